@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# One entry point for players and developers on Debian 12:
+#   ./build.sh run    installs what is missing, builds, and runs the game
+#   ./build.sh test   installs what is missing, builds, and runs every test
+# Extra words after the command are passed on to the program (run) or to ctest (test).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(
+    build-essential cmake ninja-build pkg-config
+    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+    nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
+    libsodium-dev libcli11-dev libfluidsynth-dev fluid-soundfont-gm libsmf-dev
+    fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+install_missing() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+build() {
+    local dir=$1; shift
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j"$(nproc)"
+}
+
+cmd=${1:-run}
+[ $# -gt 0 ] && shift
+case "$cmd" in
+    run)
+        install_missing
+        build build
+        exec ./build/tools/level/tonkerel-level info content/Level/ode-to-joy.json "$@"
+        ;;
+    test)
+        install_missing
+        build build
+        ctest --test-dir build --output-on-failure -j"$(nproc)" "$@"
+        ;;
+    *)
+        echo "usage: $0 run|test" >&2
+        exit 2
+        ;;
+esac

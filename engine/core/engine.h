@@ -1,0 +1,87 @@
+// The engine context: owns the subsystems one running game needs (clock, random source, scene,
+// routines, tweens, preferences, data folder, content, web requests) and runs a frame.
+// One engine is current at a time; code that has no scene object to ask (static helpers such
+// as the file store) reaches it through Engine::current(). Tests build their own engine, which
+// becomes current for its lifetime.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+
+namespace engine {
+
+class Scene;
+class RoutineScheduler;
+class TweenManager;
+class Preferences;
+class DataFolder;
+class Resources;
+class WebClient;
+
+struct EngineOptions {
+    // Empty: DataFolder::resolveDefault().
+    std::filesystem::path dataFolder;
+    // Empty: Resources::defaultRoots().
+    std::vector<std::filesystem::path> contentRoots;
+    std::uint64_t seed = 1;
+    // Also write the log to "log.txt" in the data folder.
+    bool logToFile = false;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The live engine; aborts with a log line when there is none.
+    static Engine& current();
+    static bool hasCurrent();
+
+    Time& time() { return time_; }
+    Random& random() { return random_; }
+    Input& input() { return input_; }
+    Scene& scene() { return *scene_; }
+    RoutineScheduler& routines() { return *routines_; }
+    TweenManager& tweens() { return *tweens_; }
+    // May be unavailable when the preferences file cannot be opened; see hasPreferences().
+    Preferences& preferences();
+    bool hasPreferences() const { return preferences_ != nullptr; }
+    DataFolder& dataFolder() { return *dataFolder_; }
+    Resources& resources() { return *resources_; }
+    WebClient& web() { return *web_; }
+
+    // One frame that lasted `unscaledSeconds`: apply input, advance web requests, component frame steps,
+    // waiting routines, tweens, late steps, end-of-frame routines, then the destruction queue.
+    void runFrame(float unscaledSeconds);
+    // The frame rate the windowed loop aims for; the headless loop keeps its own fixed step.
+    int targetFrameRate() const { return targetFrameRate_; }
+    void setTargetFrameRate(int fps) { targetFrameRate_ = fps > 0 ? fps : 60; }
+
+    // Application paused (true) or resumed (false): every live component hears of it.
+    void setApplicationPaused(bool paused);
+
+private:
+    Time time_;
+    Random random_;
+    Input input_;
+    std::unique_ptr<DataFolder> dataFolder_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<Preferences> preferences_;
+    std::unique_ptr<WebClient> web_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<Scene> scene_;
+    Engine* previous_ = nullptr;
+    int targetFrameRate_ = 60;
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+// Touches, keys and the back key, as a frame sees them. Events (from the window, a script or a
+// bot) are queued as they arrive and applied together at the start of the next frame, so a
+// frame reads one consistent picture. A touch that begins and ends between two frames is still
+// seen as began in one frame and ended in the next; likewise a key pressed and released.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/input/key.h"
+#include "engine/input/touch.h"
+
+namespace engine {
+
+class Input {
+public:
+    Input();
+
+    // Applies queued events; called by the engine as a frame starts.
+    void beginFrame();
+
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& touch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    bool getKey(Key key) const { return keys_[index(key)].held; }
+    bool getKeyDown(Key key) const { return keys_[index(key)].down; }
+    bool getKeyUp(Key key) const { return keys_[index(key)].up; }
+    // Escape and Backspace both stand for the phone's back key.
+    bool backKeyDown() const { return getKeyDown(Key::Escape) || getKeyDown(Key::Backspace); }
+    bool backKeyUp() const { return getKeyUp(Key::Escape) || getKeyUp(Key::Backspace); }
+    double keyTimestamp(Key key) const { return keys_[index(key)].timestamp; }
+
+    // Feeding events.
+    void pressTouch(int fingerId, Vec2 position, double timestamp);
+    void moveTouch(int fingerId, Vec2 position, double timestamp);
+    void releaseTouch(int fingerId, Vec2 position, double timestamp);
+    void cancelTouch(int fingerId, double timestamp);
+    void pressKey(Key key, double timestamp);
+    void releaseKey(Key key, double timestamp);
+    // Drops every touch and held key (focus lost).
+    void clear();
+
+    Vec2 screenSize{540.0f, 960.0f};
+
+private:
+    enum class EventKind : std::uint8_t { Press, Move, Release, Cancel, KeyDown, KeyUp };
+    struct Event {
+        EventKind kind;
+        int id;  // finger id or key
+        Vec2 position;
+        double timestamp;
+    };
+    struct KeyState {
+        bool held = false;
+        bool down = false;
+        bool up = false;
+        double timestamp = 0.0;
+    };
+
+    static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
+    Touch* findTouch(int fingerId);
+    // Applies one event; false when it must wait for the next frame.
+    bool apply(const Event& event);
+
+    std::vector<Event> queue_;
+    std::vector<Event> deferred_;
+    std::vector<Event> pending_;  // scratch of beginFrame, kept for its capacity
+    std::vector<Touch> touches_;
+    std::array<KeyState, static_cast<std::size_t>(Key::Count)> keys_{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> keyChangedThisFrame_{};
+};
+
+}  // namespace engine

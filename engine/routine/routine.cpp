@@ -1,0 +1,94 @@
+#include "engine/routine/routine.h"
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+// Coroutine frames recycled by size class (64-byte steps up to 4 KiB). Routines run on the
+// main thread only, so the free lists need no lock.
+class FramePool {
+public:
+    static constexpr std::size_t kStep = 64;
+    static constexpr std::size_t kClasses = 64;
+
+    void* take(std::size_t size) {
+        const std::size_t cls = classOf(size);
+        if (cls >= kClasses) return ::operator new(size);
+        std::vector<void*>& list = free_[cls];
+        if (!list.empty()) {
+            void* frame = list.back();
+            list.pop_back();
+            return frame;
+        }
+        return ::operator new((cls + 1) * kStep);
+    }
+
+    void give(void* frame, std::size_t size) {
+        const std::size_t cls = classOf(size);
+        if (cls >= kClasses) {
+            ::operator delete(frame);
+            return;
+        }
+        free_[cls].push_back(frame);
+    }
+
+    ~FramePool() {
+        for (auto& list : free_) {
+            for (void* frame : list) ::operator delete(frame);
+        }
+    }
+
+private:
+    static std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
+    std::vector<void*> free_[kClasses];
+};
+
+FramePool& framePool() {
+    static FramePool pool;
+    return pool;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) { return framePool().take(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    framePool().give(frame, size);
+}
+
+void Routine::promise_type::unhandled_exception() noexcept {
+    failed = true;
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        Log::error(std::string("Routine stopped by an error: ") + error.what());
+    } catch (...) {
+        Log::error("Routine stopped by an unknown error");
+    }
+}
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
+    promise_type& promise = finished.promise();
+    if (promise.parent) {
+        // Hand control back to the routine that awaited this one.
+        promise.root->innermost = promise.parent;
+        promise.root->wait = {};
+        return promise.parent;
+    }
+    return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle waiting) noexcept {
+    promise_type& childPromise = child.promise();
+    childPromise.parent = waiting;
+    childPromise.root = waiting.promise().root;
+    childPromise.root->innermost = child;
+    return child;
+}
+
+}  // namespace engine

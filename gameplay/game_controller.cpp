@@ -1,0 +1,614 @@
+#include "gameplay/game_controller.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/platform/resources.h"
+#include "engine/tween/tween_manager.h"
+#include "gameplay/box.h"
+#include "gameplay/game_constants.h"
+#include "gameplay/game_menu_link.h"
+#include "progress/game_data_manager.h"
+
+namespace tonkerel {
+
+GameController* GameController::instance_ = nullptr;
+
+namespace {
+
+void setVisible(engine::GameObject* object, bool visible) {
+    if (object) object->setActive(visible);
+}
+
+}  // namespace
+
+void GameController::awake() {
+    instance_ = this;
+    engine().setTargetFrameRate(60);
+}
+
+void GameController::start() {
+    board = parts_.board;
+    topLine = parts_.topLine;
+    bottomLine = parts_.bottomLine;
+    if (parts_.camera) {
+        // Every screen shows the same 6.25 units across; the lines keep their place on screen.
+        const float oldSize = parts_.camera->orthographicSize();
+        const float newSize = GameConstants::kVisibleWidth * 0.5f / parts_.camera->aspect();
+        parts_.camera->setOrthographicSize(newSize);
+        const float ratio = oldSize > 0.0f ? newSize / oldSize : 1.0f;
+        for (engine::GameObject* line : {bottomLine, topLine}) {
+            if (line) line->transform().setLocalPosition(line->transform().localPosition() * ratio);
+        }
+    }
+    notes_.loadClips(engine().resources());
+    notes_.noteVolume = NotePlayer::kNormalVolume;
+    notes_.OctaveOffset = NotePlayer::fallbackBase;
+}
+
+void GameController::onDestroy() {
+    engine::TweenManager& tweens = engine().tweens();
+    tweens.stopAll(this);
+    if (board) tweens.stopAll(board);
+    for (engine::GameObject* badge : parts_.starBadges) {
+        if (badge) tweens.stopAll(badge);
+    }
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void GameController::setState(GameState next) {
+    if (state == next) return;
+    const GameState previous = state;
+    state = next;
+    if (observer_) observer_->onStateChanged(previous, next);
+}
+
+void GameController::setSpeed(float value) {
+    speed = value;
+    if (observer_) observer_->onSpeed(speed);
+}
+
+void GameController::initGame(const std::string& songId) {
+    songId_ = songId;
+    sequencer = std::make_unique<LevelSequencer>(songId, this, songs_, engine().random());
+    if (timeScale != 1.0f) {
+        engine().time().setTimeScale(1.0f);
+        timeScale = 1.0f;
+    }
+    engine().time().markLevelLoaded();
+    replay();
+    showStars(0, false);
+}
+
+void GameController::replay() {
+    resetSpeed();
+    resetBoard(true);
+    boxesPassedTotal = 0;
+    round = 1;
+    score = 0;
+    stars = 0;
+    started = false;
+    revived_ = false;
+    showBackground(0);
+    setVisible(parts_.startButton, true);
+    const LevelData* level = levelData();
+    if (menu_) {
+        menu_->updateScore(0, false);
+        menu_->updateBottomInfo(level && level->songName ? *level->songName : "", songId_);
+    }
+    if (GameDataManager* hub = GameDataManager::instance()) hub->revivalCount = 0;
+    tapFloor = -1000.0f;
+    notes_.clearTiming();
+    setState(GameState::PREPARING);
+}
+
+void GameController::pressStart() {
+    if (state != GameState::PREPARING && state != GameState::GAME_OVER) return;
+    if (revived_) {
+        revived_ = false;
+        startGame(4);
+    } else {
+        if (observer_) observer_->onPassStarted(false, round);
+        startGame(1);
+    }
+}
+
+void GameController::startGame(int kind) {
+    setState(GameState::PLAYING);
+    setVisible(parts_.startButton, false);
+    started = true;
+    if (menu_) menu_->hideGamePanel();
+    stopCountdown();
+    if (kind > 0) {
+        countdownRoutine_ = startRoutine(countdown(kind));
+    } else {
+        elapsed = GameConstants::kCountdownSeconds;
+    }
+}
+
+void GameController::showMessage(std::string_view text) {
+    if (parts_.messageText) {
+        parts_.messageText->setText(text);
+        setVisible(&parts_.messageText->gameObject(), true);
+    }
+    if (observer_) observer_->onMessage(text);
+}
+
+engine::Routine GameController::countdown(int kind) {
+    co_await engine::endOfFrame();
+    CountDownText* counter = parts_.countdownText;
+    if (kind == 2) {
+        showMessage("Bonus Time");
+    } else if (kind == 1) {
+        char text[32];
+        if (round < 4) {
+            std::snprintf(text, sizeof text, "Round %d", round);
+        } else {
+            std::snprintf(text, sizeof text, "Endless");
+        }
+        showMessage(text);
+    }
+    if (kind == 1 || kind == 2) setVisible(parts_.startButton, false);
+    bool finished = false;
+    const int seconds = static_cast<int>(GameConstants::kCountdownSeconds) - 1;
+    if (counter) {
+        setVisible(&counter->gameObject(), true);
+        counter->startCount(
+            seconds,
+            [this](int left) {
+                char digits[8];
+                std::snprintf(digits, sizeof digits, "%d", left);
+                if (left > 0) {
+                    if (observer_) observer_->onMessage(digits);
+                    return;
+                }
+                parts_.countdownText->stopCount();
+                if (engine::Text* label = parts_.countdownText->label()) label->setText("Start");
+                if (observer_) observer_->onMessage("Start");
+            },
+            [&finished] { finished = true; });
+        char first[8];
+        std::snprintf(first, sizeof first, "%d", seconds);
+        if (observer_) observer_->onMessage(first);
+        co_await engine::waitUntil([&finished] { return finished; });
+    } else {
+        co_await engine::waitRealSeconds(seconds);
+    }
+    co_await engine::waitRealSeconds(1.0);
+    endCountdown();
+}
+
+void GameController::stopCountdown() {
+    stopRoutine(countdownRoutine_);
+    countdownRoutine_ = {};
+    // The counter's handlers point into the routine that was just ended.
+    if (parts_.countdownText) parts_.countdownText->cancel();
+}
+
+void GameController::endCountdown() {
+    if (parts_.countdownText) setVisible(&parts_.countdownText->gameObject(), false);
+    if (parts_.messageText) setVisible(&parts_.messageText->gameObject(), false);
+    for (engine::GameObject* badge : parts_.starBadges) setVisible(badge, false);
+    setState(GameState::PLAYING);
+}
+
+void GameController::pauseGame() { setState(GameState::PAUSE); }
+
+void GameController::resumeGame() { setState(GameState::PLAYING); }
+
+bool GameController::changeGameSpeed(float scale) {
+    if (scale <= 0.0f || scale == timeScale) return false;
+    engine().time().setTimeScale(scale);
+    timeScale = scale;
+    return true;
+}
+
+float GameController::GetTrueSpeed() const {
+    const LevelData* level = levelData();
+    return (level ? level->speedOffset : 0.0f) + GameConstants::kBaseSpeed;
+}
+
+void GameController::resetSpeed() { setSpeed(GetTrueSpeed()); }
+
+void GameController::updateScore(int newScore) {
+    score = newScore;
+    if (menu_) menu_->updateScore(newScore, true);
+    if (observer_) observer_->onScore(newScore);
+}
+
+engine::Vec3 GameController::scoreTextPosition() const {
+    return menu_ ? menu_->scoreTextPosition() : engine::Vec3{0.0f, 4.5f, 0.0f};
+}
+
+void GameController::playAddScoreText(Box& box, int points) {
+    engine::GameObject* label = scoreTextPool.take();
+    if (!label) {
+        if (!parts_.makeScoreLabel) return;
+        engine::GameObject* layer = parts_.scoreLayer ? parts_.scoreLayer : &gameObject();
+        label = parts_.makeScoreLabel(*layer, parts_.factoryContext);
+        scoreTextPool.addActive(label);
+    }
+    if (auto* text = label->getComponent<engine::Text>()) {
+        char shown[16];
+        std::snprintf(shown, sizeof shown, "+%d", points);
+        text->setText(shown);
+    }
+    // The label rides along on the box: it sits at the box's top.
+    label->setParent(&box.gameObject(), false);
+    label->transform().setLocalPosition({0.0f, box.height, -1.0f});
+    box.scoreLabel = label;
+}
+
+void GameController::releaseScoreLabel(engine::GameObject* label) {
+    engine::GameObject* layer = parts_.scoreLayer ? parts_.scoreLayer : &gameObject();
+    label->setParent(layer, false);
+    scoreTextPool.release(label, false);
+}
+
+bool GameController::isTriggerEnterTop(const Box& box) const {
+    return topLine && topLine->transform().localPosition().y >= box.transform().position().y;
+}
+
+bool GameController::isTriggerEnterBottom1(const Box& box) const {
+    return bottomLine && bottomLine->transform().localPosition().y >= box.transform().position().y;
+}
+
+bool GameController::isTriggerExitBottom1(const Box& box) const {
+    return bottomLine &&
+           box.height <= bottomLine->transform().localPosition().y - box.transform().position().y;
+}
+
+void GameController::update() {
+    engine::Input& input = engine().input();
+    if (input.getKeyDown(engine::Key::P)) {
+        if (state == GameState::PLAYING) {
+            pauseGame();
+        } else if (state == GameState::PAUSE) {
+            resumeGame();
+        }
+    }
+    if (state != GameState::PLAYING || !sequencer || !board) return;
+    const float dt = engine().time().deltaTime();
+    elapsed += dt;
+    runSpawner();
+    if (elapsed > GameConstants::kCountdownSeconds) {
+        moving = true;
+        engine::Vec3 at = board->transform().localPosition();
+        at.y -= speed * dt;
+        board->transform().setLocalPosition(at);
+        touch_.process();
+    }
+}
+
+void GameController::runSpawner() {
+    spawnTimer += engine().time().deltaTime();
+    if (spawnTimer < GameConstants::kSpawnInterval && boxesSpawned - boxesInScreen > 0) return;
+    spawnTimer = 0.0f;
+    const LevelData& level = sequencer->levelData;
+    if (boxesSpawned >= level.numNote) return;
+    if (boxesSpawned - boxesInScreen >= GameConstants::queueLimit()) return;
+    LevelRow* row = sequencer->nextRow(bonusPhase);
+    if (!row) return;
+    for (std::size_t i = 0; i < row->size(); ++i) spawnBox((*row)[i], static_cast<int>(i));
+    prevLaneSecond = laneSecond;
+    prevLaneFirst = laneFirst;
+    laneFirst = laneSecond = -1;
+}
+
+int GameController::pickLane(int i) {
+    engine::Random& random = engine().random();
+    // A bounded number of draws: a row can always be placed, but malformed levels must not hang.
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        if (i == 0) {
+            const int lane = random.range(0, 4);
+            if (lane != prevLaneFirst && lane != prevLaneSecond) return laneFirst = lane;
+        } else {
+            const int lane = (laneFirst < 2 ? 2 : 0) + random.range(0, 2);
+            if (lane != prevLaneFirst && lane != prevLaneSecond && lane != laneFirst) {
+                return laneSecond = lane;
+            }
+        }
+    }
+    const int fallback = i == 0 ? 0 : (laneFirst < 2 ? 2 : 0);
+    return i == 0 ? (laneFirst = fallback) : (laneSecond = fallback);
+}
+
+Box* GameController::takeBox(int cellNum, float sizeY) {
+    ObjectPool* pool = &longBoxPool;
+    ObjectFactory factory = parts_.makeLongBox;
+    if (cellNum == bonusNum) {
+        pool = &bonusBoxPool;
+        factory = parts_.makeBonusBox;
+    } else if (cellNum == 1 || sizeY < GameConstants::kLongBoxThreshold) {
+        pool = &shortBoxPool;
+        factory = parts_.makeShortBox;
+    }
+    engine::GameObject* object = pool->take();
+    if (!object) {
+        if (!factory) return nullptr;
+        object = factory(*board, parts_.factoryContext);
+        pool->addActive(object);
+        if (Box* made = object->getComponent<Box>()) made->setInfo(this, pool);
+    }
+    return object->getComponent<Box>();
+}
+
+void GameController::spawnBox(LevelCell& cell, int i) {
+    Box* box = takeBox(cell.num, cell.sizeY);
+    if (!box) return;
+    const int lane = pickLane(i);
+    const engine::Vec3 laneAt = parts_.lanes[static_cast<std::size_t>(lane)]
+                                    ? parts_.lanes[static_cast<std::size_t>(lane)]->transform().localPosition()
+                                    : engine::Vec3{};
+    engine::Vec3 position = laneAt;
+    if (boxesSpawned > 0 && lastRowBox) {
+        position = {laneAt.x, lastRowBox->transform().localPosition().y + (i == 0 ? lastRowHeight : 0.0f), 1.0f};
+    }
+    ++boxesSpawned;
+    const float length = cell.length != 0.0f ? cell.length : static_cast<float>(sequencer->levelData.minLength);
+    box->initBox(boxesSpawned, cell.num, cell.speed, length, &cell.notes, &cell.extraNotes, position);
+    box->setScaleBox(cell.sizeY, cell.num);
+    if (i == 0) {
+        lastRowBox = box;
+        lastRowHeight = cell.sizeY;
+    }
+    if (observer_) observer_->onSpawn(boxesSpawned, lane, box->kind(), position.y);
+}
+
+void GameController::countBoxInScreen() { ++boxesInScreen; }
+
+int GameController::starLevel(int passed) const {
+    const LevelData* level = levelData();
+    if (!level) return 0;
+    if (passed >= level->wholeNotes) return 3;
+    if (passed >= level->halfNotes) return 2;
+    if (passed >= level->quarterNotes) return 1;
+    return 0;
+}
+
+void GameController::countBoxPass() {
+    ++boxesPassed;
+    if (!bonusPhase) ++boxesPassedTotal;
+    const int level = starLevel(boxesPassedTotal);
+    if (level > stars) {
+        stars = level;
+        showStars(stars, true);
+        setSpeed(speed + 1.0f);
+        showBackground(stars);
+        if (observer_) observer_->onStars(stars);
+    }
+    if (boxesPassed == boxesSpawned) {
+        if (bonusPhase) {
+            startNextRound();
+        } else {
+            startBonusTime();
+        }
+    }
+}
+
+void GameController::showStars(int count, bool badge) {
+    engine::TweenManager& tweens = engine().tweens();
+    for (int k = 0; k < 3; ++k) {
+        engine::GameObject* b = parts_.starBadges[static_cast<std::size_t>(k)];
+        if (!b) continue;
+        const bool pop = badge && count == k + 1;
+        tweens.stopAll(b);
+        b->setActive(pop);
+        if (!pop) continue;
+        // Pops in from three times its size, then leaves after a pause.
+        b->transform().setLocalScale({3.0f, 3.0f, 1.0f});
+        tweens.value(b, 3.0f, 1.0f, 1.0f).onUpdate([b](float s) {
+            b->transform().setLocalScale({s, s, 1.0f});
+        });
+        tweens.delayedCall(b, 3.0f, [b] { b->setActive(false); });
+    }
+    for (int k = 0; k < 3; ++k) {
+        const bool shown = count > 0 && (k == 0 || count >= k);
+        setVisible(parts_.starMarks[static_cast<std::size_t>(k)], shown);
+    }
+}
+
+void GameController::showBackground(int level) {
+    if (level < 0 || level >= static_cast<int>(parts_.backgrounds.size())) return;
+    for (std::size_t i = 0; i < parts_.backgrounds.size(); ++i) {
+        setVisible(parts_.backgrounds[i], static_cast<int>(i) == level);
+    }
+}
+
+void GameController::startBonusTime() {
+    resetBoard(false);
+    bonusPhase = true;
+    if (observer_) observer_->onPassStarted(true, round);
+    engine::Log::info("startBonusTime :: ");
+    if (sequencer->bonusRowLimit == 0) {
+        // Too short a song for bonus rows: nothing would ever end this pass.
+        startNextRound();
+        return;
+    }
+    startGame(2);
+}
+
+void GameController::startNextRound() {
+    ++round;
+    setSpeed(speed + 1.0f);
+    bonusPhase = false;
+    showStars(stars, true);
+    resetBoard(false);
+    if (observer_) observer_->onPassStarted(false, round);
+    startGame(1);
+    engine::Log::info("startNextRound :: " + std::to_string(round));
+}
+
+void GameController::resetBoard(bool destroy) {
+    for (ObjectPool* pool : {&shortBoxPool, &longBoxPool, &bonusBoxPool}) {
+        // Boxes cleared off the board start their next life fresh.
+        for (const auto& handle : pool->activeObjects()) {
+            if (Box* box = handle ? handle->getComponent<Box>() : nullptr) {
+                if (box->scoreLabel) releaseScoreLabel(box->scoreLabel);
+                box->reset();
+            }
+        }
+        destroy ? pool->destroyAll() : pool->releaseAll();
+    }
+    destroy ? scoreTextPool.destroyAll() : scoreTextPool.releaseAll();
+    if (sequencer) sequencer->reset();
+    elapsed = 0.0f;
+    boxesPassed = boxesSpawned = boxesInScreen = 0;
+    lastRowBox = nullptr;
+    if (board) {
+        engine().tweens().stopAll(board);
+        board->transform().setLocalPosition({0.0f, 0.0f, 0.0f});
+    }
+    touch_.clear();
+}
+
+void GameController::onApplicationPause(bool paused) {
+    const GameDataManager* hub = GameDataManager::instance();
+    const bool onGame = !hub || hub->currentScreen == ScreenType::GAME_SCREEN;
+    if (paused) {
+        if (onGame && (state == GameState::PREPARING || state == GameState::PLAYING)) {
+            stopCountdown();
+            setState(GameState::PAUSE);
+        }
+        return;
+    }
+    if (state != GameState::PAUSE) return;
+    setState(GameState::PREPARING);
+    if (started) countdownRoutine_ = startRoutine(countdown(4));
+}
+
+}  // namespace tonkerel
+
+namespace tonkerel {
+
+void GameController::tapBox(Box& box, float relY) {
+    const engine::Vec3 at = box.transform().localPosition();
+    touch_.tap(box, {at.x, at.y + relY});
+}
+
+void GameController::playListSound(const NoteChord& chord, Box& box, bool secondTrack) {
+    notes_.playListSound(chord, box, secondTrack);
+}
+
+void GameController::playSound(int noteId, float lengthMs) { notes_.playSound(noteId, lengthMs); }
+
+void GameController::playNote(int noteId, float lengthMs, bool secondTrack) {
+    notes_.playNote(noteId, lengthMs, secondTrack);
+}
+
+void GameController::calculateDelay(Box& box) { notes_.calculateDelay(box); }
+
+void GameController::failAt(const engine::Vec3& scale, const engine::Vec3& position) {
+    if (parts_.failBox) parts_.failBox->showBoxSelectedFail(this, scale, position);
+}
+
+void GameController::showPreGameOver(const engine::Vec3& point) {
+    auto lanesAt = [this](float x) -> engine::GameObject* {
+        for (engine::GameObject* lane : parts_.lanes) {
+            if (!lane) continue;
+            const float laneX = lane->transform().localPosition().x;
+            if (laneX - 0.78f <= x && x < laneX + 0.78f) return lane;
+        }
+        return nullptr;
+    };
+    for (ObjectPool* pool : {&shortBoxPool, &longBoxPool}) {
+        const bool longPool = pool == &longBoxPool;
+        for (const auto& handle : pool->activeObjects()) {
+            Box* box = handle ? handle->getComponent<Box>() : nullptr;
+            if (!box) continue;
+            const engine::Vec3 at = box->transform().position();
+            const float span = longPool ? box->height : box->transform().localScale().y;
+            if (point.y < at.y || point.y >= at.y + span) continue;
+            engine::GameObject* lane = lanesAt(point.x);
+            if (!lane) continue;
+            cause_ = GameOverCause::WrongTap;
+            setState(GameState::PRE_GAME_OVER);
+            notes_.noteVolume = 1.0f;
+            playNote(NotePlayer::kFailNote, 2000.0f, false);
+            notes_.noteVolume = NotePlayer::kNormalVolume;
+            const engine::Vec3 failScale =
+                parts_.failBox ? parts_.failBox->transform().localScale() : engine::Vec3{1.0f, 1.0f, 1.0f};
+            failAt({failScale.x, span, box->transform().localScale().z},
+                   {lane->transform().localPosition().x, at.y, at.z});
+            return;
+        }
+    }
+}
+
+void GameController::showPreGameOverByNoteOver(Box& box, bool isLong) {
+    cause_ = GameOverCause::MissedBox;
+    setState(GameState::PRE_GAME_OVER);
+    // Pull the board back so the missed box comes into view again.
+    const engine::Vec3 from = board->transform().localPosition();
+    engine::GameObject* moved = board;
+    engine().tweens().stopAll(board);
+    engine().tweens().value(board, from.y, from.y + 3.0f, 2.0f).onUpdate([moved](float y) {
+        engine::Vec3 at = moved->transform().localPosition();
+        at.y = y;
+        moved->transform().setLocalPosition(at);
+    });
+    playNote(NotePlayer::kFailNote, 2000.0f, false);
+    engine::Vec3 scale = box.transform().localScale();
+    if (isLong) {
+        const float width = box.parts().longBody ? box.parts().longBody->transform().localScale().x : Box::kShortWidth;
+        scale = {width, box.height, 0.0f};
+    }
+    failAt(scale, box.transform().position());
+}
+
+void GameController::gameOver() {
+    engine::Log::info("GameOver");
+    setState(GameState::GAME_OVER);
+    showStars(0, false);
+    scoreTextPool.releaseAll();
+    if (observer_) observer_->onGameOver(cause_);
+    const LevelData* level = levelData();
+    if (menu_) {
+        menu_->showGameOver(level && level->songName ? *level->songName : "", score,
+                            starLevel(boxesPassedTotal), songId_, speed);
+    }
+}
+
+void GameController::revival() {
+    GameDataManager* hub = GameDataManager::instance();
+    if (hub) ++hub->revivalCount;
+    if (!parts_.startButton) {
+        if (engine::GameObject* canvas = scene().find("Canvas")) {
+            engine::GameObject* container = canvas->findChild("GameContainer");
+            parts_.startButton = container ? container->findChild("ButtonStart") : nullptr;
+        }
+    }
+    setVisible(parts_.startButton, true);
+    elapsed = 0.0f;
+    revived_ = true;
+    // The lowest box still to be played decides how far the board comes back.
+    bool haveHeight = false;
+    float lowest = 0.0f;
+    revivalScratch_.clear();
+    for (ObjectPool* pool : {&shortBoxPool, &longBoxPool}) {
+        for (const auto& handle : pool->activeObjects()) {
+            Box* box = handle ? handle->getComponent<Box>() : nullptr;
+            if (!box) continue;
+            const float y = box->transform().position().y;
+            if (!haveHeight) {
+                haveHeight = true;
+                lowest = y;
+            } else if (!box->touched && y < lowest) {
+                lowest = y;
+            }
+            if (box->touched) revivalScratch_.push_back(box);
+        }
+    }
+    for (Box* box : revivalScratch_) box->endMoving();
+    revivalScratch_.clear();
+    const float firstLaneY = parts_.lanes[0] ? parts_.lanes[0]->transform().position().y : 0.0f;
+    engine().tweens().stopAll(board);
+    engine::Vec3 at = board->transform().position();
+    board->transform().setPosition({at.x, -std::fabs(lowest - firstLaneY), at.z});
+    notes_.clearTiming();
+}
+
+}  // namespace tonkerel

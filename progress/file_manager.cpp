@@ -1,0 +1,171 @@
+#include "progress/file_manager.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/image_codec.h"
+#include "engine/platform/web_client.h"
+#include "engine/platform/web_request.h"
+#include "engine/routine/routine_scheduler.h"
+#include "framework/debug_log.h"
+#include "progress/game_data_manager.h"
+
+namespace tonkerel {
+namespace {
+
+engine::DataFolder& folder() { return engine::Engine::current().dataFolder(); }
+
+bool onGameScreen() {
+    const GameDataManager* hub = GameDataManager::instance();
+    return hub && hub->currentScreen == ScreenType::GAME_SCREEN;
+}
+
+// Writes beside the target and renames over it, so a reader never sees half a file.
+bool writeAtomically(const std::filesystem::path& target, const char* data, std::size_t size) {
+    const std::filesystem::path temporary =
+        target.string() + ".tmp-" + std::to_string(static_cast<long>(::getpid()));
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            engine::Log::error("Could not create " + temporary.string());
+            return false;
+        }
+        out.write(data, static_cast<std::streamsize>(size));
+        out.flush();
+        if (!out) {
+            engine::Log::error("Could not write " + temporary.string());
+            out.close();
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, target, ec);
+    if (ec) {
+        engine::Log::error("Could not replace " + target.string() + ": " + ec.message());
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+// The bytes a download of this kind stores: "json" as received, "image" re-encoded as PNG.
+std::optional<std::vector<std::uint8_t>> bytesToStore(const engine::WebRequest& request,
+                                                      const std::string& kind) {
+    if (kind == "json") return request.bytes();
+    if (kind == "image") {
+        const std::optional<engine::Image> image = engine::ImageCodec::decode(request.bytes());
+        if (!image) {
+            engine::Log::error("Downloaded picture could not be decoded: " + request.url());
+            return std::nullopt;
+        }
+        return engine::ImageCodec::encodePng(*image);
+    }
+    engine::Log::warning("Download kind '" + kind + "' is not stored: " + request.url());
+    return std::nullopt;
+}
+
+engine::Routine saveUnlessPresent(std::shared_ptr<engine::WebRequest> request, std::string name,
+                                  std::string kind) {
+    co_await engine::waitFor(request);
+    if (request->hasError()) {
+        engine::Log::error(request->error());
+        co_return;
+    }
+    const std::string shownPath = folder().joined(name);
+    const std::optional<std::filesystem::path> path = folder().resolve(name);
+    if (!path) co_return;
+    std::error_code ec;
+    if (std::filesystem::exists(*path, ec)) {
+        DebugLog::Log("File exists :: " + shownPath);
+        co_return;
+    }
+    const auto bytes = bytesToStore(*request, kind);
+    if (bytes && FileManager::writeBytes(name, *bytes)) DebugLog::Log("Downloaded finish" + shownPath);
+}
+
+engine::Routine saveAndCallBack(std::shared_ptr<engine::WebRequest> request, std::string name,
+                                std::string kind, std::function<void(bool)> callback,
+                                bool forceSave) {
+    co_await engine::waitFor(request);
+    if (request->hasError()) {
+        engine::Log::error(request->error());
+        co_return;
+    }
+    DebugLog::Log("Download 100%, save image to disc ...");
+    const std::string shownPath = folder().joined(name);
+    // No file work while a song is being played, unless the caller insists.
+    while (!forceSave && onGameScreen()) co_await engine::waitRealSeconds(1.0);
+    const auto bytes = bytesToStore(*request, kind);
+    const bool saved = bytes && FileManager::writeBytes(name, *bytes);
+    if (callback) callback(saved);
+    if (saved) DebugLog::Log("Downloaded finish" + shownPath);
+}
+
+std::shared_ptr<engine::WebRequest> startDownload(const std::string& url, const std::string& name) {
+    if (!engine::DataFolder::isSafeName(name)) {
+        engine::Log::error("Refused to download into the file name '" + name + "'");
+        return nullptr;
+    }
+    DebugLog::Log("Downloading...");
+    return engine::Engine::current().web().get(url);
+}
+
+}  // namespace
+
+bool FileManager::isFileExist(const std::string& name) {
+    const std::optional<std::filesystem::path> path = folder().resolve(name);
+    std::error_code ec;
+    return path && std::filesystem::is_regular_file(*path, ec);
+}
+
+std::string FileManager::loadText(const std::string& name) {
+    const std::optional<std::filesystem::path> path = folder().resolve(name);
+    if (!path) return "";
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) {
+        DebugLog::Log("Could not read " + path->string());
+        return "";
+    }
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool FileManager::writeText(const std::string& name, const std::string& text) {
+    const std::optional<std::filesystem::path> path = folder().resolve(name);
+    return path && writeAtomically(*path, text.data(), text.size());
+}
+
+bool FileManager::writeBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    const std::optional<std::filesystem::path> path = folder().resolve(name);
+    return path &&
+           writeAtomically(*path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+std::shared_ptr<engine::WebRequest> FileManager::download(const std::string& url,
+                                                          const std::string& name,
+                                                          const std::string& kind) {
+    std::shared_ptr<engine::WebRequest> request = startDownload(url, name);
+    if (request) engine::Engine::current().routines().start(saveUnlessPresent(request, name, kind));
+    return request;
+}
+
+std::shared_ptr<engine::WebRequest> FileManager::download(const std::string& url,
+                                                          const std::string& name,
+                                                          const std::string& kind,
+                                                          std::function<void(bool)> callback,
+                                                          bool forceSave) {
+    std::shared_ptr<engine::WebRequest> request = startDownload(url, name);
+    if (!request) return nullptr;
+    DebugLog::Log("URL :: " + url);
+    engine::Engine::current().routines().start(
+        saveAndCallBack(request, name, kind, std::move(callback), forceSave));
+    return request;
+}
+
+}  // namespace tonkerel

@@ -1,0 +1,109 @@
+#include "tools/samples/sample_tool.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <iomanip>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "tools/samples/clip_catalogue.h"
+#include "tools/samples/clip_shaper.h"
+#include "tools/samples/wav_writer.h"
+
+namespace tonkerel {
+
+namespace {
+
+std::vector<ClipRecipe> chooseRecipes(const std::vector<std::string>& only, std::ostream& err) {
+    std::vector<ClipRecipe> recipes = ClipCatalogue::all();
+    if (only.empty()) return recipes;
+    std::vector<ClipRecipe> chosen;
+    for (const std::string& name : only) {
+        const auto found = std::find_if(recipes.begin(), recipes.end(),
+                                        [&name](const ClipRecipe& r) { return r.name == name; });
+        if (found == recipes.end()) {
+            err << "tonkerel-samples: no clip named \"" << name << "\"\n";
+            return {};
+        }
+        chosen.push_back(*found);
+    }
+    return chosen;
+}
+
+void printFigures(std::ostream& report, const std::string& name, std::span<const float> clip,
+                  const ClipRecipe& recipe) {
+    const ClipShaper shaper(SampleTool::kSampleRate);
+    const std::size_t window =
+        std::min(clip.size(), shaper.samplesFor(recipe.shape.loudnessWindowMs));
+    const auto lengthMs = static_cast<double>(clip.size()) * 1000.0 / SampleTool::kSampleRate;
+    report << std::left << std::setw(16) << name << std::right << std::fixed << std::setprecision(0)
+           << std::setw(6) << lengthMs << " ms  peak " << std::setprecision(1) << std::setw(5)
+           << ClipShaper::toDb(ClipShaper::peak(clip)) << " dBFS  RMS " << std::setw(5)
+           << ClipShaper::toDb(ClipShaper::rms(clip.first(window ? window : clip.size())))
+           << " dBFS\n";
+}
+
+}  // namespace
+
+int SampleTool::run(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CLI::App app{"tonkerel-samples: render the game's piano and effect clips", "tonkerel-samples"};
+    std::filesystem::path outDir;
+    std::filesystem::path soundFont = kDefaultSoundFont;
+    std::vector<std::string> only;
+    bool report = false;
+    app.add_option("--out", outDir, "Content folder; clips go to its Audio/ folder")->required();
+    app.add_option("--soundfont", soundFont, "General MIDI SoundFont (.sf2)")
+        ->capture_default_str();
+    app.add_option("--only", only, "Make only these clips (names without .wav)");
+    app.add_flag("--report", report, "Print the length, peak and loudness of every clip");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e, out, err);
+    }
+
+    const std::vector<ClipRecipe> recipes = chooseRecipes(only, err);
+    if (recipes.empty()) return 1;
+    const std::filesystem::path audioDir = outDir / "Audio";
+    std::error_code error;
+    std::filesystem::create_directories(audioDir, error);
+    if (error) {
+        err << "tonkerel-samples: cannot make " << audioDir.string() << ": " << error.message()
+            << "\n";
+        return 1;
+    }
+
+    const auto started = std::chrono::steady_clock::now();
+    auto renderer = SynthRenderer::open(soundFont, kSampleRate);
+    if (!renderer) return 1;
+    int failed = 0;
+    for (const ClipRecipe& recipe : recipes) {
+        if (!makeClip(*renderer, recipe, audioDir, report ? &out : nullptr)) ++failed;
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    if (failed > 0) {
+        err << "tonkerel-samples: " << failed << " of " << recipes.size() << " clips failed\n";
+        return 1;
+    }
+    out << "tonkerel-samples: " << recipes.size() << " clips in " << audioDir.string() << " ("
+        << std::fixed << std::setprecision(1) << took.count() << " s)\n";
+    return 0;
+}
+
+bool SampleTool::makeClip(SynthRenderer& renderer, const ClipRecipe& recipe,
+                          const std::filesystem::path& audioDir, std::ostream* report) {
+    std::vector<float> samples = renderer.render(recipe);
+    if (ClipShaper::peak(samples) <= 0.0f) {
+        engine::Log::error("Clip " + recipe.name + " rendered silent");
+        return false;
+    }
+    ClipShaper(kSampleRate).shape(samples, recipe.shape);
+    if (report) printFigures(*report, recipe.name, samples, recipe);
+    return WavWriter::write(audioDir / (recipe.name + ".wav"), samples, kSampleRate);
+}
+
+}  // namespace tonkerel
