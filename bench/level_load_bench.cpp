@@ -39,8 +39,11 @@ Json cellJson(engine::Random& random, double startTime) {
     if (!isLong && random.below(5) == 0) notes.push_back(noteJson(random, startTime, 0, false));
     Json extras = Json::array();
     if (random.below(3) == 0) extras.push_back(noteJson(random, startTime, 0, true));
-    return {{"num", notes.size() > 1 ? 2 : 1}, {"length", isLong ? 600 : 300},
-            {"size_y", sizeY}, {"notes", std::move(notes)}, {"extra_notes", std::move(extras)}};
+    return {{"num", notes.size() > 1 ? 2 : 1},
+            {"length", isLong ? 600 : 300},
+            {"size_y", sizeY},
+            {"notes", std::move(notes)},
+            {"extra_notes", std::move(extras)}};
 }
 
 Json generateLevel() {
@@ -58,28 +61,37 @@ Json generateLevel() {
         time += row[0]["size_y"].get<double>() / 2.7 * 300;
         rows.push_back(std::move(row));
         if (rows.size() == kRowsPerSegment || boxes == kBoxes) {
-            segments.push_back({{"start_time", 0}, {"end_time", static_cast<int>(time)},
-                                {"speed", 1}, {"offset_time", 0},
+            segments.push_back({{"start_time", 0},
+                                {"end_time", static_cast<int>(time)},
+                                {"speed", 1},
+                                {"offset_time", 0},
                                 {"segment_name", "part " + std::to_string(segments.size() + 1)},
                                 {"notes", std::move(rows)}});
             rows = Json::array();
         }
     }
-    return {{"songName", "Benchmark Song"}, {"singer", "Nobody"},   {"min_length", 300},
-            {"max_length", 600},            {"num_note", kBoxes},   {"speed_offset", 1},
-            {"score_star_1", 100},          {"score_star_2", 1000}, {"score_star_3", 3000},
+    return {{"songName", "Benchmark Song"},
+            {"singer", "Nobody"},
+            {"min_length", 300},
+            {"max_length", 600},
+            {"num_note", kBoxes},
+            {"speed_offset", 1},
+            {"score_star_1", 100},
+            {"score_star_2", 1000},
+            {"score_star_3", 3000},
             {"track_1", std::move(segments)}};
 }
 
 Json withShortKeys(const Json& value) {
     static const std::map<std::string, std::string> kShort = {
-        {"singer", "a1"},     {"songName", "b1"}, {"min_length", "c1"},   {"max_length", "d1"},
-        {"num_note", "e1"},   {"speed_offset", "f1"}, {"track_1", "g1"},  {"note_id", "h1"},
-        {"sub_size_y", "i1"}, {"size_y", "k1"},   {"extra_notes", "l1"}, {"length", "n1"},
+        {"singer", "a1"},     {"songName", "b1"},     {"min_length", "c1"},  {"max_length", "d1"},
+        {"num_note", "e1"},   {"speed_offset", "f1"}, {"track_1", "g1"},     {"note_id", "h1"},
+        {"sub_size_y", "i1"}, {"size_y", "k1"},       {"extra_notes", "l1"}, {"length", "n1"},
         {"notes", "o1"},      {"num", "p1"}};
     if (value.is_array()) {
         Json list = Json::array();
-        for (const Json& element : value) list.push_back(withShortKeys(element));
+        for (const Json& element : value)
+            list.push_back(withShortKeys(element));
         return list;
     }
     if (!value.is_object()) return value;
@@ -103,7 +115,8 @@ const std::string& shortKeyText() {
 
 void BM_ParseLongKeys(benchmark::State& state) {
     const std::string& text = longKeyText();
-    for (auto _ : state) benchmark::DoNotOptimize(Json::parse(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Json::parse(text));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
@@ -121,13 +134,15 @@ void BM_ReadShortKeyLevel(benchmark::State& state) {
 
 void BM_ReadLongKeyLevel(benchmark::State& state) {
     const std::string& text = longKeyText();
-    for (auto _ : state) benchmark::DoNotOptimize(tonkerel::LevelData::fromText("bench", text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tonkerel::LevelData::fromText("bench", text));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
 void BM_ExpandShortKeys(benchmark::State& state) {
     const std::string& text = shortKeyText();
-    for (auto _ : state) benchmark::DoNotOptimize(tonkerel::ShortKeys::expand(text));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tonkerel::ShortKeys::expand(text));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 

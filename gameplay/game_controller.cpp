@@ -63,12 +63,12 @@ void GameController::setState(GameState next) {
     if (state == next) return;
     const GameState previous = state;
     state = next;
-    if (observer_) observer_->onStateChanged(previous, next);
+    observers_.onStateChanged(previous, next);
 }
 
 void GameController::setSpeed(float value) {
     speed = value;
-    if (observer_) observer_->onSpeed(speed);
+    observers_.onSpeed(speed);
 }
 
 void GameController::initGame(const std::string& songId) {
@@ -111,7 +111,7 @@ void GameController::pressStart() {
         revived_ = false;
         startGame(4);
     } else {
-        if (observer_) observer_->onPassStarted(false, round);
+        observers_.onPassStarted(false, round);
         startGame(1);
     }
 }
@@ -134,7 +134,7 @@ void GameController::showMessage(std::string_view text) {
         parts_.messageText->setText(text);
         setVisible(&parts_.messageText->gameObject(), true);
     }
-    if (observer_) observer_->onMessage(text);
+    observers_.onMessage(text);
 }
 
 engine::Routine GameController::countdown(int kind) {
@@ -162,17 +162,17 @@ engine::Routine GameController::countdown(int kind) {
                 char digits[8];
                 std::snprintf(digits, sizeof digits, "%d", left);
                 if (left > 0) {
-                    if (observer_) observer_->onMessage(digits);
+                    observers_.onMessage(digits);
                     return;
                 }
                 parts_.countdownText->stopCount();
                 if (engine::Text* label = parts_.countdownText->label()) label->setText("Start");
-                if (observer_) observer_->onMessage("Start");
+                observers_.onMessage("Start");
             },
             [&finished] { finished = true; });
         char first[8];
         std::snprintf(first, sizeof first, "%d", seconds);
-        if (observer_) observer_->onMessage(first);
+        observers_.onMessage(first);
         co_await engine::waitUntil([&finished] { return finished; });
     } else {
         co_await engine::waitRealSeconds(seconds);
@@ -216,7 +216,7 @@ void GameController::resetSpeed() { setSpeed(GetTrueSpeed()); }
 void GameController::updateScore(int newScore) {
     score = newScore;
     if (menu_) menu_->updateScore(newScore, true);
-    if (observer_) observer_->onScore(newScore);
+    observers_.onScore(newScore);
 }
 
 engine::Vec3 GameController::scoreTextPosition() const {
@@ -355,7 +355,7 @@ void GameController::spawnBox(LevelCell& cell, int i) {
         lastRowBox = box;
         lastRowHeight = cell.sizeY;
     }
-    if (observer_) observer_->onSpawn(boxesSpawned, lane, box->kind(), position.y);
+    observers_.onSpawn(boxesSpawned, lane, box->kind(), position.y);
 }
 
 void GameController::countBoxInScreen() { ++boxesInScreen; }
@@ -378,7 +378,7 @@ void GameController::countBoxPass() {
         showStars(stars, true);
         setSpeed(speed + 1.0f);
         showBackground(stars);
-        if (observer_) observer_->onStars(stars);
+        observers_.onStars(stars);
     }
     if (boxesPassed == boxesSpawned) {
         if (bonusPhase) {
@@ -421,7 +421,7 @@ void GameController::showBackground(int level) {
 void GameController::startBonusTime() {
     resetBoard(false);
     bonusPhase = true;
-    if (observer_) observer_->onPassStarted(true, round);
+    observers_.onPassStarted(true, round);
     engine::Log::info("startBonusTime :: ");
     if (sequencer->bonusRowLimit == 0) {
         // Too short a song for bonus rows: nothing would ever end this pass.
@@ -437,7 +437,7 @@ void GameController::startNextRound() {
     bonusPhase = false;
     showStars(stars, true);
     resetBoard(false);
-    if (observer_) observer_->onPassStarted(false, round);
+    observers_.onPassStarted(false, round);
     startGame(1);
     engine::Log::info("startNextRound :: " + std::to_string(round));
 }
@@ -564,7 +564,7 @@ void GameController::gameOver() {
     setState(GameState::GAME_OVER);
     showStars(0, false);
     scoreTextPool.releaseAll();
-    if (observer_) observer_->onGameOver(cause_);
+    observers_.onGameOver(cause_);
     const LevelData* level = levelData();
     if (menu_) {
         menu_->showGameOver(level && level->songName ? *level->songName : "", score,

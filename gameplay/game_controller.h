@@ -20,7 +20,7 @@
 #include "gameplay/note_chord.h"
 #include "gameplay/note_player.h"
 #include "gameplay/object_pool.h"
-#include "gameplay/play_observer.h"
+#include "gameplay/play_observer_hub.h"
 #include "gameplay/touch_resolver.h"
 
 namespace tonkerel {
@@ -70,7 +70,8 @@ public:
     const PlayFieldParts& parts() const { return parts_; }
     void setMenuLink(GameMenuLink* link) { menu_ = link; }
     void setSongs(const SongFileLookup* songs) { songs_ = songs; }
-    void setObserver(PlayObserver* observer) { observer_ = observer; }
+    void addObserver(PlayObserver* observer) { observers_.add(observer); }
+    void removeObserver(PlayObserver* observer) { observers_.remove(observer); }
 
     // Session.
     void initGame(const std::string& songId);
@@ -119,7 +120,7 @@ public:
     const std::string& songId() const { return songId_; }
     NotePlayer& notePlayer() { return notes_; }
     TouchResolver& touchResolver() { return touch_; }
-    PlayObserver* observer() const { return observer_; }
+    PlayObserver& observers() { return observers_; }
 
     ObjectPool shortBoxPool;
     ObjectPool longBoxPool;
@@ -182,7 +183,7 @@ private:
     PlayFieldParts parts_;
     GameMenuLink* menu_ = nullptr;
     const SongFileLookup* songs_ = nullptr;
-    PlayObserver* observer_ = nullptr;
+    PlayObserverHub observers_;
     NotePlayer notes_{*this};
     TouchResolver touch_{*this};
     std::string songId_;

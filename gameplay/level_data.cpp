@@ -213,8 +213,8 @@ LevelData::LevelData(const std::string& id, const std::string& fileName) {
     const std::optional<std::string> builtIn =
         engine::Engine::current().resources().loadText("Level/" + fileName);
     if (!builtIn) {
-        engine::Log::error("Level " + id + ": no downloaded or built-in level named '" +
-                           fileName + "'");
+        engine::Log::error("Level " + id + ": no downloaded or built-in level named '" + fileName +
+                           "'");
         return;
     }
     read(id, *builtIn);
@@ -229,14 +229,16 @@ LevelData LevelData::fromText(const std::string& id, const std::string& text) {
 int LevelData::countBoxes() const {
     int boxes = 0;
     for (const LevelSegment& segment : segments) {
-        for (const LevelRow& row : segment.rows) boxes += static_cast<int>(row.size());
+        for (const LevelRow& row : segment.rows)
+            boxes += static_cast<int>(row.size());
     }
     return boxes;
 }
 
 int LevelData::countRows() const {
     int rows = 0;
-    for (const LevelSegment& segment : segments) rows += static_cast<int>(segment.rows.size());
+    for (const LevelSegment& segment : segments)
+        rows += static_cast<int>(segment.rows.size());
     return rows;
 }
 

@@ -36,16 +36,17 @@ LevelSequencer::LevelSequencer(const std::string& songId, GameController* contro
                                const SongFileLookup* songs, engine::Random& random)
     : LevelSequencer(LevelData(songId, levelFileOf(songId, songs)), controller, random) {}
 
-LevelSequencer::LevelSequencer(LevelData level, GameController* controller,
-                               engine::Random& random)
+LevelSequencer::LevelSequencer(LevelData level, GameController* controller, engine::Random& random)
     : controller(controller), levelData(std::move(level)), random_(random) {
     computeBonusRowLimit();
     bonusSlots_.resize(static_cast<std::size_t>(bonusRowLimit));
     for (BonusSlot& slot : bonusSlots_) {
         slot.oneBox.resize(1);
         slot.twoBoxes.resize(2);
-        for (LevelCell& cell : slot.oneBox) makeBonusCell(cell);
-        for (LevelCell& cell : slot.twoBoxes) makeBonusCell(cell);
+        for (LevelCell& cell : slot.oneBox)
+            makeBonusCell(cell);
+        for (LevelCell& cell : slot.twoBoxes)
+            makeBonusCell(cell);
     }
     warnAboutUnplayableRows();
     reset();
@@ -58,14 +59,18 @@ void LevelSequencer::reset() {
     for (LevelSegment& segment : levelData.segments) {
         for (LevelRow& row : segment.rows) {
             for (LevelCell& cell : row) {
-                for (NoteInfo& note : cell.notes) note.clearFlags();
-                for (NoteInfo& note : cell.extraNotes) note.clearFlags();
+                for (NoteInfo& note : cell.notes)
+                    note.clearFlags();
+                for (NoteInfo& note : cell.extraNotes)
+                    note.clearFlags();
             }
         }
     }
 }
 
-LevelRow* LevelSequencer::nextRow(bool bonus) { return bonus ? makeBonusRow() : nextSongRow(); }
+LevelRow* LevelSequencer::nextRow(bool bonus) {
+    return bonus ? makeBonusRow() : nextSongRow();
+}
 
 LevelRow* LevelSequencer::makeBonusRow() {
     if (bonusRowsMade >= bonusRowLimit) return nullptr;
@@ -74,7 +79,8 @@ LevelRow* LevelSequencer::makeBonusRow() {
     const bool oneBox = random_.below(2) + 1 == 1;
     LevelRow& row = oneBox ? slot.oneBox : slot.twoBoxes;
     // A previous bonus phase may have played these cells; they go out as new.
-    for (LevelCell& cell : row) makeBonusCell(cell);
+    for (LevelCell& cell : row)
+        makeBonusCell(cell);
     return &row;
 }
 

@@ -29,7 +29,6 @@ public:
                         float /*lengthMs*/, float /*delay*/) {}
     virtual void onScore(int /*score*/) {}
     virtual void onGameOver(GameOverCause /*cause*/) {}
-    virtual void onPlayEnded() {}
 };
 
 }  // namespace tonkerel

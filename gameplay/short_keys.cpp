@@ -1,7 +1,6 @@
 #include "gameplay/short_keys.h"
 
 #include <array>
-#include <utility>
 
 namespace tonkerel {
 namespace {
@@ -29,46 +28,85 @@ constexpr std::array<KeyPair, 14> kKeys = {{
     {"p1", "num"},
 }};
 
-// Every short key is a letter and then '1', so a pass looks for the '1' (memchr inside find)
-// and checks the byte before it. The two characters differ, so matches cannot overlap and a
-// left-to-right scan finds exactly what a plain replace-all would.
-std::size_t findKey(const std::string& text, std::size_t from, char letter) {
-    for (std::size_t pos = text.find('1', from + 1); pos != std::string::npos;
-         pos = text.find('1', pos + 1)) {
-        if (text[pos - 1] == letter) return pos - 1;
+constexpr int kNoKey = -1;
+
+// The pass (index in kKeys) whose short key starts with this byte, or kNoKey.
+constexpr std::array<int, 256> makePassOfLetter() {
+    std::array<int, 256> passes{};
+    for (int& pass : passes)
+        pass = kNoKey;
+    for (std::size_t i = 0; i < kKeys.size(); ++i) {
+        passes[static_cast<unsigned char>(kKeys[i].shortKey[0])] = static_cast<int>(i);
     }
-    return std::string::npos;
+    return passes;
 }
 
-// One replace-all pass from `in` into `out`; false (and `out` untouched) when the key is absent,
-// so passes that find nothing cost one scan and no copy.
-bool replaceAll(const std::string& in, std::string& out, const KeyPair& key) {
-    const char letter = key.shortKey[0];
-    std::size_t match = findKey(in, 0, letter);
-    if (match == std::string::npos) return false;
-    out.clear();
-    std::size_t copied = 0;
-    while (match != std::string::npos) {
-        out.append(in, copied, match - copied);
-        out.append(key.longKey);
-        copied = match + key.shortKey.size();
-        match = findKey(in, copied, letter);
+constexpr std::array<int, 256> kPassOfLetter = makePassOfLetter();
+
+constexpr int passOf(char letter) {
+    return kPassOfLetter[static_cast<unsigned char>(letter)];
+}
+
+// Fourteen passes over the whole text were too slow for long levels, so expand() does them in
+// one scan. That gives the same text only because of how the table is made, checked here:
+// every short key is a distinct letter and then '1', so matches never overlap; no long key
+// starts with '1' or holds a short key, so a replacement can only make a new match with a '1'
+// right after it (its last letter and that '1'), which a later pass then takes.
+constexpr bool tableAllowsOneScan() {
+    for (std::size_t i = 0; i < kKeys.size(); ++i) {
+        const KeyPair& key = kKeys[i];
+        if (key.shortKey.size() != 2 || key.shortKey[1] != '1' || key.shortKey[0] == '1') {
+            return false;
+        }
+        if (passOf(key.shortKey[0]) != static_cast<int>(i)) return false;  // letters repeat
+        if (key.longKey.empty() || key.longKey.front() == '1') return false;
+        for (std::size_t c = 1; c < key.longKey.size(); ++c) {
+            if (key.longKey[c] == '1' && passOf(key.longKey[c - 1]) != kNoKey) return false;
+        }
     }
-    out.append(in, copied, std::string::npos);
     return true;
+}
+
+static_assert(tableAllowsOneScan(), "the short-key table no longer allows the one-scan expansion");
+
+// Writes what the passes from `pass` onward make of the short key whose '1' ends just before
+// `next`, and returns where the text resumes. While the text goes on with '1' and the
+// replacement ends with the letter of a later pass, that later pass takes the pair:
+// "d11" -> "max_length" + "1" -> "max_lengt" + "note_id".
+std::size_t appendExpansion(std::string_view text, std::size_t next, int pass, std::string& out) {
+    for (;;) {
+        const std::string_view replacement = kKeys[static_cast<std::size_t>(pass)].longKey;
+        const int laterPass = passOf(replacement.back());
+        if (next < text.size() && text[next] == '1' && laterPass > pass) {
+            out.append(replacement.substr(0, replacement.size() - 1));
+            pass = laterPass;
+            ++next;
+            continue;
+        }
+        out.append(replacement);
+        return next;
+    }
 }
 
 }  // namespace
 
 std::string ShortKeys::expand(std::string_view text) {
-    // Two buffers, swapped after each pass that changed something.
-    std::string current(text);
-    std::string next;
-    next.reserve(current.size() * 2);
-    for (const KeyPair& key : kKeys) {
-        if (replaceAll(current, next, key)) std::swap(current, next);
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    std::size_t copied = 0;
+    // Every key ends in '1': find those (memchr inside find) and look at the byte before.
+    for (std::size_t one = text.find('1', 1); one != std::string_view::npos;) {
+        const int pass = passOf(text[one - 1]);
+        if (pass == kNoKey) {
+            one = text.find('1', one + 1);
+            continue;
+        }
+        out.append(text.substr(copied, one - 1 - copied));
+        copied = appendExpansion(text, one + 1, pass, out);
+        one = text.find('1', copied + 1);
     }
-    return current;
+    out.append(text.substr(copied));
+    return out;
 }
 
 }  // namespace tonkerel

@@ -86,7 +86,7 @@ void TouchResolver::process() {
 void TouchResolver::tap(Box& box, engine::Vec2 p) {
     const float relY = p.y - box.transform().localPosition().y;
     if (!box.touchedBox(relY, controller_.board->transform().localPosition().y)) return;
-    if (PlayObserver* observer = controller_.observer()) observer->onTap(box.index);
+    controller_.observers().onTap(box.index);
     box.calculateDelay();
     box.getListNotes(relY, chord_);
     if (!chord_.empty()) controller_.playListSound(chord_, box, false);

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/audio/audio_system.h"
+#include "engine/audio/offline_audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/platform/data_folder.h"
@@ -27,6 +29,11 @@ Engine::Engine(EngineOptions options) : random_(options.seed) {
                                                                           : options.contentRoots);
     if (dataFolder_->ok()) preferences_ = Preferences::open(folder / "preferences.db");
     web_ = std::make_unique<WebClient>();
+    if (options.audio == AudioMode::Offline) {
+        audio_ = AudioSystem::createOffline();
+        if (audio_ && audio_->offline()) audio_->offline()->setKeepSamples(options.keepAudio);
+    }
+    if (options.audio == AudioMode::Realtime) audio_ = AudioSystem::createRealtime();
     tweens_ = std::make_unique<TweenManager>();
     routines_ = std::make_unique<RoutineScheduler>(time_);
     scene_ = std::make_unique<Scene>(*this);
@@ -39,6 +46,7 @@ Engine::~Engine() {
     scene_.reset();
     routines_.reset();
     tweens_.reset();
+    audio_.reset();
     web_.reset();
     preferences_.reset();
     if (currentEngine == this) currentEngine = previous_;
@@ -71,6 +79,11 @@ void Engine::runFrame(float unscaledSeconds) {
     routines_->resumeFrame();
     tweens_->advance(time_.deltaTime(), time_.unscaledDeltaTime());
     scene_->lateUpdate();
+    if (audio_) {
+        audio_->update();
+        // Offline sound is mixed in step with the frame clock, so it lines up with game time.
+        if (OfflineAudioDevice* offline = audio_->offline()) offline->renderSeconds(unscaledSeconds);
+    }
     routines_->resumeEndOfFrame();
     scene_->flushDestroyed();
 }

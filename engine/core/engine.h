@@ -24,6 +24,13 @@ class Preferences;
 class DataFolder;
 class Resources;
 class WebClient;
+class AudioSystem;
+
+enum class AudioMode {
+    None,      // no sound at all
+    Offline,   // mixed into memory, one frame's worth per frame (tests, headless runs)
+    Realtime,  // the sound card, or SDL's silent driver when there is none
+};
 
 struct EngineOptions {
     // Empty: DataFolder::resolveDefault().
@@ -33,6 +40,9 @@ struct EngineOptions {
     std::uint64_t seed = 1;
     // Also write the log to "log.txt" in the data folder.
     bool logToFile = false;
+    AudioMode audio = AudioMode::Offline;
+    // Offline sound: keep everything mixed (for writing it out) instead of dropping it.
+    bool keepAudio = false;
 };
 
 class Engine {
@@ -58,9 +68,12 @@ public:
     DataFolder& dataFolder() { return *dataFolder_; }
     Resources& resources() { return *resources_; }
     WebClient& web() { return *web_; }
+    // Null with AudioMode::None.
+    AudioSystem* audio() { return audio_.get(); }
 
-    // One frame that lasted `unscaledSeconds`: apply input, advance web requests, component frame steps,
-    // waiting routines, tweens, late steps, end-of-frame routines, then the destruction queue.
+    // One frame that lasted `unscaledSeconds`: apply input, advance web requests, component
+    // frame steps, waiting routines, tweens, late steps, sound, end-of-frame routines, then the
+    // destruction queue.
     void runFrame(float unscaledSeconds);
     // The frame rate the windowed loop aims for; the headless loop keeps its own fixed step.
     int targetFrameRate() const { return targetFrameRate_; }
@@ -77,6 +90,7 @@ private:
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<WebClient> web_;
+    std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<Scene> scene_;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "gameplay/level_data.h"
 #include "gameplay/note_info.h"
 #include "gameplay/short_keys.h"
@@ -72,7 +73,9 @@ struct ExpandCase {
     const char* expanded;
 };
 
-void PrintTo(const ExpandCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const ExpandCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class ShortKeysTest : public ::testing::TestWithParam<ExpandCase> {};
 
@@ -82,19 +85,51 @@ TEST_P(ShortKeysTest, ExpandsLikeFourteenReplaceAllPassesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShortKeysTest,
-    ::testing::Values(
-        ExpandCase{"", ""}, ExpandCase{"1", "1"}, ExpandCase{"a", "a"},
-        ExpandCase{"a1", "singer"}, ExpandCase{"p1", "num"},
-        ExpandCase{"a1a1 a1", "singersinger singer"},
-        // No "j1" or "m1"; "11" and a lone letter are left alone.
-        ExpandCase{"j1m1 11 q1", "j1m1 11 q1"},
-        // Pass 4 writes "max_length1"; pass 8 then finds the "h1" it made.
-        ExpandCase{"d11", "max_lengtnote_id"},
-        // Pass 2 writes "songName1"; pass 5 finds "e1" in it.
-        ExpandCase{"b11", "songNamnum_note"},
-        // A pass never rescans what it wrote itself, and no later pass matches "e1".
-        ExpandCase{"e11", "num_note1"},
-        ExpandCase{R"({"o1":[{"h1":60,"i1":1}]})", R"({"notes":[{"note_id":60,"sub_size_y":1}]})"}));
+    ::testing::Values(ExpandCase{"", ""}, ExpandCase{"1", "1"}, ExpandCase{"a", "a"},
+                      ExpandCase{"a1", "singer"}, ExpandCase{"p1", "num"},
+                      ExpandCase{"a1a1 a1", "singersinger singer"},
+                      // No "j1" or "m1"; "11" and a lone letter are left alone.
+                      ExpandCase{"j1m1 11 q1", "j1m1 11 q1"},
+                      // Pass 4 writes "max_length1"; pass 8 then finds the "h1" it made.
+                      ExpandCase{"d11", "max_lengtnote_id"},
+                      // Pass 2 writes "songName1"; pass 5 finds "e1" in it.
+                      ExpandCase{"b11", "songNamnum_note"},
+                      // A pass never rescans what it wrote itself, and no later pass matches "e1".
+                      ExpandCase{"e11", "num_note1"},
+                      ExpandCase{R"({"o1":[{"h1":60,"i1":1}]})",
+                                 R"({"notes":[{"note_id":60,"sub_size_y":1}]})"}));
+
+// The plain definition the fast expansion must match: fourteen replace-all passes in order.
+std::string expandPassByPass(std::string text) {
+    static const std::pair<const char*, const char*> kPasses[] = {
+        {"a1", "singer"},     {"b1", "songName"},     {"c1", "min_length"},  {"d1", "max_length"},
+        {"e1", "num_note"},   {"f1", "speed_offset"}, {"g1", "track_1"},     {"h1", "note_id"},
+        {"i1", "sub_size_y"}, {"k1", "size_y"},       {"l1", "extra_notes"}, {"n1", "length"},
+        {"o1", "notes"},      {"p1", "num"}};
+    for (const auto& [from, to] : kPasses) {
+        std::string out;
+        std::size_t copied = 0;
+        for (std::size_t found = text.find(from); found != std::string::npos;
+             found = text.find(from, copied)) {
+            out.append(text, copied, found - copied).append(to);
+            copied = found + 2;
+        }
+        text = out.append(text, copied, std::string::npos);
+    }
+    return text;
+}
+
+TEST(ShortKeysTest, MatchesFourteenPlainPassesOnRandomText) {
+    // Dense in key letters and '1', so chains like "d11" and "b111" come up often.
+    const std::string alphabet = "abcdefghijklmnop1_x\"";
+    engine::Random random(99);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text(random.below(24), ' ');
+        for (char& c : text)
+            c = alphabet[random.below(static_cast<std::uint32_t>(alphabet.size()))];
+        ASSERT_EQ(ShortKeys::expand(text), expandPassByPass(text)) << "text: " << text;
+    }
+}
 
 TEST(ShortKeysTest, LongKeyTextComesBackUnchanged) {
     EXPECT_EQ(ShortKeys::expand(kLongKeys), kLongKeys);
@@ -166,7 +201,9 @@ struct StarCase {
     int star1, star2, star3;
 };
 
-void PrintTo(const StarCase& c, std::ostream* os) { *os << "{" << c.keys << "}"; }
+void PrintTo(const StarCase& c, std::ostream* os) {
+    *os << "{" << c.keys << "}";
+}
 
 class StarThresholdTest : public ::testing::TestWithParam<StarCase> {};
 
@@ -191,7 +228,9 @@ struct CountCase {
     int quarter, half, whole;
 };
 
-void PrintTo(const CountCase& c, std::ostream* os) { *os << "num_note " << c.numNote; }
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << "num_note " << c.numNote;
+}
 
 class StarCountTest : public ::testing::TestWithParam<CountCase> {};
 
@@ -215,16 +254,17 @@ struct IntegerCase {
     int expected;
 };
 
-void PrintTo(const IntegerCase& c, std::ostream* os) { *os << c.value; }
+void PrintTo(const IntegerCase& c, std::ostream* os) {
+    *os << c.value;
+}
 
 class IntegerFieldTest : public ::testing::TestWithParam<IntegerCase> {};
 
 TEST_P(IntegerFieldTest, ReadsWholeNumbersOnly) {
     const IntegerCase& c = GetParam();
     const std::string text = std::string(R"({"num_note":)") + c.value +
-                             R"(,"track_1":[{"start_time":)" + c.value +
-                             R"(,"notes":[[{"num":)" + c.value + R"(,"notes":[{"note_id":)" +
-                             c.value + "}]}]]}]}";
+                             R"(,"track_1":[{"start_time":)" + c.value + R"(,"notes":[[{"num":)" +
+                             c.value + R"(,"notes":[{"note_id":)" + c.value + "}]}]]}]}";
     const LevelData level = LevelData::fromText("int", text);
     EXPECT_EQ(level.numNote, c.expected);
     ASSERT_EQ(level.countBoxes(), 1);
@@ -253,7 +293,9 @@ struct RealCase {
     float expected;
 };
 
-void PrintTo(const RealCase& c, std::ostream* os) { *os << c.value; }
+void PrintTo(const RealCase& c, std::ostream* os) {
+    *os << c.value;
+}
 
 class RealFieldTest : public ::testing::TestWithParam<RealCase> {};
 
@@ -286,7 +328,9 @@ struct TextCase {
     std::optional<std::string> expected;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.value; }
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.value;
+}
 
 class TextFieldTest : public ::testing::TestWithParam<TextCase> {};
 
@@ -298,8 +342,7 @@ TEST_P(TextFieldTest, StringsNumbersAndBoolsHaveText) {
 INSTANTIATE_TEST_SUITE_P(Cases, TextFieldTest,
                          ::testing::Values(TextCase{R"("Anna")", "Anna"}, TextCase{R"("")", ""},
                                            TextCase{"12", "12"}, TextCase{"2.5", "2.5"},
-                                           TextCase{"true", "true"},
-                                           TextCase{"null", std::nullopt},
+                                           TextCase{"true", "true"}, TextCase{"null", std::nullopt},
                                            TextCase{"[]", std::nullopt},
                                            TextCase{"{}", std::nullopt}));
 
@@ -347,7 +390,8 @@ TEST(LevelDataTest, ElementsOfTheWrongKindAreSkippedWithOneWarningEach) {
     EXPECT_TRUE(log.contains(LogLevel::Warning, "Level mixed: skipped 3 rows"));
     EXPECT_TRUE(log.contains(LogLevel::Warning, "Level mixed: skipped 2 cells"));
     EXPECT_TRUE(log.contains(LogLevel::Warning, "Level mixed: skipped 2 notes"));
-    EXPECT_TRUE(log.contains(LogLevel::Warning, "Level mixed: skipped 2 lists that are not arrays"));
+    EXPECT_TRUE(
+        log.contains(LogLevel::Warning, "Level mixed: skipped 2 lists that are not arrays"));
     EXPECT_EQ(log.lines().size(), 5u) << "one warning per kind, not one per element";
 }
 
@@ -358,7 +402,9 @@ struct BadInputCase {
     const char* logged;
 };
 
-void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadInputCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadInputTest : public ::testing::TestWithParam<BadInputCase> {};
 

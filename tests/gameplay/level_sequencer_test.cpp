@@ -22,7 +22,8 @@ LevelCell cellOf(std::vector<int> noteIds) {
     LevelCell cell;
     cell.num = 1;
     cell.sizeY = 2.7f;
-    for (int id : noteIds) cell.notes.emplace_back(id, 1, 0, 240);
+    for (int id : noteIds)
+        cell.notes.emplace_back(id, 1, 0, 240);
     cell.extraNotes.emplace_back(40, 1, 0, 240, 10, 0);
     return cell;
 }
@@ -37,20 +38,25 @@ LevelData levelOf(const std::vector<std::vector<std::vector<std::vector<int>>>>&
         tonkerel::LevelSegment& segment = level.segments.emplace_back();
         for (const auto& cells : rows) {
             LevelRow& row = segment.rows.emplace_back();
-            for (const auto& notes : cells) row.push_back(cellOf(notes));
+            for (const auto& notes : cells)
+                row.push_back(cellOf(notes));
         }
     }
     return level;
 }
 
-int firstNoteOf(const LevelRow* row) { return row->front().notes.front().noteId; }
+int firstNoteOf(const LevelRow* row) {
+    return row->front().notes.front().noteId;
+}
 
 struct LimitCase {
     int numNote;
     int limit;
 };
 
-void PrintTo(const LimitCase& c, std::ostream* os) { *os << "num_note " << c.numNote; }
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << "num_note " << c.numNote;
+}
 
 class BonusRowLimitTest : public ::testing::TestWithParam<LimitCase> {};
 
@@ -59,7 +65,8 @@ TEST_P(BonusRowLimitTest, IsATenthOfTheBoxesRoundedDown) {
     LevelSequencer sequencer(levelOf({}, GetParam().numNote), nullptr, random);
     EXPECT_EQ(sequencer.bonusRowLimit, GetParam().limit);
     int made = 0;
-    while (sequencer.makeBonusRow() != nullptr && made <= GetParam().limit) ++made;
+    while (sequencer.makeBonusRow() != nullptr && made <= GetParam().limit)
+        ++made;
     EXPECT_EQ(made, GetParam().limit);
 }
 
@@ -88,7 +95,8 @@ TEST(LevelSequencerTest, HandsOutTheLevelsOwnRowsInOrderThenNothing) {
     EXPECT_EQ(sequencer.segmentIndex, 1);
     EXPECT_EQ(sequencer.rowIndex, 0);
     EXPECT_EQ(sequencer.nextRow(false), &segments[1].rows[0]);
-    for (int call = 0; call < 3; ++call) EXPECT_EQ(sequencer.nextRow(false), nullptr);
+    for (int call = 0; call < 3; ++call)
+        EXPECT_EQ(sequencer.nextRow(false), nullptr);
 
     EXPECT_TRUE(segments[0].rows[1][0].notes[0].taken);
     EXPECT_FALSE(segments[0].rows[1][1].notes[0].taken) << "only the row's first note is marked";
@@ -99,8 +107,10 @@ TEST(LevelSequencerTest, ResetRewindsAndClearsEveryFlag) {
     LevelSequencer sequencer(levelOf({{{{60}}, {{61, 62}}}}, 20), nullptr, random);
     while (LevelRow* row = sequencer.nextRow(false)) {
         for (LevelCell& cell : *row) {
-            for (NoteInfo& note : cell.notes) note.played = true;
-            for (NoteInfo& note : cell.extraNotes) note.played = note.taken = true;
+            for (NoteInfo& note : cell.notes)
+                note.played = true;
+            for (NoteInfo& note : cell.extraNotes)
+                note.played = note.taken = true;
         }
     }
     ASSERT_NE(sequencer.makeBonusRow(), nullptr);
@@ -113,8 +123,10 @@ TEST(LevelSequencerTest, ResetRewindsAndClearsEveryFlag) {
     EXPECT_EQ(sequencer.bonusRowsMade, 0);
     for (const LevelRow& row : sequencer.levelData.segments[0].rows) {
         for (const LevelCell& cell : row) {
-            for (const NoteInfo& note : cell.notes) EXPECT_FALSE(note.taken || note.played);
-            for (const NoteInfo& note : cell.extraNotes) EXPECT_FALSE(note.taken || note.played);
+            for (const NoteInfo& note : cell.notes)
+                EXPECT_FALSE(note.taken || note.played);
+            for (const NoteInfo& note : cell.extraNotes)
+                EXPECT_FALSE(note.taken || note.played);
         }
     }
     EXPECT_EQ(sequencer.nextRow(false), &sequencer.levelData.segments[0].rows[0]);

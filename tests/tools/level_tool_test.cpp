@@ -44,11 +44,14 @@ Json goodLevel() {
         ]}]})");
 }
 
-Json& firstCell(Json& level) { return level["track_1"][0]["notes"][0][0]; }
+Json& firstCell(Json& level) {
+    return level["track_1"][0]["notes"][0][0];
+}
 
 std::set<std::string> keysOf(const Json& object) {
     std::set<std::string> keys;
-    for (const auto& [key, value] : object.items()) keys.insert(key);
+    for (const auto& [key, value] : object.items())
+        keys.insert(key);
     return keys;
 }
 
@@ -73,8 +76,8 @@ TEST(LevelInfoTest, JsonHasEveryFieldAndNullForAMissingSinger) {
     EXPECT_EQ(segment["segment_name"], "A");
     ASSERT_EQ(segment["rows"].size(), 2u);
     const Json& longBox = segment["rows"][1][0];
-    EXPECT_EQ(keysOf(longBox), (std::set<std::string>{"num", "length", "size_y", "speed", "notes",
-                                                      "extra_notes"}));
+    EXPECT_EQ(keysOf(longBox),
+              (std::set<std::string>{"num", "length", "size_y", "speed", "notes", "extra_notes"}));
     EXPECT_EQ(longBox["size_y"].dump(), "5.4") << "floats print as written";
     const Json& note = longBox["notes"][1];
     EXPECT_EQ(keysOf(note), (std::set<std::string>{"noteId", "startTime", "vol", "noteLength",
@@ -119,7 +122,9 @@ struct BrokenCase {
     const char* problem;
 };
 
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LevelCheckTest : public ::testing::TestWithParam<BrokenCase> {};
 
@@ -135,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LevelCheckTest,
     ::testing::Values(
         BrokenCase{"SegmentWithoutRows",
-                   [](Json& l) { l["track_1"].push_back({{"notes", Json::array()}}); },
+                   [](Json& l) {
+                       l["track_1"].push_back({{"notes", Json::array()}});
+                   },
                    "segment 2: no rows"},
         BrokenCase{"SegmentWithoutRowList", [](Json& l) { l["track_1"].push_back(Json::object()); },
                    "segment 2: no rows"},
@@ -171,8 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "cell 1: \"num\" should be a whole number (32-bit), not \"1\""},
         BrokenCase{"NumAsFloat", [](Json& l) { firstCell(l)["num"] = 1.0; },
                    "\"num\" should be a whole number (32-bit), not 1.0"},
-        BrokenCase{"NumMissing", [](Json& l) { firstCell(l).erase("num"); },
-                   "cell 1: no \"num\""},
+        BrokenCase{"NumMissing", [](Json& l) { firstCell(l).erase("num"); }, "cell 1: no \"num\""},
         BrokenCase{"NumBonusMarker", [](Json& l) { firstCell(l)["num"] = 999; },
                    "num 999 is kept for the game's bonus boxes"},
         BrokenCase{"NumNoteOutOfRange", [](Json& l) { l["num_note"] = 3000000000LL; },
@@ -199,8 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return info.param.name; });
 
 TEST(LevelCheckTest, InvalidJsonIsAProblem) {
-    for (const std::string& text : {std::string("{\"num_note\": 3"), std::string(""),
-                                    std::string(100000, '[')}) {
+    for (const std::string& text :
+         {std::string("{\"num_note\": 3"), std::string(""), std::string(100000, '[')}) {
         const LevelCheck::Report report = LevelCheck::checkText(text);
         ASSERT_EQ(report.problems.size(), 1u);
         EXPECT_THAT(report.problems[0], HasSubstr("invalid JSON: "));

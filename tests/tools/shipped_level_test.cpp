@@ -20,14 +20,17 @@ using tonkerel::NoteInfo;
 constexpr float kTile = 2.7f;
 constexpr float kLongBoxHeight = 4;
 
-const std::string kOdeToJoyPath = std::string(TONKEREL_SOURCE_CONTENT_DIR) + "/Level/ode-to-joy.json";
+const std::string kOdeToJoyPath =
+    std::string(TONKEREL_SOURCE_CONTENT_DIR) + "/Level/ode-to-joy.json";
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-LevelData odeToJoy() { return LevelData::fromText("ode-to-joy", readFile(kOdeToJoyPath)); }
+LevelData odeToJoy() {
+    return LevelData::fromText("ode-to-joy", readFile(kOdeToJoyPath));
+}
 
 TEST(ShippedLevelTest, OdeToJoyPassesTheChecker) {
     std::ostringstream out;
@@ -47,7 +50,8 @@ TEST(ShippedLevelTest, OdeToJoyPlaysTheMelody) {
                 return a.sizeY < b.sizeY || (a.sizeY == b.sizeY && a.noteId > b.noteId);
             });
             for (std::size_t i = 0; i < notes.size(); ++i) {
-                if (i == 0 || notes[i].sizeY != notes[i - 1].sizeY) melody.push_back(notes[i].noteId);
+                if (i == 0 || notes[i].sizeY != notes[i - 1].sizeY)
+                    melody.push_back(notes[i].noteId);
             }
         }
     }
@@ -84,8 +88,8 @@ TEST(ShippedLevelTest, OdeToJoyNotesSitWhereTheirTimeFallsOnTheBoard) {
             for (const LevelCell& cell : row) {
                 const bool isLong = cell.num >= 2 && cell.sizeY >= kLongBoxHeight;
                 longBoxes += isLong;
-                chords += !isLong && cell.notes.size() == 2 &&
-                          cell.notes[0].sizeY == cell.notes[1].sizeY;
+                chords +=
+                    !isLong && cell.notes.size() == 2 && cell.notes[0].sizeY == cell.notes[1].sizeY;
                 EXPECT_NEAR(cell.length, cell.sizeY / kTile * msPerTile, 0.5f);
                 for (const auto* list : {&cell.notes, &cell.extraNotes}) {
                     for (const NoteInfo& note : *list) {
@@ -106,7 +110,8 @@ TEST(ShippedLevelTest, OdeToJoyNotesSitWhereTheirTimeFallsOnTheBoard) {
     EXPECT_GE(chords, 3);
     EXPECT_GE(twoBoxRows, 1);
     EXPECT_EQ(level.numNote, level.countBoxes());
-    EXPECT_EQ(level.segments.back().endTime, static_cast<int>(rowBottom / kTile * msPerTile + 0.5f));
+    EXPECT_EQ(level.segments.back().endTime,
+              static_cast<int>(rowBottom / kTile * msPerTile + 0.5f));
 }
 
 }  // namespace

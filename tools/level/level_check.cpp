@@ -46,20 +46,28 @@ bool isFiniteReal(const Json& value) {
 
 bool hasKind(const Json& value, Kind kind) {
     switch (kind) {
-        case Kind::Integer: return isInteger32(value);
-        case Kind::Real: return isFiniteReal(value);
-        case Kind::Text: return value.is_string();
-        case Kind::List: return value.is_array();
+        case Kind::Integer:
+            return isInteger32(value);
+        case Kind::Real:
+            return isFiniteReal(value);
+        case Kind::Text:
+            return value.is_string();
+        case Kind::List:
+            return value.is_array();
     }
     return false;
 }
 
 const char* kindName(Kind kind) {
     switch (kind) {
-        case Kind::Integer: return "a whole number (32-bit)";
-        case Kind::Real: return "a finite number";
-        case Kind::Text: return "a string";
-        case Kind::List: return "an array";
+        case Kind::Integer:
+            return "a whole number (32-bit)";
+        case Kind::Real:
+            return "a finite number";
+        case Kind::Text:
+            return "a string";
+        case Kind::List:
+            return "an array";
     }
     return "?";
 }
@@ -276,13 +284,14 @@ int LevelCheck::run(const std::vector<std::string>& paths, std::ostream& out) {
             continue;
         }
         const Report report = checkText(*text);
-        for (const std::string& line : report.problems) out << path << ": " << line << "\n";
+        for (const std::string& line : report.problems)
+            out << path << ": " << line << "\n";
         if (!report.problems.empty()) {
             status = 1;
             continue;
         }
-        out << path << ": ok (" << report.boxes << " boxes, " << report.segments
-            << " segments, " << report.rows << " rows)\n";
+        out << path << ": ok (" << report.boxes << " boxes, " << report.segments << " segments, "
+            << report.rows << " rows)\n";
     }
     return status;
 }

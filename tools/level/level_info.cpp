@@ -11,7 +11,8 @@
 namespace tonkerel {
 namespace {
 
-using Json = nlohmann::json;
+// Keys in the order the level file gives them, which reads better than sorted.
+using Json = nlohmann::ordered_json;
 
 // The board's base fall speed in world units a second, to which speed_offset is added.
 constexpr double kBaseSpeed = 8;
@@ -25,17 +26,23 @@ double decimal(float value) {
     return result;
 }
 
-Json textOrNull(const std::optional<std::string>& text) { return text ? Json(*text) : Json(); }
+Json textOrNull(const std::optional<std::string>& text) {
+    return text ? Json(*text) : Json();
+}
 
 Json noteJson(const NoteInfo& note) {
-    return {{"noteId", note.noteId},         {"startTime", decimal(note.startTime)},
-            {"vol", note.vol},               {"noteLength", decimal(note.noteLength)},
-            {"offsetTime", note.offsetTime}, {"sizeY", decimal(note.sizeY)}};
+    return {{"noteId", note.noteId},
+            {"startTime", decimal(note.startTime)},
+            {"vol", note.vol},
+            {"noteLength", decimal(note.noteLength)},
+            {"offsetTime", note.offsetTime},
+            {"sizeY", decimal(note.sizeY)}};
 }
 
 Json notesJson(const std::vector<NoteInfo>& notes) {
     Json list = Json::array();
-    for (const NoteInfo& note : notes) list.push_back(noteJson(note));
+    for (const NoteInfo& note : notes)
+        list.push_back(noteJson(note));
     return list;
 }
 
@@ -52,12 +59,13 @@ Json segmentJson(const LevelSegment& segment) {
     Json rows = Json::array();
     for (const LevelRow& row : segment.rows) {
         Json cells = Json::array();
-        for (const LevelCell& cell : row) cells.push_back(cellJson(cell));
+        for (const LevelCell& cell : row)
+            cells.push_back(cellJson(cell));
         rows.push_back(std::move(cells));
     }
-    return {{"start_time", segment.startTime}, {"end_time", segment.endTime},
-            {"speed", decimal(segment.speed)}, {"offset_time", segment.offsetTime},
-            {"segment_name", segment.segmentName}, {"rows", std::move(rows)}};
+    return {{"start_time", segment.startTime},           {"end_time", segment.endTime},
+            {"speed", decimal(segment.speed)},           {"offset_time", segment.offsetTime},
+            {"segment_name", Json(segment.segmentName)}, {"rows", std::move(rows)}};
 }
 
 std::string textOr(const std::optional<std::string>& text, const char* fallback) {
@@ -74,7 +82,7 @@ int LevelInfo::run(const std::string& path, bool asJson, std::ostream& out, std:
         return 1;
     }
     // The reader shrugs off bad text (an empty level); the tool says so instead.
-    Json parsed;
+    nlohmann::json parsed;
     if (!JsonUtil::TryParse(ShortKeys::expand(*text), parsed, &error)) {
         err << path << ": invalid JSON: " << error << "\n";
         return 1;
@@ -90,7 +98,8 @@ int LevelInfo::run(const std::string& path, bool asJson, std::ostream& out, std:
 
 Json LevelInfo::toJson(const LevelData& level) {
     Json segments = Json::array();
-    for (const LevelSegment& segment : level.segments) segments.push_back(segmentJson(segment));
+    for (const LevelSegment& segment : level.segments)
+        segments.push_back(segmentJson(segment));
     return {{"songName", textOrNull(level.songName)},
             {"singer", textOrNull(level.singer)},
             {"minLength", level.minLength},
@@ -121,9 +130,10 @@ std::optional<double> LevelInfo::secondsPerPass(const LevelData& level) {
 void LevelInfo::writeSummary(const LevelData& level, std::ostream& out) {
     std::ostringstream length;
     if (const std::optional<double> seconds = secondsPerPass(level)) {
-        length << std::fixed << std::setprecision(1) << *seconds
-               << " s per pass at the starting speed of " << kBaseSpeed + level.speedOffset
-               << " units/s";
+        std::ostringstream rounded;
+        rounded << std::fixed << std::setprecision(1) << *seconds;
+        length << rounded.str() << " s per pass at the starting speed of "
+               << kBaseSpeed + level.speedOffset << " units/s";
     } else {
         length << "unknown (starting speed " << kBaseSpeed + level.speedOffset << " units/s)";
     }

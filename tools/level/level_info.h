@@ -17,7 +17,7 @@ public:
     // 0, or 1 (with one line on `err`) when the file cannot be read or is not JSON.
     static int run(const std::string& path, bool asJson, std::ostream& out, std::ostream& err);
 
-    static nlohmann::json toJson(const LevelData& level);
+    static nlohmann::ordered_json toJson(const LevelData& level);
     static void writeSummary(const LevelData& level, std::ostream& out);
     // Seconds one pass of the song takes at the starting speed: rows stack by their first
     // box's height and the board falls at 8 + speed_offset units a second. Nothing when the

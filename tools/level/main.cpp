@@ -3,4 +3,6 @@
 
 #include "tools/level/level_tool.h"
 
-int main(int argc, char** argv) { return tonkerel::LevelTool::run(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+    return tonkerel::LevelTool::run(argc, argv, std::cout, std::cerr);
+}

@@ -11,7 +11,7 @@
 namespace tonkerel {
 
 class ClipCatalogue {
-  public:
+public:
     static constexpr int kLowestKey = 21;
     static constexpr int kHighestKey = 108;
     // The game plays the fallback clip unshifted at this key.

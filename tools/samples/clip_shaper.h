@@ -26,7 +26,7 @@ struct ClipShape {
 };
 
 class ClipShaper {
-  public:
+public:
     explicit ClipShaper(int sampleRate) : sampleRate_(sampleRate) {}
 
     // Every step below, in order.
@@ -48,7 +48,7 @@ class ClipShaper {
     static double toDb(double amplitude);
     static double fromDb(double db);
 
-  private:
+private:
     int sampleRate_;
 };
 

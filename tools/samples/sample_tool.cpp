@@ -3,10 +3,13 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <iomanip>
+#include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -55,10 +58,14 @@ int SampleTool::run(int argc, const char* const* argv, std::ostream& out, std::o
     std::filesystem::path soundFont = kDefaultSoundFont;
     std::vector<std::string> only;
     bool report = false;
+    unsigned jobs = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxJobs);
     app.add_option("--out", outDir, "Content folder; clips go to its Audio/ folder")->required();
     app.add_option("--soundfont", soundFont, "General MIDI SoundFont (.sf2)")
         ->capture_default_str();
     app.add_option("--only", only, "Make only these clips (names without .wav)");
+    app.add_option("--jobs", jobs, "Clips rendered at the same time")
+        ->check(CLI::Range(1u, kMaxJobs))
+        ->capture_default_str();
     app.add_flag("--report", report, "Print the length, peak and loudness of every clip");
     try {
         app.parse(argc, argv);
@@ -78,13 +85,16 @@ int SampleTool::run(int argc, const char* const* argv, std::ostream& out, std::o
     }
 
     const auto started = std::chrono::steady_clock::now();
-    auto renderer = SynthRenderer::open(soundFont, kSampleRate);
-    if (!renderer) return 1;
-    int failed = 0;
-    for (const ClipRecipe& recipe : recipes) {
-        if (!makeClip(*renderer, recipe, audioDir, report ? &out : nullptr)) ++failed;
-    }
+    std::vector<ClipResult> results;
+    if (!makeClips(recipes, soundFont, audioDir, jobs, results)) return 1;
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+
+    const auto failed = std::count_if(results.begin(), results.end(),
+                                      [](const ClipResult& r) { return !r.written; });
+    if (report) {
+        for (const ClipResult& result : results)
+            out << result.figures;
+    }
     if (failed > 0) {
         err << "tonkerel-samples: " << failed << " of " << recipes.size() << " clips failed\n";
         return 1;
@@ -94,16 +104,51 @@ int SampleTool::run(int argc, const char* const* argv, std::ostream& out, std::o
     return 0;
 }
 
-bool SampleTool::makeClip(SynthRenderer& renderer, const ClipRecipe& recipe,
-                          const std::filesystem::path& audioDir, std::ostream* report) {
+bool SampleTool::makeClips(const std::vector<ClipRecipe>& recipes,
+                           const std::filesystem::path& soundFont,
+                           const std::filesystem::path& audioDir, unsigned jobs,
+                           std::vector<ClipResult>& results) {
+    // The first renderer is opened here so a missing SoundFont is reported once, not per thread.
+    std::vector<std::unique_ptr<SynthRenderer>> renderers;
+    renderers.push_back(SynthRenderer::open(soundFont, kSampleRate));
+    if (!renderers.front()) return false;
+    const std::size_t workers = std::min<std::size_t>(jobs, recipes.size());
+    while (renderers.size() < workers) {
+        auto renderer = SynthRenderer::open(soundFont, kSampleRate);
+        if (!renderer) break;
+        renderers.push_back(std::move(renderer));
+    }
+
+    results.assign(recipes.size(), ClipResult{});
+    std::atomic<std::size_t> next{0};
+    auto work = [&](SynthRenderer& renderer) {
+        for (std::size_t i = next++; i < recipes.size(); i = next++) {
+            results[i] = makeClip(renderer, recipes[i], audioDir);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t w = 1; w < renderers.size(); ++w)
+        threads.emplace_back(work, std::ref(*renderers[w]));
+    work(*renderers.front());
+    for (std::thread& thread : threads)
+        thread.join();
+    return true;
+}
+
+SampleTool::ClipResult SampleTool::makeClip(SynthRenderer& renderer, const ClipRecipe& recipe,
+                                            const std::filesystem::path& audioDir) {
+    ClipResult result;
     std::vector<float> samples = renderer.render(recipe);
     if (ClipShaper::peak(samples) <= 0.0f) {
         engine::Log::error("Clip " + recipe.name + " rendered silent");
-        return false;
+        return result;
     }
     ClipShaper(kSampleRate).shape(samples, recipe.shape);
-    if (report) printFigures(*report, recipe.name, samples, recipe);
-    return WavWriter::write(audioDir / (recipe.name + ".wav"), samples, kSampleRate);
+    std::ostringstream figures;
+    printFigures(figures, recipe.name, samples, recipe);
+    result.figures = figures.str();
+    result.written = WavWriter::write(audioDir / (recipe.name + ".wav"), samples, kSampleRate);
+    return result;
 }
 
 }  // namespace tonkerel

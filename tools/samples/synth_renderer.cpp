@@ -64,8 +64,10 @@ std::unique_ptr<SynthRenderer> SynthRenderer::open(const std::filesystem::path& 
     fluid_settings_setint(settings, "synth.chorus.active", 0);
     fluid_settings_setint(settings, "synth.reverb.active", 1);
     fluid_settings_setint(settings, "synth.threadsafe-api", 0);
-    // Only the handful of instruments we play are read from the 140 MB SoundFont.
-    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    // FluidSynth keeps a loaded SoundFont's samples in a cache shared by all synthesizers of
+    // the process, so each fresh one only reads the file's preset headers. (Loading samples on
+    // demand instead trips over itself when several threads unload at once.)
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 0);
     auto renderer =
         std::unique_ptr<SynthRenderer>(new SynthRenderer(settings, soundFont, sampleRate));
     // Fail here, once, rather than on every clip.
@@ -83,17 +85,20 @@ SynthRenderer::~SynthRenderer() {
 }
 
 bool SynthRenderer::startSynth() {
-    stopSynth();
-    synth_ = new_fluid_synth(settings_);
-    if (!synth_) {
+    fluid_synth_t* fresh = new_fluid_synth(settings_);
+    if (!fresh) {
         engine::Log::error("FluidSynth could not start a synthesizer");
         return false;
     }
-    if (fluid_synth_sfload(synth_, soundFont_.c_str(), 1) == FLUID_FAILED) {
+    if (fluid_synth_sfload(fresh, soundFont_.c_str(), 1) == FLUID_FAILED) {
         engine::Log::error("FluidSynth could not load the SoundFont " + soundFont_.string());
-        stopSynth();
+        delete_fluid_synth(fresh);
         return false;
     }
+    // The old one goes only now, so the shared sample cache never empties between clips.
+    stopSynth();
+    synth_ = fresh;
+    used_ = false;
     return true;
 }
 
@@ -130,9 +135,13 @@ std::vector<float> SynthRenderer::render(const ClipRecipe& recipe) {
 }
 
 bool SynthRenderer::prepare(const ClipRecipe& recipe, std::vector<Event>& events) {
-    // A fresh synthesizer for every clip: its reverb and modulators keep running between
-    // notes, so a shared one would make each clip depend on the clips made before it.
-    if (!startSynth()) return false;
+    // A fresh synthesizer for every clip: FluidSynth's reverb keeps running between notes and
+    // a channel's first note starts unlike its later ones, so a reused synthesizer would make
+    // each clip depend on the clips made before it.
+    if (!synth_ || used_) {
+        if (!startSynth()) return false;
+    }
+    used_ = true;
     fluid_synth_t* synth = synth_;
     fluid_synth_reverb_on(synth, -1, recipe.reverb ? 1 : 0);
     const ClipShaper timing(sampleRate_);

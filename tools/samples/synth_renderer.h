@@ -1,6 +1,7 @@
 // Plays a ClipRecipe on a General MIDI SoundFont with FluidSynth, offline: no audio driver,
 // the synthesizer is asked for samples block by block and its stereo output is folded to
-// mono. Each clip gets a synthesizer of its own, so it sounds the same whatever was made before.
+// mono. A clip comes out the same whatever was rendered before it, so --only remakes exactly
+// the bytes of a full run and clips can be rendered side by side, one renderer per thread.
 #pragma once
 
 #include <fluidsynth/types.h>
@@ -15,7 +16,7 @@
 namespace tonkerel {
 
 class SynthRenderer {
-  public:
+public:
     // Null, with the reason logged, when FluidSynth can't start or the SoundFont won't load.
     static std::unique_ptr<SynthRenderer> open(const std::filesystem::path& soundFont,
                                                int sampleRate);
@@ -29,7 +30,7 @@ class SynthRenderer {
 
     int sampleRate() const { return sampleRate_; }
 
-  private:
+private:
     struct Event;
     SynthRenderer(fluid_settings_t* settings, std::filesystem::path soundFont, int sampleRate);
 
@@ -42,6 +43,7 @@ class SynthRenderer {
     fluid_settings_t* settings_;
     fluid_synth_t* synth_ = nullptr;
     std::filesystem::path soundFont_;
+    bool used_ = false;
     int sampleRate_;
     std::vector<float> left_;
     std::vector<float> right_;

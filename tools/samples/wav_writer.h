@@ -12,7 +12,7 @@
 namespace tonkerel {
 
 class WavWriter {
-  public:
+public:
     static constexpr int kBitsPerSample = 16;
 
     // The whole file as bytes, header included.

@@ -1,0 +1,139 @@
+#include "app/headless_game.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/input_feed.h"
+#include "app/input_script.h"
+#include "app/play_bot.h"
+#include "app/play_field.h"
+#include "app/play_report.h"
+#include "app/shipped_levels.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/offline_audio_device.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/platform/data_folder.h"
+#include "gameplay/game_constants.h"
+#include "gameplay/game_menu_link.h"
+#include "progress/game_data_manager.h"
+
+namespace tonkerel {
+namespace {
+
+// Stands in for the main menu: a headless play ends where the menu would take over.
+class HeadlessMenu : public GameMenuLink {
+public:
+    void updateScore(int, bool) override {}
+    void updateBottomInfo(const std::string&, const std::string&) override {}
+    void hideGamePanel() override {}
+    void showGameOver(const std::string&, int, int, const std::string&, float) override { over = true; }
+    bool over = false;
+};
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+HeadlessGame::HeadlessGame(HeadlessOptions options) : options_(std::move(options)) {}
+
+HeadlessGame::~HeadlessGame() = default;
+
+int HeadlessGame::run() {
+    std::vector<ScriptEvent> script;
+    if (!options_.inputs.empty()) {
+        const auto text = readFile(options_.inputs);
+        std::string error;
+        const auto parsed = text ? InputScript::parse(*text, &error) : std::nullopt;
+        if (!parsed) {
+            engine::Log::error("Cannot use the input script " + options_.inputs + ": " +
+                               (text ? error : std::string("unreadable")));
+            return 1;
+        }
+        script = *parsed;
+    }
+
+    engine::EngineOptions engineOptions;
+    engineOptions.dataFolder = engine::DataFolder::resolveDefault(options_.dataDir);
+    engineOptions.seed = options_.seed;
+    engineOptions.audio = engine::AudioMode::Offline;
+    engineOptions.keepAudio = !options_.wav.empty();
+    engine::Engine engine(engineOptions);
+    const double step = 1.0 / options_.fps;
+
+    GameConstants::autoplay = options_.autoplay;
+    ShippedLevels levels(engine.resources());
+    if (options_.song.empty()) {
+        if (levels.ids().empty()) {
+            engine::Log::error("No levels are shipped in the content folder");
+            return 1;
+        }
+        options_.song = levels.ids().front();
+    }
+
+    PlayField field = PlayField::build(engine.scene());
+    GameController& controller = *field.controller;
+    HeadlessMenu menu;
+    PlayReport report(engine.time(), options_.song, options_.seed);
+    InputFeed feed(engine.input(), engine.time(), step);
+    feed.record(!options_.record.empty());
+    controller.setMenuLink(&menu);
+    controller.setSongs(&levels);
+    controller.addObserver(&report);
+    field.hub->currentScreen = ScreenType::GAME_SCREEN;
+
+    PlayBot* bot = engine.scene().createObject("PlayBot").addComponent<PlayBot>();
+    const bool pressesStart = options_.bot || options_.autoplay || script.empty();
+    bot->setup(&controller, &feed, options_.bot && !options_.autoplay, options_.botMiss);
+    bot->setEnabled(pressesStart);
+    controller.addObserver(bot);
+
+    // One frame so every component has started, then the song.
+    engine.runFrame(static_cast<float>(step));
+    controller.initGame(options_.song);
+
+    const auto frames = static_cast<std::uint64_t>(options_.seconds / step + 0.5);
+    std::size_t next = 0;
+    for (std::uint64_t i = 0; i < frames && !menu.over; ++i) {
+        const std::uint64_t frame = engine.time().frameCount() + 1;
+        for (; next < script.size() && InputScript::frameOf(script[next].time, step) <= frame; ++next) {
+            feed.push(script[next]);
+        }
+        feed.applyPending(controller);
+        engine.runFrame(static_cast<float>(step));
+    }
+    GameConstants::autoplay = false;
+
+    report_ = report.finish(controller);
+    bool ok = true;
+    if (!options_.report.empty()) ok &= report.write(options_.report, controller);
+    if (!options_.record.empty()) {
+        std::ofstream out(options_.record);
+        out << "# recorded by tonkerel --headless --song " << options_.song << " --seed "
+            << options_.seed << " --fps " << options_.fps << "\n"
+            << InputScript::format(feed.recorded());
+        ok &= static_cast<bool>(out);
+    }
+    if (!options_.wav.empty()) {
+        engine::AudioSystem* audio = engine.audio();
+        ok &= audio && audio->offline() && audio->offline()->writeWav(options_.wav);
+    }
+    if (!options_.quiet) {
+        const nlohmann::json& final = report_["final"];
+        std::printf("%s: %s, score %d, %d stars, round %d, speed %.0f, %d boxes passed\n",
+                    options_.song.c_str(), final["state"].get<std::string>().c_str(),
+                    final["score"].get<int>(), final["stars"].get<int>(), final["round"].get<int>(),
+                    final["speed"].get<double>(), final["boxesPassedTotal"].get<int>());
+    }
+    return ok ? 0 : 1;
+}
+
+}  // namespace tonkerel

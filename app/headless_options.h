@@ -1,0 +1,26 @@
+// What a headless run is asked to do, from the command line.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+namespace tonkerel {
+
+struct HeadlessOptions {
+    std::string song;
+    std::uint64_t seed = 1;
+    double seconds = 120.0;
+    double fps = 60.0;
+    bool autoplay = false;
+    bool bot = false;
+    std::set<int> botMiss;
+    std::string inputs;
+    std::string record;
+    std::string report;
+    std::string wav;
+    std::string dataDir;
+    bool quiet = false;
+};
+
+}  // namespace tonkerel

@@ -1,0 +1,37 @@
+#include "app/input_feed.h"
+
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "gameplay/game_controller.h"
+
+namespace tonkerel {
+
+InputFeed::InputFeed(engine::Input& input, const engine::Time& time, double step)
+    : input_(input), time_(time), step_(step) {}
+
+void InputFeed::push(const ScriptEvent& event) {
+    // Events land in the next frame; its start time is what a replay needs.
+    const double at = static_cast<double>(time_.frameCount()) * step_;
+    switch (event.kind) {
+        case ScriptEvent::Kind::Down: input_.pressTouch(event.finger, event.position, at); break;
+        case ScriptEvent::Kind::Move: input_.moveTouch(event.finger, event.position, at); break;
+        case ScriptEvent::Kind::Up: input_.releaseTouch(event.finger, event.position, at); break;
+        case ScriptEvent::Kind::Cancel: input_.cancelTouch(event.finger, at); break;
+        case ScriptEvent::Kind::KeyDown: input_.pressKey(event.key, at); break;
+        case ScriptEvent::Kind::KeyUp: input_.releaseKey(event.key, at); break;
+        case ScriptEvent::Kind::Start: startPending_ = true; break;
+    }
+    if (recording_) {
+        ScriptEvent stamped = event;
+        stamped.time = at;
+        recorded_.push_back(stamped);
+    }
+}
+
+void InputFeed::applyPending(GameController& controller) {
+    if (!startPending_) return;
+    startPending_ = false;
+    controller.pressStart();
+}
+
+}  // namespace tonkerel

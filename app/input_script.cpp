@@ -1,0 +1,117 @@
+#include "app/input_script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace tonkerel {
+namespace {
+
+const char* touchWord(ScriptEvent::Kind kind) {
+    switch (kind) {
+        case ScriptEvent::Kind::Down: return "down";
+        case ScriptEvent::Kind::Move: return "move";
+        case ScriptEvent::Kind::Up: return "up";
+        case ScriptEvent::Kind::Cancel: return "cancel";
+        default: return nullptr;
+    }
+}
+
+bool parseLine(const std::string& line, ScriptEvent& event, std::string& why) {
+    std::istringstream in(line);
+    std::string word;
+    if (!(in >> event.time) || !std::isfinite(event.time) || event.time < 0.0) {
+        why = "a time in seconds comes first";
+        return false;
+    }
+    if (!(in >> word)) {
+        why = "an action follows the time";
+        return false;
+    }
+    if (word == "start") {
+        event.kind = ScriptEvent::Kind::Start;
+    } else if (word == "key") {
+        std::string direction, name;
+        if (!(in >> direction >> name) || (direction != "down" && direction != "up")) {
+            why = "key takes down|up and a key name";
+            return false;
+        }
+        event.kind = direction == "down" ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
+        event.key = engine::keyFromName(name.c_str());
+        if (event.key == engine::Key::Unknown) {
+            why = "unknown key " + name;
+            return false;
+        }
+    } else {
+        static const std::pair<const char*, ScriptEvent::Kind> kinds[] = {
+            {"down", ScriptEvent::Kind::Down}, {"move", ScriptEvent::Kind::Move},
+            {"up", ScriptEvent::Kind::Up}, {"cancel", ScriptEvent::Kind::Cancel}};
+        auto found = std::find_if(std::begin(kinds), std::end(kinds),
+                                  [&](const auto& k) { return word == k.first; });
+        if (found == std::end(kinds)) {
+            why = "unknown action " + word;
+            return false;
+        }
+        event.kind = found->second;
+        if (!(in >> event.finger >> event.position.x >> event.position.y) ||
+            !std::isfinite(event.position.x) || !std::isfinite(event.position.y)) {
+            why = std::string(word) + " takes a finger number and x y";
+            return false;
+        }
+    }
+    if (in >> word) {
+        why = "unexpected " + word;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<ScriptEvent>> InputScript::parse(const std::string& text, std::string* error) {
+    std::vector<ScriptEvent> events;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        const auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;
+        ScriptEvent event;
+        std::string why;
+        if (!parseLine(line, event, why)) {
+            if (error) *error = "line " + std::to_string(number) + ": " + why;
+            return std::nullopt;
+        }
+        events.push_back(event);
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+    return events;
+}
+
+std::string InputScript::format(const std::vector<ScriptEvent>& events) {
+    std::string text;
+    char line[128];
+    for (const ScriptEvent& e : events) {
+        if (e.kind == ScriptEvent::Kind::Start) {
+            std::snprintf(line, sizeof line, "%.6f start\n", e.time);
+        } else if (e.kind == ScriptEvent::Kind::KeyDown || e.kind == ScriptEvent::Kind::KeyUp) {
+            std::snprintf(line, sizeof line, "%.6f key %s %s\n", e.time,
+                          e.kind == ScriptEvent::Kind::KeyDown ? "down" : "up", engine::keyName(e.key));
+        } else {
+            // Nine significant digits round-trip a float exactly.
+            std::snprintf(line, sizeof line, "%.6f %s %d %.9g %.9g\n", e.time, touchWord(e.kind),
+                          e.finger, e.position.x, e.position.y);
+        }
+        text += line;
+    }
+    return text;
+}
+
+std::uint64_t InputScript::frameOf(double time, double step) {
+    return static_cast<std::uint64_t>(std::ceil(time / step - 1e-6)) + 1;
+}
+
+}  // namespace tonkerel

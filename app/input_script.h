@@ -1,0 +1,38 @@
+// Timed touches and keys as text, one event a line, for scripted and recorded plays:
+//   <seconds> down|move|up|cancel <finger> <x> <y>    screen pixels, origin bottom left
+//   <seconds> key down|up <KEY>                        "P", "Escape", "D", ...
+//   <seconds> start                                    presses the start control
+// Blank lines and lines starting with '#' are skipped. An event applies at the start of the
+// first frame that begins at or after its time.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/input/key.h"
+
+namespace tonkerel {
+
+struct ScriptEvent {
+    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Start };
+    double time = 0.0;
+    Kind kind = Kind::Down;
+    int finger = 0;
+    engine::Vec2 position{};
+    engine::Key key = engine::Key::Unknown;
+
+    bool operator==(const ScriptEvent&) const = default;
+};
+
+class InputScript {
+public:
+    // The events in time order, or nothing with `error` naming the line that is wrong.
+    static std::optional<std::vector<ScriptEvent>> parse(const std::string& text, std::string* error);
+    static std::string format(const std::vector<ScriptEvent>& events);
+    // The 1-based frame an event applies at, for frames of `step` seconds.
+    static std::uint64_t frameOf(double time, double step);
+};
+
+}  // namespace tonkerel

@@ -1,0 +1,62 @@
+// tonkerel: the game. For now it plays headless: the real scene at a fixed step, driven by a
+// bot, a script or autoplay, with a report, the recorded input and the mixed sound as output.
+#include <CLI/CLI.hpp>
+
+#include <sstream>
+
+#include "app/headless_game.h"
+#include "engine/core/log.h"
+
+namespace {
+
+std::set<int> parseMissList(const std::string& text) {
+    std::set<int> boxes;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        if (!item.empty()) boxes.insert(std::stoi(item));
+    }
+    return boxes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Tonkerel, a piano rhythm game.\n\n"
+                 "--headless runs the game without a window: the real play at a fixed step,\n"
+                 "played by --bot, --autoplay or an --inputs script, writing a --report, the\n"
+                 "recorded input (--record) and what the mixer played (--wav)."};
+    tonkerel::HeadlessOptions options;
+    bool headless = false;
+    std::string miss;
+    app.add_flag("--headless", headless, "Run without a window (the only mode so far)");
+    app.add_option("--song", options.song, "Song id to play (default: the first shipped level)");
+    app.add_option("--seed", options.seed, "Random seed: lanes and bonus rows repeat for a seed");
+    app.add_option("--seconds", options.seconds, "Longest run in seconds of game time")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--fps", options.fps, "Frames per second of the fixed step")->check(CLI::Range(1.0, 1000.0));
+    app.add_flag("--autoplay", options.autoplay, "Every box plays itself at the bottom line");
+    app.add_flag("--bot", options.bot, "A bot plays every box through the touch path");
+    app.add_option("--bot-miss", miss, "Boxes (counted from 1 over the play) the bot leaves alone: N[,N...]")
+        ->check([](const std::string& text) -> std::string {
+            for (char c : text) {
+                if (!(std::isdigit(static_cast<unsigned char>(c)) || c == ',')) return "a list of box numbers";
+            }
+            return "";
+        });
+    app.add_option("--inputs", options.inputs, "Play a script of timed touches and keys")->check(CLI::ExistingFile);
+    app.add_option("--record", options.record, "Write the run's touches as a script");
+    app.add_option("--report", options.report, "Write a JSON report of the run");
+    app.add_option("--wav", options.wav, "Write what the mixer played as a WAV file");
+    app.add_option("--data-dir", options.dataDir, "Data folder (default: $XDG_DATA_HOME/tonkerel)");
+    app.add_flag("--quiet", options.quiet, "No summary line");
+    CLI11_PARSE(app, argc, argv);
+
+    if (!headless) {
+        engine::Log::error("The game window is not there yet: run with --headless");
+        return 2;
+    }
+    options.botMiss = parseMissList(miss);
+    if (!options.botMiss.empty()) options.bot = true;
+    return tonkerel::HeadlessGame(options).run();
+}

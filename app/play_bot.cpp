@@ -1,0 +1,92 @@
+#include "app/play_bot.h"
+
+#include "app/input_feed.h"
+#include "gameplay/box.h"
+#include "gameplay/game_constants.h"
+#include "gameplay/game_controller.h"
+
+namespace tonkerel {
+
+void PlayBot::setup(GameController* controller, InputFeed* feed, bool tapBoxes, std::set<int> miss) {
+    controller_ = controller;
+    feed_ = feed;
+    tapBoxes_ = tapBoxes;
+    miss_ = std::move(miss);
+    fingers_.reserve(16);
+}
+
+void PlayBot::onPassStarted(bool, int) {
+    passBase_ = spawned_;
+    ++pass_;
+}
+
+void PlayBot::onSpawn(int, int, BoxKind, float) { ++spawned_; }
+
+void PlayBot::lateUpdate() {
+    if (!controller_ || !feed_) return;
+    pressStartWhenShown();
+    if (!tapBoxes_) return;
+    releaseFinished();
+    if (controller_->isPlaying() && controller_->elapsed > GameConstants::kCountdownSeconds) tapDueBoxes();
+}
+
+void PlayBot::pressStartWhenShown() {
+    engine::GameObject* start = controller_->parts().startButton;
+    const bool waiting = controller_->state == GameState::PREPARING || controller_->state == GameState::GAME_OVER;
+    if (start && start->activeSelf() && waiting) feed_->push({0.0, ScriptEvent::Kind::Start});
+}
+
+void PlayBot::releaseFinished() {
+    for (auto it = fingers_.begin(); it != fingers_.end();) {
+        Finger& f = *it;
+        ++f.framesDown;
+        const bool gone = !f.box->isAlive() || !f.box->gameObject().activeSelf() || f.box->index != f.boxIndex;
+        const bool done = f.holdsLong ? (gone || f.box->scored || !f.box->holding) : f.framesDown >= 2;
+        if (!done && controller_->isPlaying()) {
+            ++it;
+            continue;
+        }
+        feed_->push({0.0, ScriptEvent::Kind::Up, f.id, {f.x, f.y}});
+        it = fingers_.erase(it);
+    }
+}
+
+bool PlayBot::isTargeted(const Box& box) const {
+    for (const Finger& f : fingers_) {
+        if (f.box == &box && f.boxIndex == box.index && f.pass == pass_) return true;
+    }
+    return false;
+}
+
+void PlayBot::tapDueBoxes() {
+    const float bottom = controller_->bottomLine->transform().localPosition().y;
+    for (ObjectPool* pool : {&controller_->longBoxPool, &controller_->shortBoxPool, &controller_->bonusBoxPool}) {
+        for (const auto& handle : pool->activeObjects()) {
+            Box* box = handle ? handle->getComponent<Box>() : nullptr;
+            if (!box || box->touched || isTargeted(*box)) continue;
+            if (miss_.count(passBase_ + box->index)) continue;
+            if (box->transform().position().y > bottom + kTapMargin) continue;
+            tap(*box);
+        }
+    }
+}
+
+void PlayBot::tap(Box& box) {
+    const engine::Vec3 at = box.transform().position();
+    const engine::Camera* camera = controller_->parts().camera;
+    const engine::Vec2 screen =
+        camera ? camera->worldToScreenPoint({at.x, at.y + kFingerHeight, 0.0f}) : engine::Vec2{at.x, at.y};
+    Finger finger;
+    finger.id = nextFinger_;
+    nextFinger_ = (nextFinger_ + 1) % 10;
+    finger.box = &box;
+    finger.boxIndex = box.index;
+    finger.pass = pass_;
+    finger.holdsLong = box.isLong();
+    finger.x = screen.x;
+    finger.y = screen.y;
+    fingers_.push_back(finger);
+    feed_->push({0.0, ScriptEvent::Kind::Down, finger.id, screen});
+}
+
+}  // namespace tonkerel

@@ -1,0 +1,34 @@
+// The game screen laid out in code, as the main scene has it: the camera, the board with its
+// four lanes, the bottom and top lines, the countdown and message texts, the star badges and
+// marks, one background per star level, the start control, the fail display and the templates
+// the pools build boxes, labels, touch effects and sound players from.
+#pragma once
+
+#include "gameplay/game_controller.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace tonkerel {
+
+class GameDataManager;
+
+struct PlayField {
+    // Layout in world units at the camera size the scene is drawn for; the controller rescales
+    // the lines to the real screen at start.
+    static constexpr float kLayoutCameraSize = 5.0f;
+    static constexpr float kBottomLineY = -4.5f;
+    static constexpr float kTopLineY = 5.0f;
+    static constexpr float kFirstRowY = -1.4f;
+    static constexpr float kLaneXs[4] = {-2.34375f, -0.78125f, 0.78125f, 2.34375f};
+
+    GameController* controller = nullptr;
+    GameDataManager* hub = nullptr;
+    engine::GameObject* canvas = nullptr;
+    PlayFieldParts parts;
+
+    static PlayField build(engine::Scene& scene);
+};
+
+}  // namespace tonkerel

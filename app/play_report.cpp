@@ -1,0 +1,85 @@
+#include "app/play_report.h"
+
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "gameplay/game_controller.h"
+
+namespace tonkerel {
+
+PlayReport::PlayReport(const engine::Time& time, std::string song, std::uint64_t seed)
+    : time_(time), song_(std::move(song)), seed_(seed) {}
+
+nlohmann::json& PlayReport::add(const char* type) {
+    events_.push_back({{"frame", time_.frameCount()}, {"time", time_.time()}, {"type", type}});
+    return events_.back();
+}
+
+void PlayReport::onStateChanged(GameState from, GameState to) {
+    nlohmann::json& e = add("state");
+    e["from"] = gameStateName(from);
+    e["to"] = gameStateName(to);
+}
+
+void PlayReport::onMessage(std::string_view text) { add("message")["text"] = std::string(text); }
+
+void PlayReport::onPassStarted(bool bonus, int round) {
+    nlohmann::json& e = add("pass");
+    e["kind"] = bonus ? "bonus" : "song";
+    e["round"] = round;
+}
+
+void PlayReport::onStars(int stars) { add("star")["stars"] = stars; }
+
+void PlayReport::onSpeed(float speed) { add("speed")["speed"] = speed; }
+
+void PlayReport::onSpawn(int index, int lane, BoxKind kind, float y) {
+    nlohmann::json& e = add("spawn");
+    e["index"] = index;
+    e["lane"] = lane;
+    e["kind"] = boxKindName(kind);
+    e["y"] = y;
+}
+
+void PlayReport::onTap(int index) { add("tap")["index"] = index; }
+
+void PlayReport::onNote(int noteId, int track, float volume, float pitch, float lengthMs, float delay) {
+    nlohmann::json& e = add("note");
+    e["noteId"] = noteId;
+    e["track"] = track;
+    e["volume"] = volume;
+    e["pitch"] = pitch;
+    e["lengthMs"] = lengthMs;
+    e["delay"] = delay;
+}
+
+void PlayReport::onScore(int score) { add("score")["score"] = score; }
+
+void PlayReport::onGameOver(GameOverCause cause) { add("gameOver")["cause"] = gameOverCauseName(cause); }
+
+nlohmann::json PlayReport::finish(const GameController& controller) const {
+    return {{"song", song_},
+            {"seed", seed_},
+            {"frames", time_.frameCount()},
+            {"events", events_},
+            {"final",
+             {{"state", gameStateName(controller.state)},
+              {"score", controller.score},
+              {"stars", controller.stars},
+              {"round", controller.round},
+              {"speed", controller.speed},
+              {"boxesPassedTotal", controller.boxesPassedTotal}}}};
+}
+
+bool PlayReport::write(const std::filesystem::path& file, const GameController& controller) const {
+    std::ofstream out(file);
+    out << finish(controller).dump(1) << '\n';
+    if (!out) {
+        engine::Log::error("Could not write the report to " + file.string());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tonkerel

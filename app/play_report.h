@@ -1,0 +1,49 @@
+// The JSON report of a headless play: every event of the play with its frame and time, and
+// the final state.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "gameplay/play_observer.h"
+
+namespace engine {
+class Time;
+}
+
+namespace tonkerel {
+
+class GameController;
+
+class PlayReport : public PlayObserver {
+public:
+    PlayReport(const engine::Time& time, std::string song, std::uint64_t seed);
+
+    void onStateChanged(GameState from, GameState to) override;
+    void onMessage(std::string_view text) override;
+    void onPassStarted(bool bonus, int round) override;
+    void onStars(int stars) override;
+    void onSpeed(float speed) override;
+    void onSpawn(int index, int lane, BoxKind kind, float y) override;
+    void onTap(int index) override;
+    void onNote(int noteId, int track, float volume, float pitch, float lengthMs, float delay) override;
+    void onScore(int score) override;
+    void onGameOver(GameOverCause cause) override;
+
+    // The whole report, with "final" taken from the controller as it stands now.
+    nlohmann::json finish(const GameController& controller) const;
+    bool write(const std::filesystem::path& file, const GameController& controller) const;
+    const nlohmann::json& events() const { return events_; }
+
+private:
+    nlohmann::json& add(const char* type);
+
+    const engine::Time& time_;
+    std::string song_;
+    std::uint64_t seed_;
+    nlohmann::json events_ = nlohmann::json::array();
+};
+
+}  // namespace tonkerel

@@ -1,0 +1,157 @@
+// The game's side of sound: owns the mixer and the output device, hands out voices, and keeps
+// a reference to every clip a voice may be reading until the mixer reports that voice ended
+// (so clips are only ever freed here, on the main thread). Players (AudioSource) call it; it
+// checks their values, turns calls into mixer commands, and holds back commands the queue has
+// no room for until update(). update() runs once a frame: it reads the voices' states back and
+// releases the clips of finished ones, so isPlaying() changes only between frames.
+// One system is current at a time (the last one made), which players reach through current().
+// Depends on AudioMixer, AudioDevice and its two implementations, and the engine log.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_mixer.h"
+
+namespace engine {
+
+class OfflineAudioDevice;
+
+// Names one use of a voice slot; stale handles (the voice ended, the slot moved on) are
+// harmless: every call on them is ignored.
+struct VoiceHandle {
+    static constexpr std::uint16_t kNone = 0xFFFF;
+    std::uint16_t voice = kNone;
+    std::uint32_t generation = 0;
+
+    bool valid() const { return voice != kNone; }
+    bool operator==(const VoiceHandle&) const = default;
+};
+
+struct VoiceSettings {
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool loop = false;
+    MixerGroup group = MixerGroup::Master;
+    // Where in the clip to begin.
+    double startSeconds = 0.0;
+};
+
+class AudioSystem {
+public:
+    // The sound card (or SDL's silent driver); a silent offline device if SDL has no audio.
+    static std::unique_ptr<AudioSystem> createRealtime();
+    // Renders only when the caller asks, through offline().
+    static std::unique_ptr<AudioSystem> createOffline();
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    // The most recently made system still alive, or null.
+    static AudioSystem* current();
+
+    // Checked values from outside: a warning and nullopt when unusable, a warning and the
+    // nearest allowed value when out of range.
+    static std::optional<float> checkedVolume(float volume);
+    static std::optional<float> checkedPitch(float pitch);
+
+    // An invalid handle (with a log line) when there is no clip, a value is unusable, or all
+    // voices are busy: a new sound never cuts one that is sounding.
+    VoiceHandle play(const std::shared_ptr<AudioClip>& clip, const VoiceSettings& settings);
+    // Fades out over a few milliseconds, then the voice ends.
+    void stop(VoiceHandle voice);
+    void pause(VoiceHandle voice);
+    void resume(VoiceHandle voice);
+    void setVolume(VoiceHandle voice, float volume);
+    void setPitch(VoiceHandle voice, float pitch);
+    void setLoop(VoiceHandle voice, bool loop);
+    void setGroup(VoiceHandle voice, MixerGroup group);
+
+    // Started, not paused, not stopped, and not seen to end by update().
+    bool isPlaying(VoiceHandle voice) const;
+    // Holds its slot: playing, paused or fading out.
+    bool isActive(VoiceHandle voice) const;
+    // Seconds into the clip, as of the mixer's last buffer.
+    double playbackSeconds(VoiceHandle voice) const;
+
+    void setGroupVolume(MixerGroup group, float volume);
+    float groupVolume(MixerGroup group) const;
+
+    // Once a frame, on the main thread.
+    void update();
+    // Application paused: the output goes quiet and the voices hold.
+    void setPaused(bool paused);
+
+    // Voices holding a slot (including paused and fading ones).
+    int activeVoices() const { return activeVoices_; }
+    int voiceCapacity() const { return AudioMixer::kVoiceCount; }
+    int sampleRate() const { return device_->sampleRate(); }
+    int bufferFrames() const { return device_->bufferFrames(); }
+    double latencySeconds() const {
+        return static_cast<double>(bufferFrames()) / device_->sampleRate();
+    }
+
+    AudioMixer& mixer() { return *mixer_; }
+    AudioDevice& device() { return *device_; }
+    // Null on a realtime system.
+    OfflineAudioDevice* offline() { return offline_; }
+
+private:
+    // Commands a slot still owes the mixer, sent in this order once the queue has room.
+    enum Pending : std::uint8_t {
+        kPendingPlay = 1 << 0,
+        kPendingStop = 1 << 1,
+        kPendingPause = 1 << 2,  // sends the slot's current paused state
+        kPendingVolume = 1 << 3,
+        kPendingPitch = 1 << 4,
+        kPendingLoop = 1 << 5,
+        kPendingGroup = 1 << 6,
+    };
+    static constexpr std::array<Pending, 7> kSendOrder{kPendingPlay,   kPendingStop,
+                                                       kPendingPause,  kPendingVolume,
+                                                       kPendingPitch,  kPendingLoop,
+                                                       kPendingGroup};
+
+    struct Slot {
+        // Keeps the clip alive while the mixer may read it.
+        std::shared_ptr<const AudioClip> clip;
+        std::uint32_t generation = 0;
+        std::uint64_t startFrame = 0;
+        VoiceSettings settings;
+        std::uint8_t pending = 0;
+        bool inUse = false;
+        bool paused = false;
+        bool stopped = false;
+    };
+
+    AudioSystem();
+    Slot* find(VoiceHandle voice);
+    const Slot* find(VoiceHandle voice) const;
+    int freeSlot();
+    void request(int index, Pending command);
+    bool flush(int index);
+    MixerCommand commandFor(int index, Pending command) const;
+    bool flushGroups();
+    void release(int index);
+    void noteQueueFull();
+
+    std::unique_ptr<AudioMixer> mixer_;
+    std::unique_ptr<AudioDevice> device_;
+    OfflineAudioDevice* offline_ = nullptr;
+    std::array<Slot, AudioMixer::kVoiceCount> slots_{};
+    std::array<float, kMixerGroupCount> groupVolumes_{};
+    std::uint8_t pendingGroups_ = 0;
+    int activeVoices_ = 0;
+    int nextSlot_ = 0;
+    // One warning per spell of trouble, not one per call.
+    bool reportedFull_ = false;
+    bool reportedBusy_ = false;
+    AudioSystem* previous_ = nullptr;
+};
+
+}  // namespace engine
