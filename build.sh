@@ -39,7 +39,7 @@ case "$cmd" in
     run)
         install_missing
         build build
-        exec ./build/tools/level/tonkerel-level info content/Level/ode-to-joy.json "$@"
+        exec ./build/tools/level/tonkerel-level info content/Level/beethoven_ode-to-joy.json "$@"
         ;;
     test)
         install_missing

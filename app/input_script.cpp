@@ -96,13 +96,13 @@ std::string InputScript::format(const std::vector<ScriptEvent>& events) {
     char line[128];
     for (const ScriptEvent& e : events) {
         if (e.kind == ScriptEvent::Kind::Start) {
-            std::snprintf(line, sizeof line, "%.6f start\n", e.time);
+            std::snprintf(line, sizeof line, "%.9f start\n", e.time);
         } else if (e.kind == ScriptEvent::Kind::KeyDown || e.kind == ScriptEvent::Kind::KeyUp) {
-            std::snprintf(line, sizeof line, "%.6f key %s %s\n", e.time,
+            std::snprintf(line, sizeof line, "%.9f key %s %s\n", e.time,
                           e.kind == ScriptEvent::Kind::KeyDown ? "down" : "up", engine::keyName(e.key));
         } else {
             // Nine significant digits round-trip a float exactly.
-            std::snprintf(line, sizeof line, "%.6f %s %d %.9g %.9g\n", e.time, touchWord(e.kind),
+            std::snprintf(line, sizeof line, "%.9f %s %d %.9g %.9g\n", e.time, touchWord(e.kind),
                           e.finger, e.position.x, e.position.y);
         }
         text += line;
@@ -111,7 +111,8 @@ std::string InputScript::format(const std::vector<ScriptEvent>& events) {
 }
 
 std::uint64_t InputScript::frameOf(double time, double step) {
-    return static_cast<std::uint64_t>(std::ceil(time / step - 1e-6)) + 1;
+    // A thousandth of a frame of slack absorbs the rounding of times written as text.
+    return static_cast<std::uint64_t>(std::max(0.0, std::ceil(time / step - 1e-3))) + 1;
 }
 
 }  // namespace tonkerel

@@ -5,6 +5,8 @@
 #include "engine/core/scene.h"
 #include "engine/render/animator.h"
 #include "gameplay/box.h"
+#include "gameplay/button_melody.h"
+#include "gameplay/game_audio.h"
 #include "progress/game_data_manager.h"
 
 namespace tonkerel {
@@ -108,6 +110,11 @@ PlayField PlayField::build(engine::Scene& scene) {
 
     engine::GameObject& controllerObject = scene.createObject("GameController");
     field.controller = controllerObject.addComponent<GameController>();
+
+    field.melody = scene.createObject("ButtonMelody").addComponent<ButtonMelody>();
+    field.melody->setController(field.controller);
+    field.audio = scene.createObject("GameAudio").addComponent<GameAudio>();
+    field.audio->setMelody(field.melody);
 
     parts.board = &scene.createObject("Board");
     engine::GameObject& lanes = scene.createObject("Lanes");

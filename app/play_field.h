@@ -1,7 +1,8 @@
 // The game screen laid out in code, as the main scene has it: the camera, the board with its
 // four lanes, the bottom and top lines, the countdown and message texts, the star badges and
 // marks, one background per star level, the start control, the fail display and the templates
-// the pools build boxes, labels, touch effects and sound players from.
+// the pools build boxes, labels, touch effects and sound players from; and the game's sound
+// effects with the button melody, which plays through the controller's piano players.
 #pragma once
 
 #include "gameplay/game_controller.h"
@@ -12,6 +13,8 @@ class Scene;
 
 namespace tonkerel {
 
+class ButtonMelody;
+class GameAudio;
 class GameDataManager;
 
 struct PlayField {
@@ -25,6 +28,8 @@ struct PlayField {
 
     GameController* controller = nullptr;
     GameDataManager* hub = nullptr;
+    GameAudio* audio = nullptr;
+    ButtonMelody* melody = nullptr;
     engine::GameObject* canvas = nullptr;
     PlayFieldParts parts;
 

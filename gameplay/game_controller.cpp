@@ -45,6 +45,7 @@ void GameController::start() {
         }
     }
     notes_.loadClips(engine().resources());
+    notes_.prewarm(NotePlayer::kPrewarmedPlayers);
     notes_.noteVolume = NotePlayer::kNormalVolume;
     notes_.OctaveOffset = NotePlayer::fallbackBase;
 }
@@ -102,7 +103,30 @@ void GameController::replay() {
     if (GameDataManager* hub = GameDataManager::instance()) hub->revivalCount = 0;
     tapFloor = -1000.0f;
     notes_.clearTiming();
+    prewarmPools();
     setState(GameState::PREPARING);
+}
+
+void GameController::prewarm(ObjectPool& pool, ObjectFactory factory, engine::GameObject& parent, int count) {
+    if (!factory) return;
+    const int have = static_cast<int>(pool.freeObjects().size() + pool.activeObjects().size());
+    for (int i = have; i < count; ++i) {
+        engine::GameObject* object = factory(parent, parts_.factoryContext);
+        if (Box* box = object->getComponent<Box>()) box->setInfo(this, &pool);
+        object->setActive(false);
+        pool.addActive(object);
+        pool.release(object);
+    }
+}
+
+void GameController::prewarmPools() {
+    if (!board) return;
+    engine::GameObject& labels = parts_.scoreLayer ? *parts_.scoreLayer : gameObject();
+    prewarm(shortBoxPool, parts_.makeShortBox, *board, kPrewarmedShortBoxes);
+    prewarm(longBoxPool, parts_.makeLongBox, *board, kPrewarmedLongBoxes);
+    prewarm(bonusBoxPool, parts_.makeBonusBox, *board, kPrewarmedBonusBoxes);
+    prewarm(scoreTextPool, parts_.makeScoreLabel, labels, kPrewarmedLabels);
+    prewarm(touchEffectPool, parts_.makeTouchEffect, gameObject(), kPrewarmedTouchEffects);
 }
 
 void GameController::pressStart() {
@@ -439,7 +463,9 @@ void GameController::startNextRound() {
     resetBoard(false);
     observers_.onPassStarted(false, round);
     startGame(1);
-    engine::Log::info("startNextRound :: " + std::to_string(round));
+    char line[40];
+    std::snprintf(line, sizeof line, "startNextRound :: %d", round);
+    engine::Log::info(line);
 }
 
 void GameController::resetBoard(bool destroy) {

@@ -64,6 +64,14 @@ public:
     static constexpr int highestNote = 108;
     static constexpr int bonusNum = 999;
 
+    // Objects made before a play, so the pools never grow while it runs. A held finger makes a
+    // touch effect every frame, each living a second.
+    static constexpr int kPrewarmedShortBoxes = 24;
+    static constexpr int kPrewarmedLongBoxes = 12;
+    static constexpr int kPrewarmedBonusBoxes = 12;
+    static constexpr int kPrewarmedLabels = 12;
+    static constexpr int kPrewarmedTouchEffects = 128;
+
     static GameController* instance() { return instance_; }
 
     void setParts(const PlayFieldParts& parts) { parts_ = parts; }
@@ -164,6 +172,8 @@ protected:
 
 private:
     void setState(GameState next);
+    void prewarmPools();
+    void prewarm(ObjectPool& pool, ObjectFactory factory, engine::GameObject& parent, int count);
     void runSpawner();
     void spawnBox(LevelCell& cell, int i);
     int pickLane(int i);

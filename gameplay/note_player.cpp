@@ -54,36 +54,33 @@ float NotePlayer::levelTime() const {
 
 void NotePlayer::playListSound(const NoteChord& chord, Box& box, bool secondTrack) {
     const float delay = baseDelay() + box.noteDelay;
-    if (delay > 0.001f) {
-        controller_.startRoutine(delayedChord(chord, delay, secondTrack));
-    } else {
-        chordDelay_ = delay;
-        playChordNow(chord, secondTrack);
-    }
-}
-
-engine::Routine NotePlayer::delayedChord(NoteChord chord, float delay, bool secondTrack) {
-    co_await engine::waitSeconds(delay);
-    chordDelay_ = delay;
-    playChordNow(chord, secondTrack);
-}
-
-void NotePlayer::playChordNow(const NoteChord& chord, bool secondTrack) {
+    // The mixer holds each note back by the chord delay to the sample, rather than a routine
+    // to the frame, so the song keeps its rhythm at any frame rate.
+    const float scheduled = delay > 0.001f ? delay : 0.0f;
     const float stretch = controller_.speed > 0.0f ? controller_.GetTrueSpeed() / controller_.speed : 1.0f;
-    for (const NoteInfo* note : chord) playNote(note->noteId, note->noteLength * stretch, secondTrack);
+    for (const NoteInfo* note : chord) {
+        playNoteAfter(note->noteId, note->noteLength * stretch, secondTrack, scheduled);
+    }
 }
 
 void NotePlayer::playSound(int noteId, float lengthMs) {
     const float previous = noteVolume;
     noteVolume = kSongVolume;
-    chordDelay_ = 0.0f;
     playNote(noteId, lengthMs, false);
     noteVolume = previous;
     lastSoundTime = levelTime();
 }
 
+void NotePlayer::prewarm(int players) {
+    for (int made = playersMade_; made < players; ++made) soundPool.release(makePlayer());
+}
+
 engine::GameObject* NotePlayer::takePlayer() {
     if (engine::GameObject* player = soundPool.take()) return player;
+    return makePlayer();
+}
+
+engine::GameObject* NotePlayer::makePlayer() {
     const PlayFieldParts& parts = controller_.parts();
     engine::GameObject* player = nullptr;
     if (parts.makeSoundPlayer) {
@@ -106,6 +103,10 @@ void NotePlayer::warnOutOfRange(int noteId) {
 }
 
 void NotePlayer::playNote(int noteId, float lengthMs, bool secondTrack) {
+    playNoteAfter(noteId, lengthMs, secondTrack, 0.0f);
+}
+
+void NotePlayer::playNoteAfter(int noteId, float lengthMs, bool secondTrack, float delay) {
     if (noteId == NoteInfo::kBonusNoteId) return;
     const Voice voice = voiceFor(noteId);
     if (voice.clipIndex == -2) {
@@ -120,7 +121,7 @@ void NotePlayer::playNote(int noteId, float lengthMs, bool secondTrack) {
         clip = pianoClips[static_cast<std::size_t>(voice.clipIndex)];
     }
     const float volume = secondTrack ? noteVolume - 0.4f : noteVolume;
-    controller_.observers().onNote(noteId, secondTrack ? 2 : 1, volume, voice.pitch, lengthMs, chordDelay_);
+    controller_.observers().onNote(noteId, secondTrack ? 2 : 1, volume, voice.pitch, lengthMs, delay);
     engine::GameObject* player = takePlayer();
     auto* source = player->getComponent<engine::AudioSource>();
     if (source) {
@@ -128,9 +129,9 @@ void NotePlayer::playNote(int noteId, float lengthMs, bool secondTrack) {
         source->setClip(clip);
         source->setPitch(voice.pitch);
         source->setVolume(volume);
-        if (clip) source->play();
+        if (clip) source->playDelayed(delay);
     }
-    controller_.startRoutine(fadeAndRelease(player, lengthMs / 1000.0f));
+    controller_.startRoutine(fadeAndRelease(player, delay + lengthMs / 1000.0f));
 }
 
 engine::Routine NotePlayer::fadeAndRelease(engine::GameObject* player, float seconds) {

@@ -28,11 +28,15 @@ public:
     static constexpr float kNormalVolume = 0.85f;
     static constexpr float kSongVolume = 0.95f;
     static constexpr float kFadeSeconds = 0.3f;
+    // Enough for the fastest rounds: each note holds a player for its length plus the fade.
+    static constexpr int kPrewarmedPlayers = 64;
 
     explicit NotePlayer(GameController& controller) : controller_(controller) {}
 
     // Loads the clips from the content's "Audio/" folder; missing clips leave those keys silent.
     void loadClips(const engine::Resources& resources);
+    // Makes this many sound players up front, so a busy song never makes one mid-play.
+    void prewarm(int players);
     bool hasClips() const { return clipsLoaded_ > 0; }
 
     void playListSound(const NoteChord& chord, Box& box, bool secondTrack);
@@ -60,10 +64,10 @@ public:
     float noteDelay = 0.0f;
 
 private:
-    engine::Routine delayedChord(NoteChord chord, float delay, bool secondTrack);
+    void playNoteAfter(int noteId, float lengthMs, bool secondTrack, float delay);
     engine::Routine fadeAndRelease(engine::GameObject* player, float seconds);
-    void playChordNow(const NoteChord& chord, bool secondTrack);
     engine::GameObject* takePlayer();
+    engine::GameObject* makePlayer();
     float baseDelay() const;
     float levelTime() const;
     void warnOutOfRange(int noteId);
@@ -71,7 +75,6 @@ private:
     GameController& controller_;
     int clipsLoaded_ = 0;
     int playersMade_ = 0;
-    float chordDelay_ = 0.0f;
     std::array<int, 16> warnedIds_{};
     int warnedCount_ = 0;
 };

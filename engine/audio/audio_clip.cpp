@@ -28,9 +28,8 @@ std::uint32_t readU32(const std::uint8_t* p) {
 }
 
 bool hasId(const std::uint8_t* p, std::string_view id) {
-    return std::equal(id.begin(), id.end(), p, [](char c, std::uint8_t b) {
-        return static_cast<std::uint8_t>(c) == b;
-    });
+    return std::equal(id.begin(), id.end(), p,
+                      [](char c, std::uint8_t b) { return static_cast<std::uint8_t>(c) == b; });
 }
 
 struct WavFormat {
@@ -174,7 +173,9 @@ void appendId(std::vector<std::uint8_t>& out, std::string_view id) {
     out.insert(out.end(), id.begin(), id.end());
 }
 
-float finiteOrSilent(float value) { return std::isfinite(value) ? value : 0.0f; }
+float finiteOrSilent(float value) {
+    return std::isfinite(value) ? value : 0.0f;
+}
 
 }  // namespace
 
@@ -232,17 +233,21 @@ std::shared_ptr<AudioClip> AudioClip::decodeWav(const std::vector<std::uint8_t>&
     for (std::size_t i = 0; i < sampleCount; ++i) {
         samples[i] = decodeSample(data + i * bytesPerSample, *format);
     }
-    return fromSamples(std::move(samples), format->channels,
-                       static_cast<int>(format->sampleRate), std::move(name));
+    return fromSamples(std::move(samples), format->channels, static_cast<int>(format->sampleRate),
+                       std::move(name));
 }
 
 std::vector<std::uint8_t> AudioClip::encodeWav(const float* interleaved, std::size_t frames,
-                                               int channels, int sampleRate,
-                                               WavEncoding encoding) {
+                                               int channels, int sampleRate, WavEncoding encoding) {
     if (channels < 1 || channels > 2 || sampleRate < kMinSampleRate ||
-        sampleRate > kMaxSampleRate || (frames > 0 && !interleaved)) {
+        sampleRate > kMaxSampleRate) {
         Log::error("Cannot write a WAV of " + std::to_string(channels) + " channels at " +
                    std::to_string(sampleRate) + " Hz");
+        return {};
+    }
+    if (frames > 0 && !interleaved) {
+        Log::error("Cannot write a WAV: no samples given for " + std::to_string(frames) +
+                   " frames");
         return {};
     }
     const bool isFloat = encoding == WavEncoding::Float32;
@@ -257,8 +262,8 @@ std::vector<std::uint8_t> AudioClip::encodeWav(const float* interleaved, std::si
     // Float data carries the extended format chunk and a frame count, as readers expect.
     const std::uint32_t formatBytes = isFloat ? 18 : 16;
     const std::uint32_t factBytes = isFloat ? 12 : 0;
-    const std::uint32_t riffBytes = 4 + (8 + formatBytes) + factBytes + 8 +
-                                    static_cast<std::uint32_t>(dataBytes);
+    const std::uint32_t riffBytes =
+        4 + (8 + formatBytes) + factBytes + 8 + static_cast<std::uint32_t>(dataBytes);
 
     std::vector<std::uint8_t> out;
     out.reserve(8 + riffBytes);

@@ -51,8 +51,8 @@ float softClip(float x) {
     const float magnitude = std::fabs(x);
     if (magnitude <= kCeiling) return x;
     if (std::isnan(x)) return 0.0f;
-    const float bent = kCeiling + (1.0f - kCeiling) * std::tanh((magnitude - kCeiling) /
-                                                                 (1.0f - kCeiling));
+    const float bent =
+        kCeiling + (1.0f - kCeiling) * std::tanh((magnitude - kCeiling) / (1.0f - kCeiling));
     return std::copysign(bent, x);
 }
 
@@ -72,7 +72,9 @@ const char* mixerGroupName(MixerGroup group) {
     return "?";
 }
 
-AudioMixer::AudioMixer() { groupVolumes_.fill(1.0f); }
+AudioMixer::AudioMixer() {
+    groupVolumes_.fill(1.0f);
+}
 
 VoiceStatus AudioMixer::voiceStatus(int voice) const {
     if (voice < 0 || voice >= kVoiceCount) return {};
@@ -162,6 +164,7 @@ void AudioMixer::startVoice(const MixerCommand& command) {
     voice.volume = command.volume;
     voice.group = command.group;
     voice.loop = command.loop;
+    voice.waitFrames = command.delayFrames;
     voice.active = true;
 
     std::uint64_t start = command.startFrame;
@@ -211,6 +214,16 @@ void AudioMixer::mixVoice(int index, int frames) {
     const std::uint64_t end = voice.frames << 32;
     const std::uint64_t lastFrame = (voice.frames - 1) << 32;
     int done = 0;
+    if (voice.waitFrames > 0) {
+        // Not begun yet: stopping it now means it never sounds.
+        if (voice.stopping) {
+            endVoice(index);
+            return;
+        }
+        const std::uint64_t wait = std::min<std::uint64_t>(voice.waitFrames, static_cast<std::uint64_t>(frames));
+        voice.waitFrames -= wait;
+        done = static_cast<int>(wait);
+    }
     while (done < frames) {
         if (voice.rampLeft == 0 && voice.rampTarget == 0.0f) {
             if (voice.stopping) {
@@ -231,8 +244,8 @@ void AudioMixer::mixVoice(int index, int frames) {
         float* out = mix_.data() + done * kChannels;
         if (voice.position < lastFrame) {
             const std::uint64_t inside = (lastFrame - voice.position + voice.step - 1) / voice.step;
-            count = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(count),
-                                                             inside));
+            count = static_cast<int>(
+                std::min<std::uint64_t>(static_cast<std::uint64_t>(count), inside));
             if (voice.channels == 1) {
                 mixSpan<1>(voice.data, voice.position, voice.step, voice.gain, gainStep, out,
                            count);
@@ -285,9 +298,9 @@ void AudioMixer::publish(int index, VoicePhase phase) {
     const Voice& voice = voices_[static_cast<std::size_t>(index)];
     PublishedVoice& published = published_[static_cast<std::size_t>(index)];
     published.frame.store(voice.position >> 32, std::memory_order_relaxed);
-    published.state.store((static_cast<std::uint64_t>(voice.generation) << 8) |
-                              static_cast<std::uint64_t>(phase),
-                          std::memory_order_release);
+    published.state.store(
+        (static_cast<std::uint64_t>(voice.generation) << 8) | static_cast<std::uint64_t>(phase),
+        std::memory_order_release);
 }
 
 // A block-rate limiter: the gain drops within one block to hold the peak under the ceiling
@@ -295,7 +308,8 @@ void AudioMixer::publish(int index, VoicePhase phase) {
 void AudioMixer::limitInto(float* out, int frames) {
     const int samples = frames * kChannels;
     float peak = 0.0f;
-    for (int i = 0; i < samples; ++i) peak = std::max(peak, std::fabs(mix_[i]));
+    for (int i = 0; i < samples; ++i)
+        peak = std::max(peak, std::fabs(mix_[i]));
     const float wanted = peak > kCeiling ? kCeiling / peak : 1.0f;
     float next = wanted;
     if (wanted > limiterGain_) {

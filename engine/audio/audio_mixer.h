@@ -45,6 +45,8 @@ struct MixerCommand {
     const AudioClip* clip = nullptr;
     // In clip frames, for Play.
     std::uint64_t startFrame = 0;
+    // Output frames of silence before a played voice begins: sample-exact scheduling.
+    std::uint64_t delayFrames = 0;
     float volume = 1.0f;
     float pitch = 1.0f;
 };
@@ -94,6 +96,7 @@ private:
         std::uint64_t position = 0;
         std::uint64_t step = 0;
         double rateRatio = 1.0;  // clip rate / output rate
+        std::uint64_t waitFrames = 0;  // output frames left before it begins
         int channels = 1;
         std::uint32_t generation = 0;
         float volume = 1.0f;

@@ -1,25 +1,30 @@
 #include "engine/audio/audio_source.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
 namespace engine {
+
+AudioSystem* AudioSource::system() const {
+    return engine().audio();
+}
 
 template <class Action>
 void AudioSource::forEachVoice(Action&& action) {
     AudioSystem* audio = system();
     if (!audio) return;
     action(*audio, voice_, 1.0f);
-    for (OneShot& shot : oneShots_) action(*audio, shot.voice, shot.volumeScale);
+    for (OneShot& shot : oneShots_)
+        action(*audio, shot.voice, shot.volumeScale);
 }
 
 void AudioSource::setPitch(float pitch) {
     const std::optional<float> checked = AudioSystem::checkedPitch(pitch);
     if (!checked) return;
     pitch_ = *checked;
-    forEachVoice([this](AudioSystem& audio, VoiceHandle voice, float) {
-        audio.setPitch(voice, pitch_);
-    });
+    forEachVoice(
+        [this](AudioSystem& audio, VoiceHandle voice, float) { audio.setPitch(voice, pitch_); });
 }
 
 void AudioSource::setVolume(float volume) {
@@ -42,16 +47,17 @@ void AudioSource::setGroup(MixerGroup group) {
         return;
     }
     group_ = group;
-    forEachVoice([this](AudioSystem& audio, VoiceHandle voice, float) {
-        audio.setGroup(voice, group_);
-    });
+    forEachVoice(
+        [this](AudioSystem& audio, VoiceHandle voice, float) { audio.setGroup(voice, group_); });
 }
 
-// The system to play through, or null (with a warning) when this player cannot play now.
+// The system to play through, or null when this player cannot play now (with a warning,
+// unless the engine has no sound at all).
 AudioSystem* AudioSource::systemToPlay(const std::shared_ptr<AudioClip>& clip) const {
     const char* why = nullptr;
     AudioSystem* audio = system();
-    if (!audio) why = "there is no audio system";
+    // An engine made without sound plays nothing, on purpose; that is no cause for a warning.
+    if (!audio) return nullptr;
     if (!isActiveAndEnabled()) why = "its player is disabled";
     if (!why) return audio;
     Log::warning("'" + (clip ? clip->name() : std::string("no clip")) + "' on '" +
@@ -67,13 +73,16 @@ VoiceSettings AudioSource::settings(float volumeScale) const {
     return settings;
 }
 
-void AudioSource::play() {
+void AudioSource::play() { playDelayed(0.0); }
+
+void AudioSource::playDelayed(double seconds) {
     AudioSystem* audio = systemToPlay(clip_);
     if (!audio) return;
     // The old voice fades out on its own slot while the new one starts from the top.
     audio->stop(voice_);
     VoiceSettings voice = settings(1.0f);
     voice.loop = loop_;
+    voice.delaySeconds = seconds;
     voice_ = audio->play(clip_, voice);
 }
 

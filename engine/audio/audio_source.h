@@ -3,8 +3,8 @@
 // cutting it. Changes reach sounding voices at once (volume and group changes ramp). Playing
 // again restarts from the top while the old voice fades out. A player that is disabled or
 // destroyed stops everything it plays, with the short fade.
-// It reaches the audio system through AudioSystem::current(); without one it logs and stays
-// silent. Depends on AudioSystem and the engine component.
+// It plays through its engine's audio system; with none (an engine without sound) it logs and
+// stays silent. Depends on AudioSystem, the engine and its component.
 #pragma once
 
 #include <array>
@@ -34,6 +34,8 @@ public:
     MixerGroup group() const { return group_; }
 
     void play();
+    // Plays from the top, beginning this many seconds from now to the sample.
+    void playDelayed(double seconds);
     void stop();
     void pause();
     void unPause();
@@ -53,7 +55,7 @@ private:
         std::uint64_t order = 0;
     };
 
-    AudioSystem* system() const { return AudioSystem::current(); }
+    AudioSystem* system() const;
     AudioSystem* systemToPlay(const std::shared_ptr<AudioClip>& clip) const;
     VoiceSettings settings(float volumeScale) const;
     OneShot& oneShotSlot(AudioSystem& system);

@@ -11,8 +11,6 @@
 namespace engine {
 namespace {
 
-AudioSystem* currentSystem = nullptr;
-
 bool isKnownGroup(MixerGroup group) {
     if (static_cast<std::size_t>(group) < kMixerGroupCount) return true;
     Log::warning("Unknown mixer group " + std::to_string(static_cast<int>(group)) + "; ignored");
@@ -35,15 +33,12 @@ std::uint64_t startFrameFor(double seconds, const AudioClip& clip, bool loop) {
 
 AudioSystem::AudioSystem() : mixer_(std::make_unique<AudioMixer>()) {
     groupVolumes_.fill(1.0f);
-    previous_ = currentSystem;
-    currentSystem = this;
 }
 
 AudioSystem::~AudioSystem() {
     // The device goes first: once it is closed no thread reads the mixer or the clips.
     device_.reset();
     mixer_.reset();
-    if (currentSystem == this) currentSystem = previous_;
 }
 
 std::unique_ptr<AudioSystem> AudioSystem::createRealtime() {
@@ -67,8 +62,6 @@ std::unique_ptr<AudioSystem> AudioSystem::createOffline() {
     system->device_ = std::move(offline);
     return system;
 }
-
-AudioSystem* AudioSystem::current() { return currentSystem; }
 
 std::optional<float> AudioSystem::checkedVolume(float volume) {
     if (!std::isfinite(volume)) {
@@ -121,6 +114,9 @@ VoiceHandle AudioSystem::play(const std::shared_ptr<AudioClip>& clip,
     slot.settings.volume = *volume;
     slot.settings.pitch = *pitch;
     slot.startFrame = startFrameFor(settings.startSeconds, *clip, settings.loop);
+    slot.delayFrames = settings.delaySeconds > 0.0 && std::isfinite(settings.delaySeconds)
+                           ? static_cast<std::uint64_t>(std::llround(settings.delaySeconds * AudioMixer::kSampleRate))
+                           : 0;
     slot.pending = 0;
     slot.inUse = true;
     slot.paused = false;
@@ -188,7 +184,9 @@ bool AudioSystem::isPlaying(VoiceHandle voice) const {
     return slot && !slot->stopped && !slot->paused;
 }
 
-bool AudioSystem::isActive(VoiceHandle voice) const { return find(voice) != nullptr; }
+bool AudioSystem::isActive(VoiceHandle voice) const {
+    return find(voice) != nullptr;
+}
 
 double AudioSystem::playbackSeconds(VoiceHandle voice) const {
     const Slot* slot = find(voice);
@@ -226,7 +224,9 @@ void AudioSystem::update() {
     if (allSent) reportedFull_ = false;
 }
 
-void AudioSystem::setPaused(bool paused) { device_->setPaused(paused); }
+void AudioSystem::setPaused(bool paused) {
+    device_->setPaused(paused);
+}
 
 AudioSystem::Slot* AudioSystem::find(VoiceHandle voice) {
     return const_cast<Slot*>(static_cast<const AudioSystem*>(this)->find(voice));
@@ -294,6 +294,7 @@ MixerCommand AudioSystem::commandFor(int index, Pending command) const {
             out.type = MixerCommand::Type::Play;
             out.clip = slot.clip.get();
             out.startFrame = slot.startFrame;
+            out.delayFrames = slot.delayFrames;
             break;
         case kPendingStop:
             out.type = MixerCommand::Type::Stop;

@@ -4,7 +4,6 @@
 // checks their values, turns calls into mixer commands, and holds back commands the queue has
 // no room for until update(). update() runs once a frame: it reads the voices' states back and
 // releases the clips of finished ones, so isPlaying() changes only between frames.
-// One system is current at a time (the last one made), which players reach through current().
 // Depends on AudioMixer, AudioDevice and its two implementations, and the engine log.
 #pragma once
 
@@ -12,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string_view>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
@@ -40,6 +38,8 @@ struct VoiceSettings {
     MixerGroup group = MixerGroup::Master;
     // Where in the clip to begin.
     double startSeconds = 0.0;
+    // How long after the command reaches the mixer the voice begins, to the sample.
+    double delaySeconds = 0.0;
 };
 
 class AudioSystem {
@@ -51,9 +51,6 @@ public:
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
-
-    // The most recently made system still alive, or null.
-    static AudioSystem* current();
 
     // Checked values from outside: a warning and nullopt when unusable, a warning and the
     // nearest allowed value when out of range.
@@ -112,9 +109,8 @@ private:
         kPendingLoop = 1 << 5,
         kPendingGroup = 1 << 6,
     };
-    static constexpr std::array<Pending, 7> kSendOrder{kPendingPlay,   kPendingStop,
-                                                       kPendingPause,  kPendingVolume,
-                                                       kPendingPitch,  kPendingLoop,
+    static constexpr std::array<Pending, 7> kSendOrder{kPendingPlay,   kPendingStop,  kPendingPause,
+                                                       kPendingVolume, kPendingPitch, kPendingLoop,
                                                        kPendingGroup};
 
     struct Slot {
@@ -122,6 +118,7 @@ private:
         std::shared_ptr<const AudioClip> clip;
         std::uint32_t generation = 0;
         std::uint64_t startFrame = 0;
+        std::uint64_t delayFrames = 0;
         VoiceSettings settings;
         std::uint8_t pending = 0;
         bool inUse = false;
@@ -151,7 +148,6 @@ private:
     // One warning per spell of trouble, not one per call.
     bool reportedFull_ = false;
     bool reportedBusy_ = false;
-    AudioSystem* previous_ = nullptr;
 };
 
 }  // namespace engine

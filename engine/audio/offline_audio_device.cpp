@@ -16,7 +16,9 @@ OfflineAudioDevice::OfflineAudioDevice(AudioMixer& mixer, int bufferFrames)
     scratch_.resize(static_cast<std::size_t>(bufferFrames_) * AudioMixer::kChannels);
 }
 
-int OfflineAudioDevice::sampleRate() const { return AudioMixer::kSampleRate; }
+int OfflineAudioDevice::sampleRate() const {
+    return AudioMixer::kSampleRate;
+}
 
 void OfflineAudioDevice::renderFrames(std::size_t frames) {
     constexpr std::size_t channels = AudioMixer::kChannels;

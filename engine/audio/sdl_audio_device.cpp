@@ -13,21 +13,21 @@ void SDLCALL fillFromMixer(void* mixer, Uint8* stream, int bytes) {
     static_cast<AudioMixer*>(mixer)->render(reinterpret_cast<float*>(stream), bytes / frameBytes);
 }
 
-SDL_AudioSpec wantedSpec(AudioMixer& mixer) {
-    SDL_AudioSpec spec{};
-    spec.freq = AudioMixer::kSampleRate;
-    spec.format = AUDIO_F32SYS;
-    spec.channels = AudioMixer::kChannels;
-    spec.samples = SdlAudioDevice::kRequestedBufferFrames;
-    spec.callback = fillFromMixer;
-    spec.userdata = &mixer;
-    return spec;
+SDL_AudioSpec wantedFormat(AudioMixer& mixer) {
+    SDL_AudioSpec format{};
+    format.freq = AudioMixer::kSampleRate;
+    format.format = AUDIO_F32SYS;
+    format.channels = AudioMixer::kChannels;
+    format.samples = SdlAudioDevice::kRequestedBufferFrames;
+    format.callback = fillFromMixer;
+    format.userdata = &mixer;
+    return format;
 }
 
 // No changes allowed: SDL converts to whatever the hardware wants behind the callback, so the
 // mixer always sees 48 kHz float stereo in buffers of the size asked for.
 SDL_AudioDeviceID openDefault(AudioMixer& mixer, SDL_AudioSpec& obtained) {
-    const SDL_AudioSpec wanted = wantedSpec(mixer);
+    const SDL_AudioSpec wanted = wantedFormat(mixer);
     return SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
 }
 
@@ -67,9 +67,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(AudioMixer& mixer) {
     }
     std::unique_ptr<SdlAudioDevice> result(
         new SdlAudioDevice(device, start, obtained.freq, obtained.samples));
-    Log::info("Audio output: driver '" + result->driver_ + "', " +
-              std::to_string(obtained.freq) + " Hz, " + std::to_string(obtained.samples) +
-              "-frame buffer");
+    Log::info("Audio output: driver '" + result->driver_ + "', " + std::to_string(obtained.freq) +
+              " Hz, " + std::to_string(obtained.samples) + "-frame buffer");
     SDL_PauseAudioDevice(device, 0);
     return result;
 }
@@ -91,6 +90,8 @@ SdlAudioDevice::~SdlAudioDevice() {
     }
 }
 
-void SdlAudioDevice::setPaused(bool paused) { SDL_PauseAudioDevice(device_, paused ? 1 : 0); }
+void SdlAudioDevice::setPaused(bool paused) {
+    SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
 
 }  // namespace engine

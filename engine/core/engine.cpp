@@ -88,6 +88,9 @@ void Engine::runFrame(float unscaledSeconds) {
     scene_->flushDestroyed();
 }
 
-void Engine::setApplicationPaused(bool paused) { scene_->applicationPaused(paused); }
+void Engine::setApplicationPaused(bool paused) {
+    if (audio_) audio_->setPaused(paused);
+    scene_->applicationPaused(paused);
+}
 
 }  // namespace engine

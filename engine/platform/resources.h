@@ -1,4 +1,4 @@
-// Read-only game content by path ("Level/ode-to-joy", "Audio/piano_60", "bg_music_data"),
+// Read-only game content by path ("Level/beethoven_ode-to-joy", "Audio/piano_60", "bg_music_data"),
 // looked up in a list of content folders. As with packaged assets, the path carries no file
 // extension; the first file found under a known extension wins.
 #pragma once

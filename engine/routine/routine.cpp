@@ -9,23 +9,23 @@
 namespace engine {
 namespace {
 
-// Coroutine frames recycled by size class (64-byte steps up to 4 KiB). Routines run on the
-// main thread only, so the free lists need no lock.
+// Coroutine frames recycled by size class (64-byte steps up to 4 KiB), made in slabs of 32 so
+// that a play reaching a new peak of waiting routines seldom touches the heap. Routines run on
+// the main thread only, so the free lists need no lock.
 class FramePool {
 public:
     static constexpr std::size_t kStep = 64;
     static constexpr std::size_t kClasses = 64;
+    static constexpr std::size_t kSlabFrames = 32;
 
     void* take(std::size_t size) {
         const std::size_t cls = classOf(size);
         if (cls >= kClasses) return ::operator new(size);
         std::vector<void*>& list = free_[cls];
-        if (!list.empty()) {
-            void* frame = list.back();
-            list.pop_back();
-            return frame;
-        }
-        return ::operator new((cls + 1) * kStep);
+        if (list.empty()) addSlab(cls);
+        void* frame = list.back();
+        list.pop_back();
+        return frame;
     }
 
     void give(void* frame, std::size_t size) {
@@ -34,18 +34,30 @@ public:
             ::operator delete(frame);
             return;
         }
+        // Never grows: the list was sized for every frame of its class when the slab was made.
         free_[cls].push_back(frame);
     }
 
     ~FramePool() {
-        for (auto& list : free_) {
-            for (void* frame : list) ::operator delete(frame);
-        }
+        for (void* slab : slabs_) ::operator delete(slab);
     }
 
 private:
     static std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
+
+    void addSlab(std::size_t cls) {
+        const std::size_t bytes = (cls + 1) * kStep;
+        auto* slab = static_cast<unsigned char*>(::operator new(bytes * kSlabFrames));
+        slabs_.push_back(slab);
+        made_[cls] += kSlabFrames;
+        std::vector<void*>& list = free_[cls];
+        list.reserve(made_[cls]);
+        for (std::size_t i = 0; i < kSlabFrames; ++i) list.push_back(slab + i * bytes);
+    }
+
     std::vector<void*> free_[kClasses];
+    std::size_t made_[kClasses] = {};
+    std::vector<void*> slabs_;
 };
 
 FramePool& framePool() {

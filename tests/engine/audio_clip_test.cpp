@@ -25,7 +25,8 @@ void putU16(Bytes& out, std::size_t at, std::uint16_t value) {
 }
 
 void putU32(Bytes& out, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 void appendChunk(Bytes& out, const char* id, const Bytes& body, bool pad = true) {
@@ -84,8 +85,8 @@ TEST(AudioClipWav, RoundTripKeepsLayoutAndSamples) {
         {2, 48000, WavEncoding::Float32, 0.0f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.channels << " channels, float "
-                                        << (c.encoding == WavEncoding::Float32));
+        SCOPED_TRACE(testing::Message()
+                     << c.channels << " channels, float " << (c.encoding == WavEncoding::Float32));
         std::vector<float> samples;
         for (int i = 0; i < 300 * c.channels; ++i) {
             samples.push_back(0.9f * static_cast<float>(std::sin(i * 0.37)));
@@ -193,22 +194,27 @@ TEST(AudioClipWav, HostileFilesAreRefusedWithAReason) {
          "too short"},
         {"huge data chunk", edited([](Bytes& b) { putU32(b, kDataSizeAt, 0xFFFFFFFFu); }),
          "claims"},
-        {"data cut short", edited([](Bytes& b) { b.resize(b.size() - 3); }), "claims"},
+        {"data cut short", edited([](Bytes& b) { b.resize(kDataSizeAt + 4 + 9); }), "claims"},
         {"zero channels", edited([](Bytes& b) { putU16(b, kChannelsAt, 0); }), "0 channels"},
         {"six channels", edited([](Bytes& b) { putU16(b, kChannelsAt, 6); }), "6 channels"},
         {"zero rate", edited([](Bytes& b) { putU32(b, kRateAt, 0); }), "sample rate"},
         {"eight bits", edited([](Bytes& b) { putU16(b, kBitsAt, 8); }), "unsupported"},
-        {"frame size lies", edited([](Bytes& b) { putU16(b, kBlockAlignAt, 3); }),
-         "frame size"},
+        {"frame size lies", edited([](Bytes& b) { putU16(b, kBlockAlignAt, 3); }), "frame size"},
         {"empty data", edited([](Bytes& b) {
              putU32(b, kDataSizeAt, 0);
              b.resize(kDataSizeAt + 4);
          }),
          "no samples"},
         {"no data chunk",
-         [] { return riff([](Bytes& out) { appendChunk(out, "fmt ", formatChunk(1, 1, 48000, 16)); }); },
+         [] {
+             return riff(
+                 [](Bytes& out) { appendChunk(out, "fmt ", formatChunk(1, 1, 48000, 16)); });
+         },
          "no data chunk"},
-        {"no format chunk", [] { return riff([](Bytes& out) { appendChunk(out, "data", {0, 0}); }); },
+        {"no format chunk",
+         [] { return riff([](Bytes& out) {
+                  appendChunk(out, "data", {0, 0});
+              }); },
          "no format chunk"},
     };
     for (const Case& c : cases) {
@@ -237,19 +243,18 @@ TEST(AudioClipSamples, BadLayoutsAreRefusedAndBadSamplesSilenced) {
         int channels;
         int rate;
     };
-    const Case refused[] = {{4, 0, 48000}, {6, 3, 48000}, {4, 1, 0},
+    const Case refused[] = {{4, 0, 48000},   {6, 3, 48000}, {4, 1, 0},
                             {4, 1, 1000000}, {0, 1, 48000}, {5, 2, 48000}};
     for (const Case& c : refused) {
         LogCapture log;
-        EXPECT_EQ(AudioClip::fromSamples(std::vector<float>(c.samples, 0.1f), c.channels, c.rate,
-                                         "bad"),
-                  nullptr);
+        EXPECT_EQ(
+            AudioClip::fromSamples(std::vector<float>(c.samples, 0.1f), c.channels, c.rate, "bad"),
+            nullptr);
         EXPECT_TRUE(log.contains(LogLevel::Error, "bad"));
     }
-    const auto clip = AudioClip::fromSamples(
-        {0.5f, std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity(),
-         0.25f},
-        2, 48000, "stereo");
+    const auto clip = AudioClip::fromSamples({0.5f, std::numeric_limits<float>::quiet_NaN(),
+                                              -std::numeric_limits<float>::infinity(), 0.25f},
+                                             2, 48000, "stereo");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->frames(), 2u);
     EXPECT_EQ(clip->samples(), (std::vector<float>{0.5f, 0.0f, 0.0f, 0.25f}));

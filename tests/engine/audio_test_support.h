@@ -23,8 +23,7 @@ inline std::shared_ptr<engine::AudioClip> constantClip(float value, std::size_t 
 }
 
 inline std::shared_ptr<engine::AudioClip> sineClip(double hertz, double seconds,
-                                                   float amplitude = 0.5f,
-                                                   int sampleRate = 48000) {
+                                                   float amplitude = 0.5f, int sampleRate = 48000) {
     std::vector<float> samples(static_cast<std::size_t>(seconds * sampleRate));
     for (std::size_t i = 0; i < samples.size(); ++i) {
         samples[i] = amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * hertz *
@@ -36,24 +35,19 @@ inline std::shared_ptr<engine::AudioClip> sineClip(double hertz, double seconds,
 // Sample i is i / frames: the output tells which clip frame was read.
 inline std::shared_ptr<engine::AudioClip> rampClip(std::size_t frames) {
     std::vector<float> samples(frames);
-    for (std::size_t i = 0; i < frames; ++i) samples[i] = static_cast<float>(i) / frames;
+    for (std::size_t i = 0; i < frames; ++i)
+        samples[i] = static_cast<float>(i) / frames;
     return engine::AudioClip::fromSamples(std::move(samples), 1, 48000, "ramp");
 }
 
-// An offline system and its kept output.
-struct OfflineMix {
-    std::unique_ptr<engine::AudioSystem> system = engine::AudioSystem::createOffline();
-    engine::OfflineAudioDevice& device = *system->offline();
+// Reads the kept output of an offline device.
+class MixView {
+public:
+    explicit MixView(const engine::OfflineAudioDevice& device) : view_(&device) {}
 
-    void render(std::size_t frames) { device.renderFrames(frames); }
-    // One game frame: the frame's changes are read back, then its sound is made.
-    void frame(std::size_t frames) {
-        system->update();
-        device.renderFrames(frames);
-    }
-    std::size_t frames() const { return device.samples().size() / 2; }
-    float left(std::size_t frame) const { return device.samples()[frame * 2]; }
-    float right(std::size_t frame) const { return device.samples()[frame * 2 + 1]; }
+    std::size_t frames() const { return view_->samples().size() / 2; }
+    float left(std::size_t frame) const { return view_->samples()[frame * 2]; }
+    float right(std::size_t frame) const { return view_->samples()[frame * 2 + 1]; }
 
     // First frame at or after `from` whose left sample is not silent; frames() if none.
     std::size_t firstSounding(std::size_t from = 0) const {
@@ -87,6 +81,28 @@ struct OfflineMix {
         const double span = static_cast<double>(crossings.back() - crossings.front());
         return static_cast<double>(crossings.size() - 1) * 48000.0 / span;
     }
+
+private:
+    const engine::OfflineAudioDevice* view_;
+};
+
+// An offline system of its own, whose output is kept and read.
+struct OfflineMix : MixView {
+    OfflineMix() : OfflineMix(engine::AudioSystem::createOffline()) {}
+
+    void render(std::size_t frames) { device.renderFrames(frames); }
+    // One game frame: the frame's changes are read back, then its sound is made.
+    void frame(std::size_t frames) {
+        system->update();
+        device.renderFrames(frames);
+    }
+
+    std::unique_ptr<engine::AudioSystem> system;
+    engine::OfflineAudioDevice& device;
+
+private:
+    explicit OfflineMix(std::unique_ptr<engine::AudioSystem> made)
+        : MixView(*made->offline()), system(std::move(made)), device(*system->offline()) {}
 };
 
 }  // namespace audiotest

@@ -1,5 +1,4 @@
-// Counts every heap allocation of this test program through replaced global operator new,
-// so the tween pool's promise (no allocation once warm) is checked, not assumed.
+// The tween pool's promise: no allocation once warm.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,42 +7,7 @@
 
 #include "engine/core/math.h"
 #include "engine/tween/tween_manager.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-void* allocate(std::size_t size, std::size_t alignment) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (size == 0) size = 1;
-    void* memory =
-        alignment <= alignof(std::max_align_t)
-            ? std::malloc(size)
-            : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-    if (!memory) throw std::bad_alloc();
-    return memory;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return allocate(size, alignof(std::max_align_t));
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return allocate(size, static_cast<std::size_t>(alignment));
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::align_val_t) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t, std::align_val_t) noexcept {
-    std::free(memory);
-}
+#include "tests/support/allocation_counter.h"
 
 namespace {
 
@@ -101,14 +65,14 @@ TEST(TweenAllocationTest, StartingRunningAndEndingTweensAllocatesNothingOnceWarm
     load.runOut();
     ASSERT_EQ(tweens.activeCount(), 0u);
 
-    const long before = allocations.load();
+    const long before = testsupport::allocationCount();
     for (int round = 1; round <= 3; ++round) {
         load.start(round);
         tweens.stopAll(&load, round == 2);  // also the stop paths, with and without completing
         load.start(round);
         load.runOut();
     }
-    const long during = allocations.load() - before;
+    const long during = testsupport::allocationCount() - before;
 
     EXPECT_EQ(during, 0);
     EXPECT_EQ(tweens.activeCount(), 0u);
@@ -116,10 +80,10 @@ TEST(TweenAllocationTest, StartingRunningAndEndingTweensAllocatesNothingOnceWarm
 }
 
 TEST(TweenAllocationTest, TheCounterSeesOrdinaryAllocations) {
-    const long before = allocations.load();
+    const long before = testsupport::allocationCount();
     // A direct call: compilers may drop a new-expression whose memory is never used.
     void* probe = ::operator new(16);
-    const long seen = allocations.load() - before;
+    const long seen = testsupport::allocationCount() - before;
     ::operator delete(probe);
     EXPECT_EQ(seen, 1) << "without this the test above would pass for nothing";
 }

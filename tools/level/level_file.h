@@ -1,5 +1,6 @@
 // Reads a level file from disk for the level tool. Like the game's content lookup, a path
-// given without its extension ("content/Level/ode-to-joy") finds the ".json" file beside it.
+// given without its extension ("content/Level/beethoven_ode-to-joy") finds the ".json" file
+// beside it.
 #pragma once
 
 #include <filesystem>

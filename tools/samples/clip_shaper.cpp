@@ -24,18 +24,18 @@ void ClipShaper::trimLeadingSilence(std::vector<float>& samples, double onsetFlo
     const auto onset = std::find_if(samples.begin(), samples.end(),
                                     [floor](float s) { return std::fabs(s) > floor; });
     const auto leadIn = static_cast<std::ptrdiff_t>(std::max<std::size_t>(1, samplesFor(1) / 4));
-    const auto start = std::max(samples.begin(), onset - std::min(onset - samples.begin(), leadIn));
-    samples.erase(samples.begin(), start);
+    samples.erase(samples.begin(), onset - std::min(onset - samples.begin(), leadIn));
 }
 
 bool ClipShaper::normalise(std::vector<float>& samples, double loudnessDb, double peakCeilingDb,
                            int windowMs) const {
     const std::size_t window =
         windowMs > 0 ? std::min(samples.size(), samplesFor(windowMs)) : samples.size();
-    const double level = rms(std::span<const float>(samples).first(window));
+    const double loudness = meter_.measure(std::span<const float>(samples).first(window));
     const float top = peak(samples);
-    if (level <= 0.0 || top <= 0.0f) return false;
-    const double gain = std::min(fromDb(loudnessDb) / level, fromDb(peakCeilingDb) / top);
+    if (!std::isfinite(loudness) || top <= 0.0f) return false;
+    const double gain =
+        std::min(fromDb(loudnessDb - loudness), fromDb(peakCeilingDb) / static_cast<double>(top));
     for (float& s : samples)
         s = static_cast<float>(s * gain);
     return true;
@@ -52,10 +52,10 @@ void ClipShaper::fadeOut(std::vector<float>& samples, int fadeMs) const {
     const std::size_t length = std::min(samples.size(), samplesFor(fadeMs));
     if (length == 0) return;
     const std::size_t first = samples.size() - length;
-    // Reaches exactly zero on the last sample.
-    const double step = length > 1 ? 1.0 / static_cast<double>(length - 1) : 1.0;
+    // Counted down from the end so the last sample is exactly zero.
+    const double span = length > 1 ? static_cast<double>(length - 1) : 1.0;
     for (std::size_t i = 0; i < length; ++i) {
-        const double gain = length > 1 ? 1.0 - step * static_cast<double>(i) : 0.0;
+        const double gain = static_cast<double>(length - 1 - i) / span;
         samples[first + i] = static_cast<float>(samples[first + i] * gain);
     }
 }

@@ -7,10 +7,13 @@
 #include <span>
 #include <vector>
 
+#include "tools/samples/loudness_meter.h"
+
 namespace tonkerel {
 
 struct ClipShape {
-    // RMS level of the loudness window after shaping, unless the peak ceiling is reached first.
+    // Loudness (LoudnessMeter) of the loudness window after shaping, unless the peak ceiling
+    // is reached first.
     double loudnessDb = -20.0;
     double peakCeilingDb = -3.0;
     // Loudness is judged on the start of the clip, where a tap is heard; 0 means the whole clip.
@@ -27,7 +30,7 @@ struct ClipShape {
 
 class ClipShaper {
 public:
-    explicit ClipShaper(int sampleRate) : sampleRate_(sampleRate) {}
+    explicit ClipShaper(int sampleRate) : sampleRate_(sampleRate), meter_(sampleRate) {}
 
     // Every step below, in order.
     void shape(std::vector<float>& samples, const ClipShape& shape) const;
@@ -50,6 +53,7 @@ public:
 
 private:
     int sampleRate_;
+    LoudnessMeter meter_;
 };
 
 }  // namespace tonkerel

@@ -18,6 +18,7 @@ constexpr int kBlockMs = 10;
 constexpr int kDrumChannel = 9;
 // Below this (-120 dBFS) a block counts as silence; far under what 16 bits can hold.
 constexpr float kSilence = 1e-6f;
+constexpr int kSettleLimitMs = 5000;
 
 void forwardFluidLog(int level, const char* message, void*) {
     const std::string text = std::string("FluidSynth: ") + (message ? message : "");
@@ -63,48 +64,28 @@ std::unique_ptr<SynthRenderer> SynthRenderer::open(const std::filesystem::path& 
     fluid_settings_setnum(settings, "synth.sample-rate", sampleRate);
     fluid_settings_setint(settings, "synth.chorus.active", 0);
     fluid_settings_setint(settings, "synth.reverb.active", 1);
-    fluid_settings_setint(settings, "synth.threadsafe-api", 0);
-    // FluidSynth keeps a loaded SoundFont's samples in a cache shared by all synthesizers of
-    // the process, so each fresh one only reads the file's preset headers. (Loading samples on
-    // demand instead trips over itself when several threads unload at once.)
-    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 0);
-    auto renderer =
-        std::unique_ptr<SynthRenderer>(new SynthRenderer(settings, soundFont, sampleRate));
-    // Fail here, once, rather than on every clip.
-    if (!renderer->startSynth()) return nullptr;
+    // Only the handful of instruments we play are read from the 140 MB SoundFont.
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    auto renderer = std::unique_ptr<SynthRenderer>(new SynthRenderer(settings, sampleRate));
+
+    renderer->synth_ = new_fluid_synth(settings);
+    if (!renderer->synth_) {
+        engine::Log::error("FluidSynth could not start a synthesizer");
+        return nullptr;
+    }
+    if (fluid_synth_sfload(renderer->synth_, soundFont.c_str(), 1) == FLUID_FAILED) {
+        engine::Log::error("FluidSynth could not load the SoundFont " + soundFont.string());
+        return nullptr;
+    }
     return renderer;
 }
 
-SynthRenderer::SynthRenderer(fluid_settings_t* settings, std::filesystem::path soundFont,
-                             int sampleRate)
-    : settings_(settings), soundFont_(std::move(soundFont)), sampleRate_(sampleRate) {}
+SynthRenderer::SynthRenderer(fluid_settings_t* settings, int sampleRate)
+    : settings_(settings), sampleRate_(sampleRate) {}
 
 SynthRenderer::~SynthRenderer() {
-    stopSynth();
-    delete_fluid_settings(settings_);
-}
-
-bool SynthRenderer::startSynth() {
-    fluid_synth_t* fresh = new_fluid_synth(settings_);
-    if (!fresh) {
-        engine::Log::error("FluidSynth could not start a synthesizer");
-        return false;
-    }
-    if (fluid_synth_sfload(fresh, soundFont_.c_str(), 1) == FLUID_FAILED) {
-        engine::Log::error("FluidSynth could not load the SoundFont " + soundFont_.string());
-        delete_fluid_synth(fresh);
-        return false;
-    }
-    // The old one goes only now, so the shared sample cache never empties between clips.
-    stopSynth();
-    synth_ = fresh;
-    used_ = false;
-    return true;
-}
-
-void SynthRenderer::stopSynth() {
     if (synth_) delete_fluid_synth(synth_);
-    synth_ = nullptr;
+    delete_fluid_settings(settings_);
 }
 
 std::vector<float> SynthRenderer::render(const ClipRecipe& recipe) {
@@ -134,18 +115,25 @@ std::vector<float> SynthRenderer::render(const ClipRecipe& recipe) {
     return out;
 }
 
-bool SynthRenderer::prepare(const ClipRecipe& recipe, std::vector<Event>& events) {
-    // A fresh synthesizer for every clip: FluidSynth's reverb keeps running between notes and
-    // a channel's first note starts unlike its later ones, so a reused synthesizer would make
-    // each clip depend on the clips made before it.
-    if (!synth_ || used_) {
-        if (!startSynth()) return false;
-    }
-    used_ = true;
-    fluid_synth_t* synth = synth_;
-    fluid_synth_reverb_on(synth, -1, recipe.reverb ? 1 : 0);
+bool SynthRenderer::settle() {
+    fluid_synth_system_reset(synth_);
+    // The reset silences the voices but not the reverb, which only empties by running.
+    fluid_synth_reverb_on(synth_, -1, 1);
     const ClipShaper timing(sampleRate_);
+    std::vector<float> discard;
+    for (int ms = 0; ms < kSettleLimitMs; ms += kBlockMs) {
+        discard.clear();
+        if (!renderBlock(timing.samplesFor(kBlockMs), discard)) return false;
+        if (ClipShaper::peak(discard) < kSilence) return true;
+    }
+    return true;
+}
 
+bool SynthRenderer::prepare(const ClipRecipe& recipe, std::vector<Event>& events) {
+    if (!settle()) return false;
+    fluid_synth_reverb_on(synth_, -1, recipe.reverb ? 1 : 0);
+
+    const ClipShaper timing(sampleRate_);
     std::map<int, int> channelOfProgram;
     for (const NoteEvent& note : recipe.notes) {
         auto [slot, added] = channelOfProgram.try_emplace(note.program, 0);
@@ -153,7 +141,7 @@ bool SynthRenderer::prepare(const ClipRecipe& recipe, std::vector<Event>& events
             int channel = static_cast<int>(channelOfProgram.size()) - 1;
             if (channel >= kDrumChannel) ++channel;
             slot->second = channel;
-            if (fluid_synth_program_change(synth, channel, note.program) == FLUID_FAILED) {
+            if (fluid_synth_program_change(synth_, channel, note.program) == FLUID_FAILED) {
                 engine::Log::error("SoundFont has no program " + std::to_string(note.program) +
                                    " for clip " + recipe.name);
                 return false;

@@ -1,7 +1,7 @@
 // Plays a ClipRecipe on a General MIDI SoundFont with FluidSynth, offline: no audio driver,
 // the synthesizer is asked for samples block by block and its stereo output is folded to
-// mono. A clip comes out the same whatever was rendered before it, so --only remakes exactly
-// the bytes of a full run and clips can be rendered side by side, one renderer per thread.
+// mono. One synthesizer serves every clip (loading the SoundFont costs tens of milliseconds);
+// between clips it is reset and its reverb left to die away, so no clip hears the last one.
 #pragma once
 
 #include <fluidsynth/types.h>
@@ -28,22 +28,17 @@ public:
     // recipe's limit). Empty, with a log line, if FluidSynth refuses a step.
     std::vector<float> render(const ClipRecipe& recipe);
 
-    int sampleRate() const { return sampleRate_; }
-
 private:
     struct Event;
-    SynthRenderer(fluid_settings_t* settings, std::filesystem::path soundFont, int sampleRate);
+    SynthRenderer(fluid_settings_t* settings, int sampleRate);
 
-    bool startSynth();
-    void stopSynth();
+    bool settle();
     bool prepare(const ClipRecipe& recipe, std::vector<Event>& events);
     bool renderBlock(std::size_t frames, std::vector<float>& out);
     bool ringing(std::span<const float> lastBlock) const;
 
     fluid_settings_t* settings_;
     fluid_synth_t* synth_ = nullptr;
-    std::filesystem::path soundFont_;
-    bool used_ = false;
     int sampleRate_;
     std::vector<float> left_;
     std::vector<float> right_;
