@@ -39,7 +39,13 @@ case "$cmd" in
     run)
         install_missing
         build build
-        exec ./build/tools/level/tonkerel-level info content/Level/beethoven_ode-to-joy.json "$@"
+        # No window yet: a bot plays the first song headless, and the report, the recorded
+        # input and the sound it made land in build/play/.
+        mkdir -p build/play
+        [ $# -gt 0 ] || set -- --bot --seconds 90
+        ./build/app/tonkerel --headless "$@" --report build/play/report.json \
+            --record build/play/input.txt --wav build/play/sound.wav
+        echo "Report: build/play/report.json  Input: build/play/input.txt  Sound: build/play/sound.wav"
         ;;
     test)
         install_missing

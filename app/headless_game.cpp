@@ -66,6 +66,7 @@ int HeadlessGame::run() {
     engineOptions.seed = options_.seed;
     engineOptions.audio = engine::AudioMode::Offline;
     engineOptions.keepAudio = !options_.wav.empty();
+    engineOptions.logToFile = true;
     engine::Engine engine(engineOptions);
     const double step = 1.0 / options_.fps;
 

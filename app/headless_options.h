@@ -21,6 +21,7 @@ struct HeadlessOptions {
     std::string wav;
     std::string dataDir;
     bool quiet = false;
+    bool verbose = false;
 };
 
 }  // namespace tonkerel

@@ -50,12 +50,14 @@ int main(int argc, char** argv) {
     app.add_option("--wav", options.wav, "Write what the mixer played as a WAV file");
     app.add_option("--data-dir", options.dataDir, "Data folder (default: $XDG_DATA_HOME/tonkerel)");
     app.add_flag("--quiet", options.quiet, "No summary line");
+    app.add_flag("--verbose", options.verbose, "Information lines of the log on stderr too (the log file has them)");
     CLI11_PARSE(app, argc, argv);
 
     if (!headless) {
         engine::Log::error("The game window is not there yet: run with --headless");
         return 2;
     }
+    engine::Log::setConsoleLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     options.botMiss = parseMissList(miss);
     if (!options.botMiss.empty()) options.bot = true;
     return tonkerel::HeadlessGame(options).run();

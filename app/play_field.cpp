@@ -1,6 +1,8 @@
 #include "app/play_field.h"
 
 #include "app/box_animations.h"
+#include "app/box_view.h"
+#include "app/play_look.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
 #include "engine/render/animator.h"
@@ -28,6 +30,7 @@ engine::GameObject* makeDot(engine::GameObject& container) {
     engine::GameObject& dot = child(container, "Dot");
     dot.transform().setLocalScale({0.28f, 0.28f, 1.0f});
     addDotAnimations(*dot.addComponent<engine::Animator>());
+    PlayLook::dot(dot);
     return &dot;
 }
 
@@ -45,6 +48,8 @@ engine::GameObject* makeShortBox(engine::GameObject& board, void*) {
     Box::Parts parts;
     Box& box = makeBox(board, "ShortBox", parts);
     box.setParts(parts);
+    PlayLook::shortBox(box.gameObject());
+    box.gameObject().addComponent<BoxView>();
     return &box.gameObject();
 }
 
@@ -59,6 +64,8 @@ engine::GameObject* makeLongBox(engine::GameObject& board, void*) {
     parts.dotAnchor = &child(object, "DotAnchor");
     parts.makeDot = &makeDot;
     box.setParts(parts);
+    PlayLook::longBox(object);
+    object.addComponent<BoxView>();
     return &object;
 }
 
@@ -67,11 +74,14 @@ engine::GameObject* makeBonusBox(engine::GameObject& board, void*) {
     Box& box = makeBox(board, "BonusBox", parts);
     parts.coin = &child(box.gameObject(), "Coin", {0.0f, 0.462f, 0.0f});
     box.setParts(parts);
+    PlayLook::bonusBox(box.gameObject());
+    box.gameObject().addComponent<BoxView>();
     return &box.gameObject();
 }
 
 engine::GameObject* makeScoreLabel(engine::GameObject& layer, void*) {
     engine::Text& text = label(layer, "ScoreLabel", {0, 0, 0}, 44.0f);
+    PlayLook::scoreLabel(text.gameObject());
     return &text.gameObject();
 }
 
@@ -79,6 +89,7 @@ engine::GameObject* makeScoreLabel(engine::GameObject& layer, void*) {
 engine::GameObject* makeTouchEffect(engine::GameObject& parent, void*) {
     engine::GameObject& effect = parent.scene().createObject("TouchEffect");
     addTouchEffectAnimation(*effect.addComponent<engine::Animator>());
+    PlayLook::touchEffect(effect);
     return &effect;
 }
 
@@ -106,6 +117,7 @@ PlayField PlayField::build(engine::Scene& scene) {
     for (int level = 0; level < 4; ++level) {
         static const char* names[] = {"Background0", "Background1", "Background2", "Background3"};
         parts.backgrounds.push_back(&child(backgrounds, names[level], {0.0f, 0.0f, 10.0f}));
+        PlayLook::background(*parts.backgrounds.back(), level);
     }
 
     engine::GameObject& controllerObject = scene.createObject("GameController");
@@ -123,8 +135,10 @@ PlayField PlayField::build(engine::Scene& scene) {
         parts.lanes[static_cast<std::size_t>(i)] =
             &child(lanes, names[i], {kLaneXs[i], kFirstRowY, 1.0f});
     }
+    PlayLook::laneLines(lanes);
     parts.bottomLine = &scene.createObject("Bottom1");
     parts.bottomLine->transform().setLocalPosition({0.0f, kBottomLineY, 0.0f});
+    PlayLook::bottomLine(*parts.bottomLine);
     parts.topLine = &scene.createObject("Top");
     parts.topLine->transform().setLocalPosition({0.0f, kTopLineY, 0.0f});
 
@@ -132,6 +146,7 @@ PlayField PlayField::build(engine::Scene& scene) {
     Box::Parts failParts;
     Box& failBox = makeBox(*parts.board, "FailBox", failParts);
     failBox.setParts(failParts);
+    PlayLook::failBox(failBox.gameObject());
     failBox.gameObject().setActive(false);
     parts.failBox = &failBox;
 

@@ -84,6 +84,7 @@ void Engine::runFrame(float unscaledSeconds) {
         // Offline sound is mixed in step with the frame clock, so it lines up with game time.
         if (OfflineAudioDevice* offline = audio_->offline()) offline->renderSeconds(unscaledSeconds);
     }
+    if (draw_) draw_();
     routines_->resumeEndOfFrame();
     scene_->flushDestroyed();
 }

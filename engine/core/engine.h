@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,10 @@ public:
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps > 0 ? fps : 60; }
 
+    // Called once a frame after the late steps and sound, before end-of-frame routines: where
+    // a window draws the frame. Empty in headless runs without pictures.
+    void setDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
+
     // Application paused (true) or resumed (false): every live component hears of it.
     void setApplicationPaused(bool paused);
 
@@ -96,6 +101,7 @@ private:
     std::unique_ptr<Scene> scene_;
     Engine* previous_ = nullptr;
     int targetFrameRate_ = 60;
+    std::function<void()> draw_;
 };
 
 }  // namespace engine

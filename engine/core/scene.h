@@ -46,6 +46,18 @@ public:
 
     std::size_t objectCount() const;
 
+    // Calls `visit` for every active and enabled component of type T, without allocating:
+    // drawing walks the scene this way each frame.
+    template <class T, class F>
+    void forEachActive(F&& visit) const {
+        for (const auto* list : {&components_, &pendingComponents_}) {
+            for (Component* component : *list) {
+                if (!component->isActiveAndEnabled()) continue;
+                if (auto* typed = dynamic_cast<T*>(component)) visit(*typed);
+            }
+        }
+    }
+
     // Frame phases, called by the engine in this order.
     void update();
     void lateUpdate();

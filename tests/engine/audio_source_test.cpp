@@ -157,7 +157,8 @@ TEST_F(AudioSourceTest, BadSettingsAreLoggedAndTheOldOnesKept) {
     EXPECT_TRUE(log.contains(LogLevel::Warning, "Pitch 0"));
 }
 
-TEST(AudioSourceWithoutSystem, LogsInsteadOfPlaying) {
+// An engine made without sound stays silent on purpose, without filling the log.
+TEST(AudioSourceWithoutSystem, StaysQuietlySilent) {
     testsupport::TempDir dir;
     engine::EngineOptions options;
     options.dataFolder = dir / "data";
@@ -172,7 +173,7 @@ TEST(AudioSourceWithoutSystem, LogsInsteadOfPlaying) {
     source.stop();
     silent.runFrame(1.0f / 60.0f);
     EXPECT_FALSE(source.isPlaying());
-    EXPECT_EQ(log.count("there is no audio system"), 2u);
+    EXPECT_TRUE(log.lines().empty());
 }
 
 }  // namespace

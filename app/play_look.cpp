@@ -1,0 +1,134 @@
+#include "app/play_look.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/render/animator.h"
+#include "engine/render/sprite_renderer.h"
+#include "gameplay/game_constants.h"
+
+namespace tonkerel {
+namespace {
+
+using engine::Color;
+using engine::SpriteRenderer;
+using engine::SpriteShape;
+
+Color rgb(int r, int g, int b, float a = 1.0f) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
+
+SpriteRenderer& sprite(engine::GameObject& object, SpriteShape shape, Color color, engine::Vec2 size,
+                       engine::Vec2 pivot, int layer, int order = 0) {
+    SpriteRenderer* s = object.addComponent<SpriteRenderer>();
+    s->shape = shape;
+    s->color = color;
+    s->size = size;
+    s->pivot = pivot;
+    s->layer = layer;
+    s->order = order;
+    return *s;
+}
+
+engine::GameObject* child(engine::GameObject& parent, const char* name) {
+    return parent.findChild(name);
+}
+
+// Boxes hand their animator to the sprites of their parts, so a fade or a flash reaches them.
+void wire(engine::GameObject& box, engine::GameObject* part) {
+    if (!part) return;
+    if (auto* s = part->getComponent<SpriteRenderer>()) s->animator = box.getComponent<engine::Animator>();
+}
+
+}  // namespace
+
+void PlayLook::background(engine::GameObject& object, int starLevel) {
+    // Night blue at the start, warming up with every star.
+    static const Color tops[] = {rgb(18, 24, 52), rgb(16, 48, 72), rgb(52, 24, 78), rgb(92, 38, 60)};
+    static const Color bottoms[] = {rgb(6, 8, 20), rgb(6, 18, 30), rgb(18, 8, 34), rgb(34, 12, 26)};
+    const int level = starLevel < 0 ? 0 : (starLevel > 3 ? 3 : starLevel);
+    SpriteRenderer& s = sprite(object, SpriteShape::Gradient, tops[level], {6.4f, 12.2f}, {0.5f, 0.5f},
+                               kBackgroundLayer);
+    s.color2 = bottoms[level];
+}
+
+void PlayLook::laneLines(engine::GameObject& lanes) {
+    for (int i = 1; i < GameConstants::kLaneCount; ++i) {
+        engine::GameObject& line = lanes.scene().createObject("LaneLine", &lanes);
+        line.transform().setLocalPosition({-GameConstants::kVisibleWidth * 0.5f + 1.5625f * i, 0.0f, 5.0f});
+        sprite(line, SpriteShape::Rect, rgb(255, 255, 255, 0.07f), {0.025f, 12.2f}, {0.5f, 0.5f}, kLaneLayer);
+    }
+}
+
+void PlayLook::bottomLine(engine::GameObject& line) {
+    Color glow = GameConstants::kColorBase;
+    glow.a = 0.35f;
+    sprite(line, SpriteShape::Rect, glow, {6.25f, 0.04f}, {0.5f, 0.5f}, kLaneLayer, 1);
+}
+
+void PlayLook::shortBox(engine::GameObject& box) {
+    engine::GameObject* body = child(box, "Body");
+    sprite(*body, SpriteShape::Gradient, rgb(40, 44, 58), {0.96f, 0.985f}, {0.5f, 0.0f}, kBoxLayer)
+        .color2 = rgb(14, 15, 22);
+    body->getComponent<SpriteRenderer>()->cornerRadius = 0.1f;
+    wire(box, body);
+}
+
+void PlayLook::longBox(engine::GameObject& box) {
+    engine::GameObject* body = child(box, "Body");
+    SpriteRenderer& shell = sprite(*body, SpriteShape::Gradient, rgb(30, 34, 48), {0.96f, 1.0f}, {0.5f, 0.0f}, kBoxLayer);
+    shell.color2 = rgb(12, 13, 20);
+    shell.cornerRadius = 0.12f;
+    wire(box, body);
+    // The lighter stripe along the length that the finger follows.
+    engine::GameObject* stripe = child(box, "LongBody");
+    SpriteRenderer& lane = sprite(*stripe, SpriteShape::Gradient, rgb(60, 70, 96, 0.8f), {0.18f, 1.0f},
+                                  {0.5f, 0.0f}, kBoxLayer, 1);
+    lane.color2 = rgb(40, 46, 64, 0.8f);
+    lane.cornerRadius = 0.05f;
+    wire(box, stripe);
+    engine::GameObject* bar = child(box, "HoldBar");
+    Color light = GameConstants::kColorBase;
+    Color deep = GameConstants::kColorBase * 0.55f;
+    deep.a = 0.9f;
+    SpriteRenderer& fill = sprite(*bar, SpriteShape::Gradient, light, {1.42f, 1.0f}, {0.5f, 0.0f}, kBoxLayer, 2);
+    fill.color2 = deep;
+    fill.cornerRadius = 0.1f;
+    engine::GameObject* head = child(box, "HoldHead");
+    sprite(*head, SpriteShape::Circle, rgb(235, 252, 255), {0.62f, 0.62f}, {0.5f, 0.5f}, kBoxLayer, 4);
+}
+
+void PlayLook::bonusBox(engine::GameObject& box) {
+    engine::GameObject* body = child(box, "Body");
+    SpriteRenderer& gold = sprite(*body, SpriteShape::Gradient, rgb(255, 214, 102), {0.96f, 0.985f}, {0.5f, 0.0f}, kBoxLayer);
+    gold.color2 = rgb(214, 138, 38);
+    gold.cornerRadius = 0.1f;
+    wire(box, body);
+    // Round on screen although the box is scaled 1.54 by 2.7.
+    engine::GameObject* coin = child(box, "Coin");
+    sprite(*coin, SpriteShape::Circle, rgb(255, 246, 200), {0.42f, 0.24f}, {0.5f, 0.5f}, kBoxLayer, 2);
+    wire(box, coin);
+}
+
+void PlayLook::failBox(engine::GameObject& box) {
+    engine::GameObject* body = child(box, "Body");
+    SpriteRenderer& red = sprite(*body, SpriteShape::Rect, rgb(255, 255, 255, 0.85f), {0.96f, 0.985f}, {0.5f, 0.0f},
+                                 kBoxLayer, 8);
+    red.cornerRadius = 0.1f;
+    wire(box, body);
+}
+
+void PlayLook::dot(engine::GameObject& dot) {
+    sprite(dot, SpriteShape::Circle, rgb(190, 240, 255), {1.0f, 1.0f}, {0.5f, 0.5f}, kBoxLayer, 3);
+}
+
+void PlayLook::touchEffect(engine::GameObject& effect) {
+    Color ring = GameConstants::kColorBase;
+    SpriteRenderer& s = sprite(effect, SpriteShape::Outline, ring, {0.9f, 0.9f}, {0.5f, 0.5f}, kEffectLayer);
+    s.cornerRadius = 0.45f;
+    s.thickness = 0.06f;
+}
+
+void PlayLook::scoreLabel(engine::GameObject& label) {
+    SpriteRenderer& s = sprite(label, SpriteShape::Label, rgb(255, 255, 255), {1.5f, 0.6f}, {0.5f, 0.0f}, kLabelLayer);
+    s.textHeight = 0.5f;
+}
+
+}  // namespace tonkerel
