@@ -1,9 +1,12 @@
 #include "app/headless_game.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "app/frame_painter.h"
+#include "app/game_hud.h"
 #include "app/input_feed.h"
 #include "app/input_script.h"
 #include "app/play_bot.h"
@@ -16,22 +19,12 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/window.h"
 #include "gameplay/game_constants.h"
-#include "gameplay/game_menu_link.h"
 #include "progress/game_data_manager.h"
 
 namespace tonkerel {
 namespace {
-
-// Stands in for the main menu: a headless play ends where the menu would take over.
-class HeadlessMenu : public GameMenuLink {
-public:
-    void updateScore(int, bool) override {}
-    void updateBottomInfo(const std::string&, const std::string&) override {}
-    void hideGamePanel() override {}
-    void showGameOver(const std::string&, int, int, const std::string&, float) override { over = true; }
-    bool over = false;
-};
 
 std::optional<std::string> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -82,11 +75,12 @@ int HeadlessGame::run() {
 
     PlayField field = PlayField::build(engine.scene());
     GameController& controller = *field.controller;
-    HeadlessMenu menu;
+    GameHud hud;
+    hud.setTexts(field.scoreText, field.songNameText);
     PlayReport report(engine.time(), options_.song, options_.seed);
     InputFeed feed(engine.input(), engine.time(), step);
     feed.record(!options_.record.empty());
-    controller.setMenuLink(&menu);
+    controller.setMenuLink(&hud);
     controller.setSongs(&levels);
     controller.addObserver(&report);
     field.hub->currentScreen = ScreenType::GAME_SCREEN;
@@ -97,19 +91,46 @@ int HeadlessGame::run() {
     bot->setEnabled(pressesStart);
     controller.addObserver(bot);
 
+    // Pictures come from an offscreen window drawn only when one is due.
+    std::unique_ptr<engine::Window> window;
+    auto shots = options_.screenshots;
+    std::sort(shots.begin(), shots.end());
+    if (!shots.empty()) {
+        engine::WindowOptions windowOptions;
+        windowOptions.offscreen = true;
+        windowOptions.forceSoftware = true;
+        window = engine::Window::create(windowOptions);
+        if (!window) {
+            engine::Log::error("Screenshots need SDL's offscreen video driver, which did not start");
+            return 1;
+        }
+        window->pollEvents(engine);
+        window->setClearColor({0.02f, 0.03f, 0.08f, 1.0f});
+        engine::Camera* camera = field.parts.camera;
+        engine::Scene* scene = &engine.scene();
+        window->setFrameDrawer([scene, camera](engine::DrawList& list) { FramePainter::paint(*scene, *camera, list); });
+    }
+    std::size_t nextShot = 0;
+
     // One frame so every component has started, then the song.
     engine.runFrame(static_cast<float>(step));
     controller.initGame(options_.song);
 
     const auto frames = static_cast<std::uint64_t>(options_.seconds / step + 0.5);
     std::size_t next = 0;
-    for (std::uint64_t i = 0; i < frames && !menu.over; ++i) {
+    for (std::uint64_t i = 0; i < frames && !hud.over(); ++i) {
         const std::uint64_t frame = engine.time().frameCount() + 1;
         for (; next < script.size() && InputScript::frameOf(script[next].time, step) <= frame; ++next) {
             feed.push(script[next]);
         }
         feed.applyPending(controller);
         engine.runFrame(static_cast<float>(step));
+        for (; window && nextShot < shots.size() && engine.time().realtimeSinceStartup() + 1e-9 >= shots[nextShot].first;
+             ++nextShot) {
+            window->requestScreenshot(shots[nextShot].second);
+            window->drawFrame();
+            if (!options_.quiet) std::printf("screenshot at %.2f s: %s\n", shots[nextShot].first, shots[nextShot].second.c_str());
+        }
     }
     GameConstants::autoplay = false;
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tonkerel {
 
@@ -20,6 +22,8 @@ struct HeadlessOptions {
     std::string report;
     std::string wav;
     std::string dataDir;
+    // Pictures of the window at these seconds of the run: (seconds, PNG file).
+    std::vector<std::pair<double, std::string>> screenshots;
     bool quiet = false;
     bool verbose = false;
 };

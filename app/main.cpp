@@ -49,6 +49,10 @@ int main(int argc, char** argv) {
     app.add_option("--report", options.report, "Write a JSON report of the run");
     app.add_option("--wav", options.wav, "Write what the mixer played as a WAV file");
     app.add_option("--data-dir", options.dataDir, "Data folder (default: $XDG_DATA_HOME/tonkerel)");
+    std::vector<std::string> screenshotFiles;
+    std::vector<double> screenshotTimes;
+    app.add_option("--screenshot", screenshotFiles, "Write a PNG of the window (with --at; repeatable)");
+    app.add_option("--at", screenshotTimes, "Seconds into the run of each --screenshot, in order");
     app.add_flag("--quiet", options.quiet, "No summary line");
     app.add_flag("--verbose", options.verbose, "Information lines of the log on stderr too (the log file has them)");
     CLI11_PARSE(app, argc, argv);
@@ -58,6 +62,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Log::setConsoleLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+    if (screenshotFiles.size() != screenshotTimes.size()) {
+        engine::Log::error("Each --screenshot needs its own --at");
+        return 2;
+    }
+    for (std::size_t i = 0; i < screenshotFiles.size(); ++i) {
+        options.screenshots.emplace_back(screenshotTimes[i], screenshotFiles[i]);
+    }
     options.botMiss = parseMissList(miss);
     if (!options.botMiss.empty()) options.bot = true;
     return tonkerel::HeadlessGame(options).run();

@@ -9,6 +9,7 @@
 
 namespace engine {
 class Scene;
+class Text;
 }
 
 namespace tonkerel {
@@ -31,9 +32,15 @@ struct PlayField {
     GameAudio* audio = nullptr;
     ButtonMelody* melody = nullptr;
     engine::GameObject* canvas = nullptr;
+    engine::Text* scoreText = nullptr;
+    engine::Text* songNameText = nullptr;
     PlayFieldParts parts;
 
     static PlayField build(engine::Scene& scene);
+
+private:
+    // The canvas over the board: score, song name, start control, stars, countdown, message.
+    static void buildGameUi(PlayField& field);
 };
 
 }  // namespace tonkerel

@@ -37,12 +37,23 @@ void wire(engine::GameObject& box, engine::GameObject* part) {
     if (auto* s = part->getComponent<SpriteRenderer>()) s->animator = box.getComponent<engine::Animator>();
 }
 
+// A thin light edge around a tile, so dark tiles stand out on any background.
+void rim(engine::GameObject& box, engine::GameObject& body, float width, float height) {
+    engine::GameObject& edge = box.scene().createObject("Rim", &body);
+    Color light = GameConstants::kColorBase;
+    light.a = 0.28f;
+    SpriteRenderer& s = sprite(edge, SpriteShape::Outline, light, {width, height}, {0.5f, 0.0f}, 0, 1);
+    s.cornerRadius = 0.1f;
+    s.thickness = 0.03f;
+    s.animator = box.getComponent<engine::Animator>();
+}
+
 }  // namespace
 
 void PlayLook::background(engine::GameObject& object, int starLevel) {
     // Night blue at the start, warming up with every star.
-    static const Color tops[] = {rgb(18, 24, 52), rgb(16, 48, 72), rgb(52, 24, 78), rgb(92, 38, 60)};
-    static const Color bottoms[] = {rgb(6, 8, 20), rgb(6, 18, 30), rgb(18, 8, 34), rgb(34, 12, 26)};
+    static const Color tops[] = {rgb(58, 72, 140), rgb(36, 104, 132), rgb(104, 56, 150), rgb(168, 72, 96)};
+    static const Color bottoms[] = {rgb(24, 28, 66), rgb(14, 44, 64), rgb(42, 20, 72), rgb(70, 24, 44)};
     const int level = starLevel < 0 ? 0 : (starLevel > 3 ? 3 : starLevel);
     SpriteRenderer& s = sprite(object, SpriteShape::Gradient, tops[level], {6.4f, 12.2f}, {0.5f, 0.5f},
                                kBackgroundLayer);
@@ -65,18 +76,20 @@ void PlayLook::bottomLine(engine::GameObject& line) {
 
 void PlayLook::shortBox(engine::GameObject& box) {
     engine::GameObject* body = child(box, "Body");
-    sprite(*body, SpriteShape::Gradient, rgb(40, 44, 58), {0.96f, 0.985f}, {0.5f, 0.0f}, kBoxLayer)
-        .color2 = rgb(14, 15, 22);
-    body->getComponent<SpriteRenderer>()->cornerRadius = 0.1f;
+    SpriteRenderer& tile = sprite(*body, SpriteShape::Gradient, rgb(22, 24, 34), {0.96f, 0.985f}, {0.5f, 0.0f}, kBoxLayer);
+    tile.color2 = rgb(4, 5, 10);
+    tile.cornerRadius = 0.1f;
     wire(box, body);
+    rim(box, *body, 0.96f, 0.985f);
 }
 
 void PlayLook::longBox(engine::GameObject& box) {
     engine::GameObject* body = child(box, "Body");
-    SpriteRenderer& shell = sprite(*body, SpriteShape::Gradient, rgb(30, 34, 48), {0.96f, 1.0f}, {0.5f, 0.0f}, kBoxLayer);
-    shell.color2 = rgb(12, 13, 20);
+    SpriteRenderer& shell = sprite(*body, SpriteShape::Gradient, rgb(24, 26, 40), {0.96f, 1.0f}, {0.5f, 0.0f}, kBoxLayer);
+    shell.color2 = rgb(4, 5, 10);
     shell.cornerRadius = 0.12f;
     wire(box, body);
+    rim(box, *body, 0.96f, 1.0f);
     // The lighter stripe along the length that the finger follows.
     engine::GameObject* stripe = child(box, "LongBody");
     SpriteRenderer& lane = sprite(*stripe, SpriteShape::Gradient, rgb(60, 70, 96, 0.8f), {0.18f, 1.0f},
@@ -122,7 +135,8 @@ void PlayLook::dot(engine::GameObject& dot) {
 void PlayLook::touchEffect(engine::GameObject& effect) {
     Color ring = GameConstants::kColorBase;
     SpriteRenderer& s = sprite(effect, SpriteShape::Outline, ring, {0.9f, 0.9f}, {0.5f, 0.5f}, kEffectLayer);
-    s.cornerRadius = 0.45f;
+    // Corners as round as the ring is big, at any size the animation gives it.
+    s.cornerRadius = 10.0f;
     s.thickness = 0.06f;
 }
 

@@ -1,7 +1,6 @@
 #include "gameplay/touch_resolver.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -49,7 +48,9 @@ void TouchResolver::process() {
     for (const engine::Touch& touch : input.touches()) {
         const engine::Vec3 world =
             camera ? camera->screenToWorldPoint(touch.position) : engine::Vec3{touch.position.x, touch.position.y, 0.0f};
-        const engine::Vec2 p{world.x, std::fabs(boardY - world.y)};
+        // Signed: the first row starts below the board's origin, and a finger under the
+        // origin must not read as the same height above it (on the next row up).
+        const engine::Vec2 p{world.x, world.y - boardY};
         playTouchEffect(world);
         switch (touch.phase) {
             case engine::TouchPhase::Began:

@@ -20,6 +20,8 @@ Input::Input() {
     deferred_.reserve(64);
     pending_.reserve(64);
     touches_.reserve(16);
+    typingQueue_.reserve(64);
+    typed_.reserve(64);
 }
 
 Touch* Input::findTouch(int fingerId) {
@@ -54,6 +56,8 @@ void Input::beginFrame() {
         if (blocked || !apply(event)) deferred_.push_back(event);
     }
     pending_.clear();
+    typed_.assign(typingQueue_);
+    typingQueue_.clear();
 }
 
 bool Input::apply(const Event& event) {
@@ -132,8 +136,11 @@ void Input::releaseKey(Key key, double timestamp) {
     queue_.push_back({EventKind::KeyUp, static_cast<int>(key), {0.0f, 0.0f}, timestamp});
 }
 
+void Input::typeText(std::string_view utf8) { typingQueue_.append(utf8); }
+
 void Input::clear() {
     queue_.clear();
+    typingQueue_.clear();
     deferred_.clear();
     for (Touch& t : touches_) t.phase = TouchPhase::Canceled;
     for (KeyState& k : keys_) {

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/key.h"
@@ -31,6 +33,8 @@ public:
     bool backKeyDown() const { return getKeyDown(Key::Escape) || getKeyDown(Key::Backspace); }
     bool backKeyUp() const { return getKeyUp(Key::Escape) || getKeyUp(Key::Backspace); }
     double keyTimestamp(Key key) const { return keys_[index(key)].timestamp; }
+    // UTF-8 text typed since the previous frame (the window's text input), for input fields.
+    const std::string& typedText() const { return typed_; }
 
     // Feeding events.
     void pressTouch(int fingerId, Vec2 position, double timestamp);
@@ -39,6 +43,7 @@ public:
     void cancelTouch(int fingerId, double timestamp);
     void pressKey(Key key, double timestamp);
     void releaseKey(Key key, double timestamp);
+    void typeText(std::string_view utf8);
     // Drops every touch and held key (focus lost).
     void clear();
 
@@ -70,6 +75,9 @@ private:
     std::vector<Touch> touches_;
     std::array<KeyState, static_cast<std::size_t>(Key::Count)> keys_{};
     std::array<bool, static_cast<std::size_t>(Key::Count)> keyChangedThisFrame_{};
+    // Both keep their capacity, so typing does not allocate once warm.
+    std::string typingQueue_;
+    std::string typed_;
 };
 
 }  // namespace engine

@@ -47,7 +47,8 @@ TEST_P(ShippedLevelPlay, BotPlaysThreeRoundsIntoEndless) {
     std::vector<std::string> headlines;
     for (const json& e : eventsOf(report, "message")) {
         const std::string text = e["text"];
-        if (text.rfind("Round", 0) == 0 || text == "Bonus Time" || text == "Endless") headlines.push_back(text);
+        if (text.rfind("Round", 0) == 0 || text == "Bonus Time" || text == "Endless")
+            headlines.push_back(text);
     }
     ASSERT_GE(headlines.size(), 7u);
     headlines.resize(7);
@@ -58,7 +59,8 @@ TEST_P(ShippedLevelPlay, BotPlaysThreeRoundsIntoEndless) {
     // Speed: the song's own, then one more for each star and each new round.
     const std::vector<json> speeds = eventsOf(report, "speed");
     for (std::size_t i = 1; i < speeds.size(); ++i) {
-        EXPECT_FLOAT_EQ(speeds[i]["speed"].get<float>(), speeds[i - 1]["speed"].get<float>() + 1.0f);
+        EXPECT_FLOAT_EQ(speeds[i]["speed"].get<float>(),
+                        speeds[i - 1]["speed"].get<float>() + 1.0f);
     }
     const int rounds = report["final"]["round"];
     EXPECT_EQ(speeds.size(), 1u + 3u + static_cast<std::size_t>(rounds - 1));
@@ -135,7 +137,8 @@ TEST(HeadlessGameTest, LanesRepeatForASeedAndChangeWithIt) {
         options.seconds = 12;
         options.seed = seed;
         std::vector<int> found;
-        for (const json& e : eventsOf(play(options, dir), "spawn")) found.push_back(e["lane"]);
+        for (const json& e : eventsOf(play(options, dir), "spawn"))
+            found.push_back(e["lane"]);
         return found;
     };
     const std::vector<int> first = lanes(3);

@@ -51,19 +51,23 @@ TEST(NoteLatencyTest, ATapSoundsWithinOneBufferOfItsChordDelay) {
     test.frame();
     field.controller->initGame("latency");
     field.controller->pressStart();
-    for (int i = 0; i < 60 * 8 && !first.heard; ++i) test.frame();
-    for (int i = 0; i < 10; ++i) test.frame();
+    for (int i = 0; i < 60 * 8 && !first.heard; ++i)
+        test.frame();
+    for (int i = 0; i < 10; ++i)
+        test.frame();
     GameConstants::autoplay = false;
     ASSERT_TRUE(first.heard);
 
     const std::vector<float>& mixed = audio->offline()->samples();
     std::size_t firstSound = 0;
-    while (firstSound < mixed.size() / 2 && std::fabs(mixed[firstSound * 2]) < 1e-4f) ++firstSound;
+    while (firstSound < mixed.size() / 2 && std::fabs(mixed[firstSound * 2]) < 1e-4f)
+        ++firstSound;
     ASSERT_LT(firstSound, mixed.size() / 2) << "the note never sounded";
 
     // The frame that handled the tap mixes the samples from its own start onward.
     const double samplesPerFrame = 48000.0 / 60.0;
-    const double expected = static_cast<double>(first.tapFrame - 1) * samplesPerFrame + first.delay * 48000.0;
+    const double expected =
+        static_cast<double>(first.tapFrame - 1) * samplesPerFrame + first.delay * 48000.0;
     EXPECT_GE(static_cast<double>(firstSound), expected - 1.0);
     EXPECT_LE(static_cast<double>(firstSound), expected + audio->bufferFrames())
         << "the engine may add one output buffer, no more";

@@ -1,11 +1,14 @@
-// The levels we ship: they pass the checker, and "Ode to Joy" plays the tune it names with
-// its notes where the falling boxes put them.
+// The levels we ship: each passes the checker, plays the tune it names with its notes where the
+// falling boxes put them, and is named by a file-name-safe song id.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 
 #include "gameplay/level_data.h"
 #include "tools/level/level_check.h"
@@ -20,29 +23,127 @@ using tonkerel::NoteInfo;
 constexpr float kTile = 2.7f;
 constexpr float kLongBoxHeight = 4;
 
-const std::string kOdeToJoyPath =
-    std::string(TONKEREL_SOURCE_CONTENT_DIR) + "/Level/ode-to-joy.json";
+const std::filesystem::path kLevelDir =
+    std::filesystem::path(TONKEREL_SOURCE_CONTENT_DIR) / "Level";
+
+using Melody = std::vector<int>;
+
+Melody joined(std::initializer_list<Melody> parts) {
+    Melody all;
+    for (const Melody& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+Melody odeToJoy() {
+    const Melody phraseA = {64, 64, 65, 67, 67, 65, 64, 62, 60, 60, 62, 64};
+    const Melody phraseB = {62, 62, 64, 60, 62, 64, 65, 64, 60, 62, 64, 65, 64, 62, 60, 62, 55};
+    return joined({phraseA, {64, 62, 62}, phraseA, {62, 60, 60}, phraseB, phraseA, {62, 60, 60}});
+}
+
+Melody twinkleTwinkle() {
+    const Melody twinkle = {60, 60, 67, 67, 69, 69, 67};
+    const Melody wonder = {65, 65, 64, 64, 62, 62, 60};
+    const Melody upAbove = {67, 67, 65, 65, 64, 64, 62};
+    return joined({twinkle, wonder, upAbove, upAbove, twinkle, wonder});
+}
+
+Melody jingleBells() {
+    const Melody bells = {64, 64, 64, 64, 64, 64, 64, 67, 60, 62, 64};
+    const Melody whatFun = {65, 65, 65, 65, 65, 64, 64, 64, 64};
+    const Melody chorus =
+        joined({bells, whatFun, {64, 62, 62, 64, 62, 67}, bells, whatFun, {67, 67, 65, 62, 60}});
+    return joined({chorus, chorus});
+}
+
+struct ShippedLevel {
+    std::string id;
+    int boxes;
+    int segments;
+    int rows;
+    Melody melody;
+};
+
+// Test names and failure messages show the song id.
+void PrintTo(const ShippedLevel& level, std::ostream* out) {
+    *out << level.id;
+}
+
+const std::vector<ShippedLevel>& shippedLevels() {
+    static const std::vector<ShippedLevel> levels = {
+        {"beethoven_ode-to-joy", 59, 4, 57, odeToJoy()},
+        {"pierpont_jingle-bells", 92, 4, 90, jingleBells()},
+        {"traditional_twinkle-twinkle-little-star", 40, 3, 38, twinkleTwinkle()},
+    };
+    return levels;
+}
+
+std::string pathOf(const std::string& id) {
+    return (kLevelDir / (id + ".json")).string();
+}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-LevelData odeToJoy() {
-    return LevelData::fromText("ode-to-joy", readFile(kOdeToJoyPath));
+LevelData load(const std::string& id) {
+    return LevelData::fromText(id, readFile(pathOf(id)));
 }
 
-TEST(ShippedLevelTest, OdeToJoyPassesTheChecker) {
+// Lower-case letters and digits in words joined by single "-".
+bool isSlug(std::string_view text) {
+    if (text.empty() || text.front() == '-' || text.back() == '-') return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (!plain && !(c == '-' && text[i - 1] != '-')) return false;
+    }
+    return true;
+}
+
+// Origin or composer, "_", the title.
+bool isSongId(std::string_view id) {
+    const std::size_t cut = id.find('_');
+    return cut != std::string_view::npos && isSlug(id.substr(0, cut)) && isSlug(id.substr(cut + 1));
+}
+
+TEST(ShippedLevelFolderTest, EveryLevelIsCoveredAndNamedBySongId) {
+    std::vector<std::string> onDisk;
+    for (const auto& entry : std::filesystem::directory_iterator(kLevelDir)) {
+        if (entry.path().extension() == ".json") onDisk.push_back(entry.path().stem().string());
+    }
+    std::sort(onDisk.begin(), onDisk.end());
+    std::vector<std::string> covered;
+    for (const ShippedLevel& level : shippedLevels())
+        covered.push_back(level.id);
+    EXPECT_EQ(onDisk, covered) << "every shipped level needs its row in shippedLevels()";
+    for (const std::string& id : onDisk)
+        EXPECT_TRUE(isSongId(id)) << id;
+    // The names an id must not take: no origin, capitals, spaces, loose or doubled joins.
+    for (const char* bad : {"ode-to-joy", "Beethoven_ode-to-joy", "beethoven_ode to joy",
+                            "beethoven__ode", "beethoven_ode-", "beethoven_ode--joy", "_ode"}) {
+        EXPECT_FALSE(isSongId(bad)) << bad;
+    }
+}
+
+class ShippedLevelTest : public ::testing::TestWithParam<ShippedLevel> {};
+
+TEST_P(ShippedLevelTest, PassesTheChecker) {
+    const ShippedLevel& shipped = GetParam();
+    const std::string path = pathOf(shipped.id);
     std::ostringstream out;
-    EXPECT_EQ(tonkerel::LevelCheck::run({kOdeToJoyPath}, out), 0) << out.str();
-    EXPECT_EQ(out.str(), kOdeToJoyPath + ": ok (59 boxes, 4 segments, 57 rows)\n");
+    EXPECT_EQ(tonkerel::LevelCheck::run({path}, out), 0) << out.str();
+    EXPECT_EQ(out.str(), path + ": ok (" + std::to_string(shipped.boxes) + " boxes, " +
+                             std::to_string(shipped.segments) + " segments, " +
+                             std::to_string(shipped.rows) + " rows)\n");
 }
 
-TEST(ShippedLevelTest, OdeToJoyPlaysTheMelody) {
-    const LevelData level = odeToJoy();
+TEST_P(ShippedLevelTest, PlaysTheMelody) {
+    const LevelData level = load(GetParam().id);
     // The top note at each point of each row's first box, bottom to top: chords sound their
     // melody note on top, and a held box's later notes sit higher up.
-    std::vector<int> melody;
+    Melody melody;
     for (const auto& segment : level.segments) {
         for (const LevelRow& row : segment.rows) {
             std::vector<NoteInfo> notes = row.front().notes;
@@ -55,34 +156,24 @@ TEST(ShippedLevelTest, OdeToJoyPlaysTheMelody) {
             }
         }
     }
-    const std::vector<int> phraseA = {64, 64, 65, 67, 67, 65, 64, 62, 60, 60, 62, 64};
-    std::vector<int> expected;
-    for (int phrase = 0; phrase < 4; ++phrase) {
-        if (phrase == 2) {
-            expected.insert(expected.end(),
-                            {62, 62, 64, 60, 62, 64, 65, 64, 60, 62, 64, 65, 64, 62, 60, 62, 55});
-            continue;
-        }
-        expected.insert(expected.end(), phraseA.begin(), phraseA.end());
-        if (phrase == 0) {
-            expected.insert(expected.end(), {64, 62, 62});
-        } else {
-            expected.insert(expected.end(), {62, 60, 60});
-        }
-    }
-    EXPECT_EQ(melody, expected);
+    EXPECT_EQ(melody, GetParam().melody);
 }
 
-TEST(ShippedLevelTest, OdeToJoyNotesSitWhereTheirTimeFallsOnTheBoard) {
-    const LevelData level = odeToJoy();
+TEST_P(ShippedLevelTest, NotesSitWhereTheirTimeFallsOnTheBoard) {
+    const LevelData level = load(GetParam().id);
     // One tile is one beat; at the starting speed (8 + speed_offset units a second) that is
     // the time a beat lasts in the file.
     const float msPerTile = kTile / (8 + level.speedOffset) * 1000;
+    const auto msAt = [msPerTile](float y) {
+        return static_cast<int>(y / kTile * msPerTile + 0.5f);
+    };
     float rowBottom = 0;
     int longBoxes = 0;
     int chords = 0;
     int twoBoxRows = 0;
     for (const auto& segment : level.segments) {
+        // Segments follow one another with no gap: each starts where its first row does.
+        EXPECT_EQ(segment.startTime, msAt(rowBottom)) << segment.segmentName;
         for (const LevelRow& row : segment.rows) {
             if (row.size() == 2) ++twoBoxRows;
             for (const LevelCell& cell : row) {
@@ -105,13 +196,24 @@ TEST(ShippedLevelTest, OdeToJoyNotesSitWhereTheirTimeFallsOnTheBoard) {
             }
             rowBottom += row.front().sizeY;
         }
+        EXPECT_EQ(segment.endTime, msAt(rowBottom)) << segment.segmentName;
     }
     EXPECT_GE(longBoxes, 4);
     EXPECT_GE(chords, 3);
     EXPECT_GE(twoBoxRows, 1);
     EXPECT_EQ(level.numNote, level.countBoxes());
-    EXPECT_EQ(level.segments.back().endTime,
-              static_cast<int>(rowBottom / kTile * msPerTile + 0.5f));
+    EXPECT_EQ(level.segments.back().endTime, msAt(rowBottom));
+    EXPECT_LT(level.scoreStar1, level.scoreStar2);
+    EXPECT_LT(level.scoreStar2, level.scoreStar3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevelTest, ::testing::ValuesIn(shippedLevels()),
+                         [](const auto& info) {
+                             std::string name = info.param.id;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
 
 }  // namespace

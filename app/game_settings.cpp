@@ -1,0 +1,53 @@
+#include "app/game_settings.h"
+
+#include "engine/core/log.h"
+#include "framework/json_util.h"
+#include "progress/file_manager.h"
+
+namespace tonkerel {
+
+GameSettings GameSettings::parse(const std::string& text) {
+    GameSettings settings;
+    nlohmann::json root;
+    std::string error;
+    if (!JsonUtil::TryParse(text, root, &error) || !root.is_object()) {
+        engine::Log::warning(std::string("Settings are not readable, the defaults are used: ") +
+                             (error.empty() ? "not an object" : error));
+        return settings;
+    }
+    const auto lanes = root.find("laneKeys");
+    if (lanes == root.end()) return settings;
+    if (!lanes->is_array() || lanes->size() != 4) {
+        engine::Log::warning("Settings: \"laneKeys\" must list four keys; the defaults are used");
+        return settings;
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        const nlohmann::json& name = (*lanes)[i];
+        const engine::Key key = name.is_string() ? engine::keyFromName(name.get<std::string>().c_str())
+                                                 : engine::Key::Unknown;
+        if (key == engine::Key::Unknown) {
+            engine::Log::warning("Settings: lane " + std::to_string(i + 1) + " key " + name.dump() +
+                                 " is not a key; keeping " + engine::keyName(settings.laneKeys[i]));
+            continue;
+        }
+        settings.laneKeys[i] = key;
+    }
+    return settings;
+}
+
+std::string GameSettings::toJson() const {
+    nlohmann::json keys = nlohmann::json::array();
+    for (engine::Key key : laneKeys) keys.push_back(engine::keyName(key));
+    return nlohmann::json{{"laneKeys", keys}}.dump(2) + "\n";
+}
+
+GameSettings GameSettings::load() {
+    if (!FileManager::isFileExist(kFileName)) {
+        GameSettings defaults;
+        FileManager::writeText(kFileName, defaults.toJson());
+        return defaults;
+    }
+    return parse(FileManager::loadText(kFileName));
+}
+
+}  // namespace tonkerel

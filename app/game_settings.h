@@ -1,0 +1,24 @@
+// The player's settings file, "settings.json" in the data folder: the keys of the four lanes.
+// A missing file is written with the defaults so there is one to edit; a bad value is logged
+// and its default kept.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/input/key.h"
+
+namespace tonkerel {
+
+struct GameSettings {
+    static constexpr const char* kFileName = "settings.json";
+
+    std::array<engine::Key, 4> laneKeys{engine::Key::D, engine::Key::F, engine::Key::J, engine::Key::K};
+
+    // From the current engine's data folder.
+    static GameSettings load();
+    static GameSettings parse(const std::string& text);
+    std::string toJson() const;
+};
+
+}  // namespace tonkerel

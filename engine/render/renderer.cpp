@@ -1,0 +1,384 @@
+// Renderer on SDL_Renderer. Shapes are snapped to whole pixels and split in two kinds of
+// pieces: the straight-edged parts become filled rectangles, the rounded parts triangles
+// through SDL_RenderGeometry. The split is for the software renderer, where a filled
+// rectangle of one opaque colour is a plain memory fill while a triangle costs several times
+// more per pixel; a vertical gradient is filled as bands of one 8-bit colour each, which is
+// what interpolating the two colours gives after rounding anyway.
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/platform/image_codec.h"
+
+namespace engine {
+namespace {
+
+constexpr float kQuarterTurn = std::numbers::pi_v<float> * 0.5f;
+
+Uint8 channel(float value) {
+    return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color toSdl(const Color& c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+bool sameColor(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// Enough segments per quarter turn that the chord stays within a fraction of a pixel.
+int quarterSegments(float radius) {
+    return std::clamp(static_cast<int>(std::sqrt(std::max(radius, 0.0f)) * 1.5f) + 1, 2, 16);
+}
+
+// A rectangle on whole pixels: edges rounded, so rectangles and triangles meet without seams.
+struct PixelRect {
+    float x0, y0, x1, y1;
+
+    static PixelRect of(const RectF& r) {
+        return {std::round(r.x), std::round(r.y), std::round(r.x + r.w), std::round(r.y + r.h)};
+    }
+    float width() const { return x1 - x0; }
+    float height() const { return y1 - y0; }
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    // The corner radius that fits, in whole pixels.
+    float cornerRadius(float wanted) const {
+        return std::floor(std::clamp(wanted, 0.0f, std::min(width(), height()) * 0.5f));
+    }
+};
+
+}  // namespace
+
+// Where a shape's vertical gradient runs; a flat colour is a gradient from one colour to itself.
+struct Renderer::Shade {
+    Color top;
+    Color bottom;
+    float y0;
+    float height;
+
+    bool flat() const { return top == bottom; }
+    bool opaque() const { return channel(top.a) == 255 && channel(bottom.a) == 255; }
+    SDL_Color at(float y) const {
+        if (flat() || height <= 0.0f) return toSdl(top);
+        return toSdl(lerp(top, bottom, std::clamp((y - y0) / height, 0.0f, 1.0f)));
+    }
+};
+
+namespace {
+
+// The corners of a rectangle in drawing order, each with the angle its quarter turn starts at.
+struct Corner {
+    Vec2 centre;
+    float startAngle;
+};
+
+std::array<Corner, 4> cornersOf(const PixelRect& r, float inset) {
+    return {{{{r.x0 + inset, r.y0 + inset}, 2.0f * kQuarterTurn},
+             {{r.x1 - inset, r.y0 + inset}, 3.0f * kQuarterTurn},
+             {{r.x1 - inset, r.y1 - inset}, 0.0f},
+             {{r.x0 + inset, r.y1 - inset}, kQuarterTurn}}};
+}
+
+Vec2 onArc(Vec2 centre, float radius, float angle) {
+    return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
+}
+
+SDL_Vertex vertex(Vec2 at, SDL_Color color) { return {{at.x, at.y}, color, {0.0f, 0.0f}}; }
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::create(SDL_Window* window, const RendererOptions& options) {
+    if (!window) {
+        Log::error("Renderer: no window to draw to");
+        return nullptr;
+    }
+    SDL_Renderer* renderer = nullptr;
+    if (!options.forceSoftware) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer) {
+            Log::warning(std::string("Renderer: no accelerated renderer (") + SDL_GetError() +
+                         "); drawing in software");
+        }
+    }
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        Log::error(std::string("Renderer: SDL gives no renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    Log::info(std::string("Renderer: drawing with SDL's ") + (info.name ? info.name : "?") +
+              " renderer");
+    return std::unique_ptr<Renderer>(new Renderer(renderer, software, options.fontFolder));
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, bool software, const std::filesystem::path& fontFolder)
+    : renderer_(renderer), software_(software) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    glyphs_ = std::make_unique<GlyphAtlas>(renderer_, fontFolder);
+    vertices_.reserve(4096);
+    indices_.reserve(8192);
+    textures_.reserve(64);
+}
+
+Renderer::~Renderer() {
+    glyphs_.reset();
+    for (SDL_Texture* t : textures_) {
+        if (t) SDL_DestroyTexture(t);
+    }
+    SDL_DestroyRenderer(renderer_);
+}
+
+bool Renderer::draw(DrawList& list, const Color& clear) {
+    list.sort();
+    const SDL_Color c = toSdl(clear);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    if (SDL_RenderClear(renderer_) != 0) {
+        Log::error(std::string("Renderer: cannot clear: ") + SDL_GetError());
+        return false;
+    }
+    for (const DrawCommand& command : list.commands()) drawCommand(list, command);
+    return true;
+}
+
+void Renderer::drawCommand(const DrawList& list, const DrawCommand& command) {
+    switch (command.kind) {
+        case DrawKind::Rect: fillShape(command, command.color, command.color); break;
+        case DrawKind::Gradient: fillShape(command, command.color, command.color2); break;
+        case DrawKind::Outline: drawOutline(command); break;
+        case DrawKind::Circle: drawCircle(command); break;
+        case DrawKind::Image: drawImage(command); break;
+        case DrawKind::Text: glyphs_->draw(command, list.textOf(command), textStyle_); break;
+    }
+}
+
+void Renderer::fillShape(const DrawCommand& command, const Color& top, const Color& bottom) {
+    const PixelRect r = PixelRect::of(command.rect);
+    if (r.empty()) return;
+    const Shade shade{top, bottom, r.y0, r.height()};
+    const float radius = r.cornerRadius(command.radius);
+    if (radius <= 0.0f) {
+        fillBands(r.x0, r.x1, r.y0, r.y1, shade);
+        return;
+    }
+    fillBands(r.x0 + radius, r.x1 - radius, r.y0, r.y0 + radius, shade);
+    fillBands(r.x0, r.x1, r.y0 + radius, r.y1 - radius, shade);
+    fillBands(r.x0 + radius, r.x1 - radius, r.y1 - radius, r.y1, shade);
+    const int segments = quarterSegments(radius);
+    for (const Corner& corner : cornersOf(r, radius)) {
+        addFan(corner.centre, radius, corner.startAngle, kQuarterTurn, segments, shade);
+    }
+    flushGeometry(shade.opaque());
+}
+
+void Renderer::fillBands(float x0, float x1, float y0, float y1, const Shade& shade) {
+    if (x1 <= x0 || y1 <= y0) return;
+    SDL_SetRenderDrawBlendMode(renderer_, shade.opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // Rows that round to the same colour share one rectangle.
+    float bandTop = y0;
+    SDL_Color bandColor = shade.at(y0 + 0.5f);
+    for (float row = y0 + 1.0f; row <= y1; row += 1.0f) {
+        const SDL_Color next = row < y1 ? shade.at(row + 0.5f) : SDL_Color{};
+        if (row < y1 && sameColor(next, bandColor)) continue;
+        SDL_SetRenderDrawColor(renderer_, bandColor.r, bandColor.g, bandColor.b, bandColor.a);
+        const SDL_FRect band{x0, bandTop, x1 - x0, row - bandTop};
+        SDL_RenderFillRectF(renderer_, &band);
+        bandTop = row;
+        bandColor = next;
+    }
+}
+
+void Renderer::addFan(Vec2 centre, float radius, float startAngle, float sweep, int segments,
+                      const Shade& shade) {
+    const int first = static_cast<int>(vertices_.size());
+    vertices_.push_back(vertex(centre, shade.at(centre.y)));
+    for (int i = 0; i <= segments; ++i) {
+        const float angle = startAngle + sweep * static_cast<float>(i) / static_cast<float>(segments);
+        const Vec2 at = onArc(centre, radius, angle);
+        vertices_.push_back(vertex(at, shade.at(at.y)));
+        if (i == 0) continue;
+        indices_.push_back(first);
+        indices_.push_back(first + i);
+        indices_.push_back(first + i + 1);
+    }
+}
+
+void Renderer::drawCircle(const DrawCommand& command) {
+    const float radius = command.radius > 0.0f ? command.radius : command.rect.w * 0.5f;
+    if (radius <= 0.0f) return;
+    const Vec2 centre{command.rect.x + command.rect.w * 0.5f, command.rect.y + command.rect.h * 0.5f};
+    const Shade shade{command.color, command.color, 0.0f, 0.0f};
+    addFan(centre, radius, 0.0f, 4.0f * kQuarterTurn, 4 * quarterSegments(radius), shade);
+    flushGeometry(shade.opaque());
+}
+
+void Renderer::drawOutline(const DrawCommand& command) {
+    const PixelRect outer = PixelRect::of(command.rect);
+    if (outer.empty()) return;
+    const float thickness = std::max(1.0f, std::round(command.thickness));
+    const PixelRect inner{outer.x0 + thickness, outer.y0 + thickness, outer.x1 - thickness,
+                          outer.y1 - thickness};
+    if (inner.empty()) {
+        fillShape(command, command.color, command.color);
+        return;
+    }
+    // A ring between the outer rounded rectangle and the inner one, strip by strip.
+    const float radius = outer.cornerRadius(command.radius);
+    const float innerRadius = std::max(radius - thickness, 0.0f);
+    const std::array<Corner, 4> outerCorners = cornersOf(outer, radius);
+    const std::array<Corner, 4> innerCorners = cornersOf(inner, innerRadius);
+    const int segments = radius > 0.0f ? quarterSegments(radius) : 1;
+    const SDL_Color color = toSdl(command.color);
+    for (std::size_t k = 0; k < 4; ++k) {
+        for (int i = 0; i <= segments; ++i) {
+            const float angle = outerCorners[k].startAngle +
+                                kQuarterTurn * static_cast<float>(i) / static_cast<float>(segments);
+            vertices_.push_back(vertex(onArc(outerCorners[k].centre, radius, angle), color));
+            vertices_.push_back(vertex(onArc(innerCorners[k].centre, innerRadius, angle), color));
+        }
+    }
+    const int count = static_cast<int>(vertices_.size());
+    for (int at = 0; at < count; at += 2) {
+        const int next = (at + 2) % count;
+        for (int index : {at, next, next + 1, at, next + 1, at + 1}) indices_.push_back(index);
+    }
+    flushGeometry(color.a == 255);
+}
+
+void Renderer::flushGeometry(bool opaque) {
+    if (!indices_.empty()) {
+        SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+    }
+    vertices_.clear();
+    indices_.clear();
+}
+
+void Renderer::drawImage(const DrawCommand& command) {
+    SDL_Texture* t = texture(command.texture);
+    if (!t) {
+        if (!missingTextureReported_) {
+            Log::warning("Renderer: an image names texture " + std::to_string(command.texture) +
+                         ", which does not exist; such images are skipped");
+            missingTextureReported_ = true;
+        }
+        return;
+    }
+    const SDL_Color tint = toSdl(command.color);
+    SDL_SetTextureColorMod(t, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(t, tint.a);
+    const SDL_FRect to{command.rect.x, command.rect.y, command.rect.w, command.rect.h};
+    const SDL_Rect from{static_cast<int>(command.source.x), static_cast<int>(command.source.y),
+                        static_cast<int>(command.source.w), static_cast<int>(command.source.h)};
+    SDL_RenderCopyF(renderer_, t, command.source.w > 0.0f ? &from : nullptr, &to);
+}
+
+void Renderer::present() { SDL_RenderPresent(renderer_); }
+
+std::optional<Image> Renderer::readPixels() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        Log::error(std::string("Renderer: no picture to read: ") + SDL_GetError());
+        return std::nullopt;
+    }
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) !=
+        0) {
+        Log::error(std::string("Renderer: cannot read the picture back: ") + SDL_GetError());
+        return std::nullopt;
+    }
+    return image;
+}
+
+bool Renderer::screenshot(const std::filesystem::path& path) {
+    std::optional<Image> image = readPixels();
+    if (!image) return false;
+    std::optional<std::vector<std::uint8_t>> png = ImageCodec::encodePng(*image);
+    if (!png) return false;
+    std::error_code error;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+        if (!out) {
+            Log::error("Renderer: cannot write the screenshot " + temporary.string());
+            out.close();
+            std::filesystem::remove(temporary, error);
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        Log::error("Renderer: cannot move the screenshot to " + path.string() + ": " + error.message());
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+TextureId Renderer::createTexture(const Image& image) {
+    const bool consistent = image.width > 0 && image.height > 0 &&
+                            image.rgba.size() == static_cast<std::size_t>(image.width) *
+                                                     static_cast<std::size_t>(image.height) * 4;
+    if (!consistent) {
+        Log::error("Renderer: cannot make a texture of a " + std::to_string(image.width) + "x" +
+                   std::to_string(image.height) + " image holding " +
+                   std::to_string(image.rgba.size()) + " bytes");
+        return 0;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       image.width, image.height);
+    if (!t || SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.width * 4) != 0) {
+        Log::error(std::string("Renderer: cannot make a texture: ") + SDL_GetError());
+        if (t) SDL_DestroyTexture(t);
+        return 0;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    auto freeSlot = std::find(textures_.begin(), textures_.end(), nullptr);
+    if (freeSlot == textures_.end()) freeSlot = textures_.insert(textures_.end(), nullptr);
+    *freeSlot = t;
+    return static_cast<TextureId>(freeSlot - textures_.begin() + 1);
+}
+
+void Renderer::destroyTexture(TextureId id) {
+    SDL_Texture* t = texture(id);
+    if (!t) return;
+    SDL_DestroyTexture(t);
+    textures_[id - 1] = nullptr;
+}
+
+SDL_Texture* Renderer::texture(TextureId id) const {
+    if (id == 0 || id > textures_.size()) return nullptr;
+    return textures_[id - 1];
+}
+
+int Renderer::textureCount() const {
+    const auto images = std::count_if(textures_.begin(), textures_.end(),
+                                      [](SDL_Texture* t) { return t != nullptr; });
+    return static_cast<int>(images) + glyphs_->pageCount();
+}
+
+Vec2 Renderer::outputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+// Executes a frame's draw list on SDL2's renderer: the GPU one when there is one, the software
+// one otherwise or when asked. Shapes are made in code (rectangles with rounded corners,
+// outlines, circles, vertical gradients), images are textures made from decoded pictures, text
+// goes through the glyph atlas. Also reads back what was drawn for screenshots.
+// Depends on SDL2, the draw list, the glyph atlas, the image codec and the log.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/platform/image.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/glyph_atlas.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+struct SDL_Vertex;
+struct SDL_FRect;
+
+namespace engine {
+
+struct RendererOptions {
+    // The software renderer even when a GPU one exists: same pixels on every machine.
+    bool forceSoftware = false;
+    // Where the DejaVu faces are; empty: GlyphAtlas::defaultFontFolder().
+    std::filesystem::path fontFolder;
+};
+
+class Renderer {
+public:
+    // Null, with a log line, when SDL gives no renderer for the window.
+    static std::unique_ptr<Renderer> create(SDL_Window* window, const RendererOptions& options = {});
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Sorts the list, clears to `clear` and draws every command; false when SDL failed.
+    bool draw(DrawList& list, const Color& clear);
+    void present();
+    // What was drawn since the last present, as RGBA rows top to bottom.
+    std::optional<Image> readPixels();
+    // readPixels() as a PNG file, written to a temporary name and renamed.
+    bool screenshot(const std::filesystem::path& path);
+
+    // 0, with a log line, for an image SDL cannot take.
+    TextureId createTexture(const Image& image);
+    void destroyTexture(TextureId texture);
+    // Live textures, the atlas pages included.
+    int textureCount() const;
+
+    // The drawing area in pixels (the drawable size on a high-density screen).
+    Vec2 outputSize() const;
+    bool software() const { return software_; }
+    GlyphAtlas& glyphs() { return *glyphs_; }
+    // The face the draw list's texts use (the list has no style of its own).
+    void setTextStyle(FontStyle style) { textStyle_ = style; }
+
+private:
+    struct Shade;
+
+    Renderer(SDL_Renderer* renderer, bool software, const std::filesystem::path& fontFolder);
+
+    void drawCommand(const DrawList& list, const DrawCommand& command);
+    void fillShape(const DrawCommand& command, const Color& top, const Color& bottom);
+    void drawOutline(const DrawCommand& command);
+    void drawCircle(const DrawCommand& command);
+    void drawImage(const DrawCommand& command);
+    // Straight-edged part of a shape: rectangles, one per band of rows of one colour.
+    void fillBands(float x0, float x1, float y0, float y1, const Shade& shade);
+    // Rounded part: a fan of triangles around `centre`, queued until flushGeometry().
+    void addFan(Vec2 centre, float radius, float startAngle, float sweep, int segments,
+                const Shade& shade);
+    void flushGeometry(bool opaque);
+    SDL_Texture* texture(TextureId id) const;
+
+    SDL_Renderer* renderer_ = nullptr;
+    bool software_ = false;
+    FontStyle textStyle_ = FontStyle::Regular;
+    std::unique_ptr<GlyphAtlas> glyphs_;
+    std::vector<SDL_Texture*> textures_;  // TextureId - 1; null in a freed slot
+    bool missingTextureReported_ = false;
+    // Per-frame scratch, cleared and reused so a warm frame does not allocate.
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#include "engine/ui/image.h"
+
+#include <algorithm>
+
+namespace engine {
+
+RectF Image::aspectFitted(const RectF& rect) const {
+    if (!preserveAspect || spriteSize.x <= 0.0f || spriteSize.y <= 0.0f || rect.h <= 0.0f) {
+        return rect;
+    }
+    const float aspect = spriteSize.x / spriteSize.y;
+    if (rect.w / rect.h > aspect) {
+        const float w = rect.h * aspect;
+        return {rect.x + 0.5f * (rect.w - w), rect.y, w, rect.h};
+    }
+    const float h = rect.w / aspect;
+    return {rect.x, rect.y + 0.5f * (rect.h - h), rect.w, h};
+}
+
+// Screen rectangles run y down, so a fill from the bottom keeps the lower part.
+RectF Image::filled(const RectF& rect) const {
+    const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
+    switch (fillMethod) {
+        case ImageFill::None:
+            return rect;
+        case ImageFill::Horizontal: {
+            const float w = rect.w * amount;
+            return {fillFromEnd ? rect.x + rect.w - w : rect.x, rect.y, w, rect.h};
+        }
+        case ImageFill::Vertical: {
+            const float h = rect.h * amount;
+            return {rect.x, fillFromEnd ? rect.y : rect.y + rect.h - h, rect.w, h};
+        }
+    }
+    return rect;
+}
+
+void Image::draw(DrawList& list, const RectF& screenRect, float scale) const {
+    const RectF whole = aspectFitted(screenRect);
+    const RectF shown = filled(whole);
+    if (shown.w <= 0.0f || shown.h <= 0.0f) return;
+    const float radius = cornerRadius * scale;
+    if (sprite != 0) {
+        const bool sized = spriteSize.x > 0.0f && spriteSize.y > 0.0f;
+        const RectF source =
+            sized ? ClipRect::cutSource(whole, {0, 0, spriteSize.x, spriteSize.y}, shown) : RectF{};
+        clip().drawImage(list, sprite, shown, tinted(color), source, spriteSize);
+    } else if (gradient) {
+        // The cut keeps the colours where they sit on the whole rectangle.
+        const float from = (shown.y - whole.y) / whole.h;
+        const float to = (shown.y + shown.h - whole.y) / whole.h;
+        clip().drawGradient(list, shown, tinted(lerp(color, gradientBottom, from)),
+                            tinted(lerp(color, gradientBottom, to)), radius);
+    } else {
+        clip().drawRect(list, shown, tinted(color), radius);
+    }
+    if (outlineThickness > 0.0f) {
+        clip().drawOutline(list, shown, tinted(outlineColor), outlineThickness * scale, radius);
+    }
+}
+
+}  // namespace engine
