@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/headless_game.h"
+#include "app/windowed_game.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -29,7 +30,11 @@ int main(int argc, char** argv) {
     tonkerel::HeadlessOptions options;
     bool headless = false;
     std::string miss;
-    app.add_flag("--headless", headless, "Run without a window (the only mode so far)");
+    app.add_flag("--headless", headless, "Run without a window, at a fixed step");
+    bool fullscreen = false;
+    bool software = false;
+    app.add_flag("--fullscreen", fullscreen, "Open the window fullscreen (F11 toggles it)");
+    app.add_flag("--software", software, "Draw with the software renderer");
     app.add_option("--song", options.song, "Song id to play (default: the first shipped level)");
     app.add_option("--seed", options.seed, "Random seed: lanes and bonus rows repeat for a seed");
     app.add_option("--seconds", options.seconds, "Longest run in seconds of game time")
@@ -58,8 +63,16 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     if (!headless) {
-        engine::Log::error("The game window is not there yet: run with --headless");
-        return 2;
+        tonkerel::WindowedOptions windowed;
+        windowed.song = options.song;
+        windowed.dataDir = options.dataDir;
+        windowed.seed = app.count("--seed") ? options.seed : 0;
+        windowed.fullscreen = fullscreen;
+        windowed.forceSoftware = software;
+        windowed.seconds = app.count("--seconds") ? options.seconds : 0.0;
+        windowed.screenshotAtEnd = screenshotFiles.empty() ? "" : screenshotFiles.front();
+        engine::Log::setConsoleLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+        return tonkerel::WindowedGame(windowed).run();
     }
     engine::Log::setConsoleLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     if (screenshotFiles.size() != screenshotTimes.size()) {

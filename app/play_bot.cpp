@@ -41,7 +41,10 @@ void PlayBot::releaseFinished() {
         Finger& f = *it;
         ++f.framesDown;
         const bool gone = !f.box->isAlive() || !f.box->gameObject().activeSelf() || f.box->index != f.boxIndex;
-        const bool done = f.holdsLong ? (gone || f.box->scored || !f.box->holding) : f.framesDown >= 2;
+        // A long box is held until its top passes the finger, so the notes near its top sound
+        // too (it scores a little before that).
+        const bool passed = !gone && f.box->getTopAnchor() <= f.worldY;
+        const bool done = f.holdsLong ? (gone || passed || !f.box->holding) : f.framesDown >= 2;
         if (!done && controller_->isPlaying()) {
             ++it;
             continue;
@@ -85,6 +88,7 @@ void PlayBot::tap(Box& box) {
     finger.holdsLong = box.isLong();
     finger.x = screen.x;
     finger.y = screen.y;
+    finger.worldY = at.y + kFingerHeight;
     fingers_.push_back(finger);
     feed_->push({0.0, ScriptEvent::Kind::Down, finger.id, screen});
 }

@@ -41,6 +41,7 @@ private:
         int framesDown = 0;
         float x = 0.0f;
         float y = 0.0f;
+        float worldY = 0.0f;
     };
 
     void pressStartWhenShown();

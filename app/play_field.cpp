@@ -2,6 +2,7 @@
 
 #include "app/box_animations.h"
 #include "app/box_view.h"
+#include "app/keyboard_lanes.h"
 #include "app/play_look.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -245,6 +246,8 @@ PlayField PlayField::build(engine::Scene& scene) {
     parts.failBox = &failBox;
 
     buildGameUi(field);
+    field.keyboard = scene.createObject("KeyboardLanes").addComponent<KeyboardLanes>();
+    field.keyboard->setController(field.controller);
 
     parts.makeShortBox = &makeShortBox;
     parts.makeLongBox = &makeLongBox;

@@ -17,6 +17,7 @@ namespace tonkerel {
 class ButtonMelody;
 class GameAudio;
 class GameDataManager;
+class KeyboardLanes;
 
 struct PlayField {
     // Layout in world units at the camera size the scene is drawn for; the controller rescales
@@ -34,6 +35,7 @@ struct PlayField {
     engine::GameObject* canvas = nullptr;
     engine::Text* scoreText = nullptr;
     engine::Text* songNameText = nullptr;
+    KeyboardLanes* keyboard = nullptr;
     PlayFieldParts parts;
 
     static PlayField build(engine::Scene& scene);

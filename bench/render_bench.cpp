@@ -29,7 +29,9 @@ constexpr float kHeight = 1920.0f;
 constexpr float kLane = kWidth / 4.0f;
 constexpr float kMargin = 5.5f;  // the gap between a box and its lane's edges
 
-Color rgb(int r, int g, int b, float a = 1.0f) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
+Color rgb(int r, int g, int b, float a = 1.0f) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a};
+}
 
 struct Board {
     float rowHeight;  // a short box's height plus its gap
@@ -70,8 +72,8 @@ void longBoxes(DrawList& list, const Board& board) {
     for (int i = 0; i < 6; ++i) {
         const int lane = (i % 2 == 0) ? 1 - (i / 2) % 2 : 3 - (i / 2) % 2;
         const float height = board.rowHeight * 3.0f - 2 * kMargin;
-        const RectF box{lane * kLane + kMargin, i * board.rowHeight * 1.3f - 200.0f, kLane - 2 * kMargin,
-                        height};
+        const RectF box{lane * kLane + kMargin, i * board.rowHeight * 1.3f - 200.0f,
+                        kLane - 2 * kMargin, height};
         list.setLayer(0, 0);
         list.gradient(box, rgb(30, 34, 48), rgb(12, 13, 20), 23.0f);
         list.setLayer(0, 1);
@@ -91,20 +93,22 @@ void overlay(DrawList& list, const Board& board) {
     list.setLayer(20);
     for (int i = 0; i < 10; ++i) {
         const float grow = static_cast<float>((board.frame + i * 7) % 30);
-        list.circle({kLane * (0.5f + static_cast<float>(i % 4)), 1500.0f - 90.0f * static_cast<float>(i)},
-                    50.0f + grow, rgb(90, 241, 255, 0.35f));
+        list.circle(
+            {kLane * (0.5f + static_cast<float>(i % 4)), 1500.0f - 90.0f * static_cast<float>(i)},
+            50.0f + grow, rgb(90, 241, 255, 0.35f));
     }
     list.setLayer(30);
     for (int i = 0; i < 3; ++i) {
         const Color mark = i < board.frame % 4 ? rgb(255, 214, 102) : rgb(255, 255, 255, 0.3f);
         list.circle({340.0f + 200.0f * static_cast<float>(i), 60.0f}, 22.0f, mark);
-        list.outline({315.0f + 200.0f * static_cast<float>(i), 35.0f, 50.0f, 50.0f}, rgb(255, 255, 255),
-                     3.0f, 25.0f);
+        list.outline({315.0f + 200.0f * static_cast<float>(i), 35.0f, 50.0f, 50.0f},
+                     rgb(255, 255, 255), 3.0f, 25.0f);
     }
     char score[16];
     std::snprintf(score, sizeof score, "%06d", 120000 + board.frame * 37);
     list.text(score, {0.0f, 110.0f, kWidth, 160.0f}, 120.0f, rgb(255, 255, 255));
-    list.text("Hold the long tiles!", {0.0f, 1780.0f, kWidth, 80.0f}, 56.0f, rgb(255, 255, 255, 0.9f));
+    list.text("Hold the long tiles!", {0.0f, 1780.0f, kWidth, 80.0f}, 56.0f,
+              rgb(255, 255, 255, 0.9f));
 }
 
 void fillBoard(DrawList& list, const Board& board) {
@@ -122,7 +126,8 @@ int main(int argc, char** argv) {
     bool gpu = false;
     std::string screenshot;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
+        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
+            frames = std::max(1, std::atoi(argv[++i]));
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) screenshot = argv[++i];
         if (std::strcmp(argv[i], "--tall") == 0) tall = true;
         if (std::strcmp(argv[i], "--gpu") == 0) gpu = true;
@@ -150,11 +155,13 @@ int main(int argc, char** argv) {
         ++board.frame;
     };
     // Warm: every glyph of the score in the atlas, every scratch list at its size.
-    for (int i = 0; i < 60; ++i) frame();
+    for (int i = 0; i < 60; ++i)
+        frame();
 
     const long allocationsBefore = testsupport::allocationCount();
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) frame();
+    for (int i = 0; i < frames; ++i)
+        frame();
     const auto end = std::chrono::steady_clock::now();
     const long allocations = testsupport::allocationCount() - allocationsBefore;
 
@@ -168,6 +175,7 @@ int main(int argc, char** argv) {
     std::printf("render_bench: %s board, %zu commands, %d frames at %.0f x %.0f (%s, offscreen)\n",
                 tall ? "tall" : "fast", list.commands().size(), frames, kWidth, kHeight,
                 renderer.software() ? "software" : "accelerated");
-    std::printf("render_bench: %.3f ms per frame (goal 4 ms), %ld allocations (goal 0)\n", ms, allocations);
+    std::printf("render_bench: %.3f ms per frame (goal 4 ms), %ld allocations (goal 0)\n", ms,
+                allocations);
     return 0;
 }

@@ -14,7 +14,9 @@
 namespace engine {
 namespace {
 
-double secondsOf(const SDL_Event& event) { return static_cast<double>(event.common.timestamp) / 1000.0; }
+double secondsOf(const SDL_Event& event) {
+    return static_cast<double>(event.common.timestamp) / 1000.0;
+}
 
 Key keyFromSdl(SDL_Keycode code) {
     if (code >= SDLK_a && code <= SDLK_z) {
@@ -24,26 +26,38 @@ Key keyFromSdl(SDL_Keycode code) {
         return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
     }
     switch (code) {
-        case SDLK_SPACE: return Key::Space;
+        case SDLK_SPACE:
+            return Key::Space;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_KP_ENTER:
+            return Key::Return;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Key::Escape;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_F11: return Key::F11;
-        default: return Key::Unknown;
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_F11:
+            return Key::F11;
+        default:
+            return Key::Unknown;
     }
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        return std::tolower(static_cast<unsigned char>(a)) ==
+               std::tolower(static_cast<unsigned char>(b));
     });
 }
 
@@ -51,8 +65,8 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
 
 std::unique_ptr<Window> Window::create(const WindowOptions& options) {
     if (options.width <= 0 || options.height <= 0) {
-        Log::error("Window: a " + std::to_string(options.width) + "x" + std::to_string(options.height) +
-                   " window cannot be made");
+        Log::error("Window: a " + std::to_string(options.width) + "x" +
+                   std::to_string(options.height) + " window cannot be made");
         return nullptr;
     }
     // Hints count only when the video subsystem starts, so they go first. The offscreen driver
@@ -74,15 +88,17 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options) {
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    window->window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.width, options.height, flags);
     if (!window->window_) {
         Log::error(std::string("Window: SDL cannot make the window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     window->windowId_ = SDL_GetWindowID(window->window_);
-    window->renderer_ = Renderer::create(window->window_, {options.forceSoftware, options.fontFolder});
+    window->renderer_ =
+        Renderer::create(window->window_, {options.forceSoftware, options.fontFolder});
     if (!window->renderer_) return nullptr;  // the destructor closes the window
     return window;
 }
@@ -95,11 +111,17 @@ Window::~Window() {
     }
 }
 
-TextMetrics& Window::textMetrics() { return renderer_->glyphs(); }
+TextMetrics& Window::textMetrics() {
+    return renderer_->glyphs();
+}
 
-Vec2 Window::drawableSize() const { return renderer_->outputSize(); }
+Vec2 Window::drawableSize() const {
+    return renderer_->outputSize();
+}
 
-bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
 void Window::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -123,23 +145,37 @@ void Window::drawFrame() {
 void Window::pollEvents(Engine& engine) {
     engine.input().screenSize = drawableSize();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event, engine);
+    while (SDL_PollEvent(&event))
+        handle(event, engine);
 }
 
 void Window::handle(const SDL_Event& event, Engine& engine) {
     switch (event.type) {
-        case SDL_QUIT: quitRequested_ = true; break;
-        case SDL_WINDOWEVENT: handleWindowEvent(event, engine); break;
+        case SDL_QUIT:
+            quitRequested_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(event, engine);
+            break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: handleKey(event, engine.input()); break;
-        case SDL_TEXTINPUT: engine.input().typeText(event.text.text); break;
+        case SDL_KEYUP:
+            handleKey(event, engine.input());
+            break;
+        case SDL_TEXTINPUT:
+            engine.input().typeText(event.text.text);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEMOTION: handleMouse(event, engine.input()); break;
+        case SDL_MOUSEMOTION:
+            handleMouse(event, engine.input());
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: handleFinger(event, engine.input()); break;
-        default: break;
+        case SDL_FINGERUP:
+            handleFinger(event, engine.input());
+            break;
+        default:
+            break;
     }
 }
 
@@ -147,14 +183,27 @@ void Window::handleWindowEvent(const SDL_Event& event, Engine& engine) {
     if (event.window.windowID != windowId_) return;
     switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: engine.input().screenSize = drawableSize(); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
-        case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+        case SDL_WINDOWEVENT_RESIZED:
+            engine.input().screenSize = drawableSize();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised_ = true;
+            break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
-        case SDL_WINDOWEVENT_CLOSE: quitRequested_ = true; break;
-        default: break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised_ = false;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            quitRequested_ = true;
+            break;
+        default:
+            break;
     }
     updatePause(engine);
 }
@@ -191,12 +240,14 @@ void Window::handleMouse(const SDL_Event& event, Input& input) {
     // Touch screens also send mouse events for the first finger; the finger events count.
     if (event.type == SDL_MOUSEMOTION) {
         if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
-        input.moveTouch(0, fromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)),
-                        secondsOf(event));
+        input.moveTouch(
+            0, fromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)),
+            secondsOf(event));
         return;
     }
     if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
-    const Vec2 at = fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+    const Vec2 at =
+        fromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
     if (event.type == SDL_MOUSEBUTTONDOWN && !mouseDown_) {
         mouseDown_ = true;
         input.pressTouch(0, at, secondsOf(event));
@@ -260,7 +311,8 @@ bool Window::isOpenableUrl(std::string_view url) {
 
 bool Window::openUrl(const std::string& url) {
     if (!isOpenableUrl(url)) {
-        Log::error("Window: refusing to open \"" + url + "\"; only http(s) and mailto addresses open");
+        Log::error("Window: refusing to open \"" + url +
+                   "\"; only http(s) and mailto addresses open");
         return false;
     }
     if (SDL_OpenURL(url.c_str()) != 0) {

@@ -64,6 +64,8 @@ public:
     void requestScreenshot(const std::filesystem::path& path) { screenshotPath_ = path; }
 
     Renderer& renderer() { return *renderer_; }
+    // SDL's number for the window, which its events carry.
+    std::uint32_t id() const { return windowId_; }
     // How the UI measures text: the glyph atlas, with the real fonts.
     TextMetrics& textMetrics();
     // In pixels; larger than the window size on a high-density screen.

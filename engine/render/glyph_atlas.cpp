@@ -34,7 +34,7 @@ const char* faceFile(FontStyle style) {
 
 // Exact up to 32 px, then coarser steps as a step matters less.
 int sizeBucket(float fontSize) {
-    const int pixels = static_cast<int>(std::lround(fontSize));
+    const int pixels = static_cast<int>(std::lround(std::min(fontSize, 1024.0f)));
     const int step = pixels <= 32 ? 1 : pixels <= 64 ? 2 : pixels <= 128 ? 4 : 8;
     const int bucket = (pixels + step / 2) / step * step;
     return std::clamp(bucket, kSmallestBucket, kLargestBucket);
@@ -45,8 +45,8 @@ Uint8 channel(float value) {
 }
 
 struct Glyph {
-    int page = -1;  // -1: nothing to draw (a space)
-    SDL_Rect box{};  // where the ink sits in its page
+    int page = -1;    // -1: nothing to draw (a space)
+    SDL_Rect box{};   // where the ink sits in its page
     int offsetX = 0;  // from the pen to the ink's left edge
     int offsetY = 0;  // from the line top to the ink's top edge
     float advance = 0.0f;
@@ -88,8 +88,9 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
 bool inkBounds(SDL_Surface* surface, SDL_Rect& bounds) {
     int left = surface->w, right = -1, top = surface->h, bottom = -1;
     for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * surface->pitch);
         for (int x = 0; x < surface->w; ++x) {
             if ((row[x] >> 24) == 0) continue;
             left = std::min(left, x);
@@ -119,8 +120,10 @@ struct GlyphAtlas::State {
     std::vector<int> indices;
 
     ~State() {
-        for (SizedFace& face : faces) TTF_CloseFont(face.font);
-        for (Page& page : pages) SDL_DestroyTexture(page.texture);
+        for (SizedFace& face : faces)
+            TTF_CloseFont(face.font);
+        for (Page& page : pages)
+            SDL_DestroyTexture(page.texture);
         if (ttfStarted) TTF_Quit();
     }
 
@@ -168,7 +171,8 @@ struct GlyphAtlas::State {
     // Rasterises `code` (or a stand-in the face has) and returns its index in `glyphs`.
     std::int32_t load(SizedFace& face, char32_t code) {
         if (!TTF_GlyphIsProvided32(face.font, code)) {
-            const char32_t standIn = TTF_GlyphIsProvided32(face.font, kReplacement) ? kReplacement : U'?';
+            const char32_t standIn =
+                TTF_GlyphIsProvided32(face.font, kReplacement) ? kReplacement : U'?';
             if (code != standIn) {
                 glyph(face, standIn);
                 return standIn < kAsciiCount ? face.ascii[standIn] : face.others[standIn];
@@ -191,7 +195,8 @@ struct GlyphAtlas::State {
     void rasterise(SizedFace& face, char32_t code, Glyph& glyph, int penInSurface,
                    int baselineInSurface) {
         if (code == U' ' || code == U'\n') return;
-        SurfacePtr rendered(TTF_RenderGlyph32_Blended(face.font, code, SDL_Color{255, 255, 255, 255}));
+        SurfacePtr rendered(
+            TTF_RenderGlyph32_Blended(face.font, code, SDL_Color{255, 255, 255, 255}));
         if (!rendered) return;
         SurfacePtr surface(SDL_ConvertSurfaceFormat(rendered.get(), SDL_PIXELFORMAT_ARGB8888, 0));
         SDL_Rect ink;
@@ -292,7 +297,8 @@ struct GlyphAtlas::State {
     void ensureIndices(std::size_t quads) {
         for (std::size_t q = indices.size() / 6; q < quads; ++q) {
             const int base = static_cast<int>(q * 4);
-            for (int corner : {0, 1, 2, 2, 3, 0}) indices.push_back(base + corner);
+            for (int corner : {0, 1, 2, 2, 3, 0})
+                indices.push_back(base + corner);
         }
     }
 
@@ -301,8 +307,9 @@ struct GlyphAtlas::State {
             std::vector<SDL_Vertex>& quads = vertices[p];
             if (quads.empty()) continue;
             ensureIndices(quads.size() / 4);
-            SDL_RenderGeometry(renderer, pages[p].texture, quads.data(), static_cast<int>(quads.size()),
-                               indices.data(), static_cast<int>(quads.size() / 4 * 6));
+            SDL_RenderGeometry(renderer, pages[p].texture, quads.data(),
+                               static_cast<int>(quads.size()), indices.data(),
+                               static_cast<int>(quads.size() / 4 * 6));
             quads.clear();
         }
     }
@@ -321,21 +328,27 @@ GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, const std::filesystem::path& font
         const std::filesystem::path path = folder / faceFile(style);
         std::vector<std::uint8_t> bytes = readFile(path);
         if (bytes.empty()) {
-            Log::error("GlyphAtlas: font file " + path.string() + " is missing; its text is not drawn");
+            Log::error("GlyphAtlas: font file " + path.string() +
+                       " is missing; its text is not drawn");
         }
         state_->faceBytes[static_cast<std::size_t>(style)] = std::move(bytes);
     }
     state_->faces.reserve(16);
     state_->glyphs.reserve(512);
-    for (auto& list : state_->vertices) list.reserve(256);
+    for (auto& list : state_->vertices)
+        list.reserve(256);
     state_->ensureIndices(64);
 }
 
 GlyphAtlas::~GlyphAtlas() = default;
 
-std::filesystem::path GlyphAtlas::defaultFontFolder() { return "/usr/share/fonts/truetype/dejavu"; }
+std::filesystem::path GlyphAtlas::defaultFontFolder() {
+    return "/usr/share/fonts/truetype/dejavu";
+}
 
-bool GlyphAtlas::hasFace(FontStyle style) const { return !state_->bytesOf(style).empty(); }
+bool GlyphAtlas::hasFace(FontStyle style) const {
+    return !state_->bytesOf(style).empty();
+}
 
 Vec2 GlyphAtlas::measure(std::string_view utf8, float fontSize, float wrapWidth) const {
     return measure(utf8, fontSize, wrapWidth, FontStyle::Regular);
@@ -387,8 +400,12 @@ void GlyphAtlas::draw(const DrawCommand& command, std::string_view utf8, FontSty
     state_->flush();
 }
 
-int GlyphAtlas::pageCount() const { return static_cast<int>(state_->pages.size()); }
+int GlyphAtlas::pageCount() const {
+    return static_cast<int>(state_->pages.size());
+}
 
-std::size_t GlyphAtlas::glyphCount() const { return state_->glyphs.size(); }
+std::size_t GlyphAtlas::glyphCount() const {
+    return state_->glyphs.size();
+}
 
 }  // namespace engine

@@ -1,9 +1,10 @@
 // Renderer on SDL_Renderer. Shapes are snapped to whole pixels and split in two kinds of
 // pieces: the straight-edged parts become filled rectangles, the rounded parts triangles
 // through SDL_RenderGeometry. The split is for the software renderer, where a filled
-// rectangle of one opaque colour is a plain memory fill while a triangle costs several times
-// more per pixel; a vertical gradient is filled as bands of one 8-bit colour each, which is
-// what interpolating the two colours gives after rounding anyway.
+// rectangle costs a fraction of a triangle per pixel (a blended triangle, up to five times as
+// much). So discs are rows of rectangles, and a vertical gradient is bands of one 8-bit colour
+// each, which is what interpolating the two colours gives after rounding anyway. Nothing here
+// allocates once the scratch lists have grown to a frame's size.
 #include "engine/render/renderer.h"
 
 #include <SDL.h>
@@ -28,7 +29,9 @@ Uint8 channel(float value) {
     return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
-SDL_Color toSdl(const Color& c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+SDL_Color toSdl(const Color& c) {
+    return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
 
 bool sameColor(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -91,7 +94,9 @@ Vec2 onArc(Vec2 centre, float radius, float angle) {
     return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
 }
 
-SDL_Vertex vertex(Vec2 at, SDL_Color color) { return {{at.x, at.y}, color, {0.0f, 0.0f}}; }
+SDL_Vertex vertex(Vec2 at, SDL_Color color) {
+    return {{at.x, at.y}, color, {0.0f, 0.0f}};
+}
 
 }  // namespace
 
@@ -127,6 +132,7 @@ Renderer::Renderer(SDL_Renderer* renderer, bool software, const std::filesystem:
     glyphs_ = std::make_unique<GlyphAtlas>(renderer_, fontFolder);
     vertices_.reserve(4096);
     indices_.reserve(8192);
+    spans_.reserve(1024);
     textures_.reserve(64);
 }
 
@@ -140,6 +146,7 @@ Renderer::~Renderer() {
 
 bool Renderer::draw(DrawList& list, const Color& clear) {
     list.sort();
+    output_ = outputSize();
     const SDL_Color c = toSdl(clear);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -147,18 +154,31 @@ bool Renderer::draw(DrawList& list, const Color& clear) {
         Log::error(std::string("Renderer: cannot clear: ") + SDL_GetError());
         return false;
     }
-    for (const DrawCommand& command : list.commands()) drawCommand(list, command);
+    for (const DrawCommand& command : list.commands())
+        drawCommand(list, command);
     return true;
 }
 
 void Renderer::drawCommand(const DrawList& list, const DrawCommand& command) {
     switch (command.kind) {
-        case DrawKind::Rect: fillShape(command, command.color, command.color); break;
-        case DrawKind::Gradient: fillShape(command, command.color, command.color2); break;
-        case DrawKind::Outline: drawOutline(command); break;
-        case DrawKind::Circle: drawCircle(command); break;
-        case DrawKind::Image: drawImage(command); break;
-        case DrawKind::Text: glyphs_->draw(command, list.textOf(command), textStyle_); break;
+        case DrawKind::Rect:
+            fillShape(command, command.color, command.color);
+            break;
+        case DrawKind::Gradient:
+            fillShape(command, command.color, command.color2);
+            break;
+        case DrawKind::Outline:
+            drawOutline(command);
+            break;
+        case DrawKind::Circle:
+            drawCircle(command);
+            break;
+        case DrawKind::Image:
+            drawImage(command);
+            break;
+        case DrawKind::Text:
+            glyphs_->draw(command, list.textOf(command), textStyle_);
+            break;
     }
 }
 
@@ -182,8 +202,14 @@ void Renderer::fillShape(const DrawCommand& command, const Color& top, const Col
 }
 
 void Renderer::fillBands(float x0, float x1, float y0, float y1, const Shade& shade) {
+    // Only rows on screen are walked: a shape far larger than the screen costs no more.
+    x0 = std::max(x0, 0.0f);
+    x1 = std::min(x1, output_.x);
+    y0 = std::max(y0, 0.0f);
+    y1 = std::min(y1, output_.y);
     if (x1 <= x0 || y1 <= y0) return;
-    SDL_SetRenderDrawBlendMode(renderer_, shade.opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               shade.opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // Rows that round to the same colour share one rectangle.
     float bandTop = y0;
     SDL_Color bandColor = shade.at(y0 + 0.5f);
@@ -203,7 +229,8 @@ void Renderer::addFan(Vec2 centre, float radius, float startAngle, float sweep, 
     const int first = static_cast<int>(vertices_.size());
     vertices_.push_back(vertex(centre, shade.at(centre.y)));
     for (int i = 0; i <= segments; ++i) {
-        const float angle = startAngle + sweep * static_cast<float>(i) / static_cast<float>(segments);
+        const float angle =
+            startAngle + sweep * static_cast<float>(i) / static_cast<float>(segments);
         const Vec2 at = onArc(centre, radius, angle);
         vertices_.push_back(vertex(at, shade.at(at.y)));
         if (i == 0) continue;
@@ -213,13 +240,35 @@ void Renderer::addFan(Vec2 centre, float radius, float startAngle, float sweep, 
     }
 }
 
+// A disc is filled row by row, each row one rectangle over the pixels whose centres are
+// inside: exact, and in software several times cheaper per pixel than a blended triangle fan.
 void Renderer::drawCircle(const DrawCommand& command) {
     const float radius = command.radius > 0.0f ? command.radius : command.rect.w * 0.5f;
-    if (radius <= 0.0f) return;
-    const Vec2 centre{command.rect.x + command.rect.w * 0.5f, command.rect.y + command.rect.h * 0.5f};
-    const Shade shade{command.color, command.color, 0.0f, 0.0f};
-    addFan(centre, radius, 0.0f, 4.0f * kQuarterTurn, 4 * quarterSegments(radius), shade);
-    flushGeometry(shade.opaque());
+    if (!(radius > 0.0f)) return;
+    const Vec2 centre{command.rect.x + command.rect.w * 0.5f,
+                      command.rect.y + command.rect.h * 0.5f};
+    const float firstRow = std::max(std::ceil(centre.y - radius - 0.5f), 0.0f);
+    const float lastRow = std::min(std::floor(centre.y + radius - 0.5f), output_.y - 1.0f);
+    for (float row = firstRow; row <= lastRow; row += 1.0f) {
+        const float dy = row + 0.5f - centre.y;
+        const float half = std::sqrt(std::max(radius * radius - dy * dy, 0.0f));
+        const float x0 = std::ceil(centre.x - half - 0.5f);
+        const float x1 = std::floor(centre.x + half - 0.5f) + 1.0f;
+        if (x1 > x0) spans_.push_back({x0, row, x1 - x0, 1.0f});
+        if (spans_.size() == spans_.capacity()) flushSpans(command.color);
+    }
+    flushSpans(command.color);
+}
+
+void Renderer::flushSpans(const Color& color) {
+    const SDL_Color c = toSdl(color);
+    if (!spans_.empty()) {
+        SDL_SetRenderDrawBlendMode(renderer_,
+                                   c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectsF(renderer_, spans_.data(), static_cast<int>(spans_.size()));
+    }
+    spans_.clear();
 }
 
 void Renderer::drawOutline(const DrawCommand& command) {
@@ -250,7 +299,8 @@ void Renderer::drawOutline(const DrawCommand& command) {
     const int count = static_cast<int>(vertices_.size());
     for (int at = 0; at < count; at += 2) {
         const int next = (at + 2) % count;
-        for (int index : {at, next, next + 1, at, next + 1, at + 1}) indices_.push_back(index);
+        for (int index : {at, next, next + 1, at, next + 1, at + 1})
+            indices_.push_back(index);
     }
     flushGeometry(color.a == 255);
 }
@@ -284,7 +334,9 @@ void Renderer::drawImage(const DrawCommand& command) {
     SDL_RenderCopyF(renderer_, t, command.source.w > 0.0f ? &from : nullptr, &to);
 }
 
-void Renderer::present() { SDL_RenderPresent(renderer_); }
+void Renderer::present() {
+    SDL_RenderPresent(renderer_);
+}
 
 std::optional<Image> Renderer::readPixels() {
     int w = 0, h = 0;
@@ -296,8 +348,8 @@ std::optional<Image> Renderer::readPixels() {
     image.width = w;
     image.height = h;
     image.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) !=
-        0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                             w * 4) != 0) {
         Log::error(std::string("Renderer: cannot read the picture back: ") + SDL_GetError());
         return std::nullopt;
     }
@@ -315,7 +367,8 @@ bool Renderer::screenshot(const std::filesystem::path& path) {
     temporary += ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+        out.write(reinterpret_cast<const char*>(png->data()),
+                  static_cast<std::streamsize>(png->size()));
         if (!out) {
             Log::error("Renderer: cannot write the screenshot " + temporary.string());
             out.close();
@@ -325,7 +378,8 @@ bool Renderer::screenshot(const std::filesystem::path& path) {
     }
     std::filesystem::rename(temporary, path, error);
     if (error) {
-        Log::error("Renderer: cannot move the screenshot to " + path.string() + ": " + error.message());
+        Log::error("Renderer: cannot move the screenshot to " + path.string() + ": " +
+                   error.message());
         std::filesystem::remove(temporary, error);
         return false;
     }

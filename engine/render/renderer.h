@@ -33,7 +33,8 @@ struct RendererOptions {
 class Renderer {
 public:
     // Null, with a log line, when SDL gives no renderer for the window.
-    static std::unique_ptr<Renderer> create(SDL_Window* window, const RendererOptions& options = {});
+    static std::unique_ptr<Renderer> create(SDL_Window* window,
+                                            const RendererOptions& options = {});
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -75,17 +76,21 @@ private:
     void addFan(Vec2 centre, float radius, float startAngle, float sweep, int segments,
                 const Shade& shade);
     void flushGeometry(bool opaque);
+    // Queued rows of a disc, filled in one call.
+    void flushSpans(const Color& color);
     SDL_Texture* texture(TextureId id) const;
 
     SDL_Renderer* renderer_ = nullptr;
     bool software_ = false;
     FontStyle textStyle_ = FontStyle::Regular;
+    Vec2 output_{0.0f, 0.0f};  // the output size of the frame being drawn
     std::unique_ptr<GlyphAtlas> glyphs_;
     std::vector<SDL_Texture*> textures_;  // TextureId - 1; null in a freed slot
     bool missingTextureReported_ = false;
     // Per-frame scratch, cleared and reused so a warm frame does not allocate.
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<SDL_FRect> spans_;
 };
 
 }  // namespace engine

@@ -7,7 +7,9 @@ constexpr char32_t kReplacement = 0xFFFD;
 constexpr float kApproxAdvance = 0.55f;
 constexpr float kApproxLineHeight = 1.2f;
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool isContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 }  // namespace
 

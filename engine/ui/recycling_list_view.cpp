@@ -66,6 +66,7 @@ void RecyclingListView::reloadData() {
         return;
     }
     const float offset = scrollOffset();
+    warnedMissingCell_ = false;
     retireAll();
     readRows();
     fitContent();
@@ -201,11 +202,20 @@ void RecyclingListView::refreshCells() {
 
 void RecyclingListView::showRow(int row) {
     const int kind = source_->cellKind(*this, row);
+    // Handed over active, so the source fills it like a fresh one.
     GameObject* reused = takeSpare(kind);
+    if (reused) reused->setActive(true);
     GameObject* view = source_->cellView(*this, row, reused);
-    if (reused && view != reused) spare_.push_back({reused, -1, kind});
+    if (reused && view != reused) {
+        reused->setActive(false);
+        spare_.push_back({reused, -1, kind});
+    }
     if (!view) {
-        Log::error("List data source gave no cell for row " + std::to_string(row));
+        // Once per reload: the row is asked for again every frame it stays in sight.
+        if (!warnedMissingCell_) {
+            Log::error("List data source gave no cell for row " + std::to_string(row));
+        }
+        warnedMissingCell_ = true;
         return;
     }
     placeCell(*view, row);

@@ -102,6 +102,7 @@ private:
     float contentHeight_ = 0.0f;
     TweenHandle jump_;
     bool refreshing_ = false;
+    bool warnedMissingCell_ = false;
 };
 
 }  // namespace engine

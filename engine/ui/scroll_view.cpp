@@ -138,12 +138,9 @@ Vec2 ScrollView::normalizedPosition() const {
     const Vec2 view = viewSize();
     for (int i = 0; i < 2; ++i) {
         const float hidden = axis(bounds.max, i) - axis(bounds.min, i) - axis(view, i);
-        const float belowView = -axis(bounds.min, i);
-        if (hidden <= kEdgeTolerance) {
-            axis(position, i) = belowView > kEdgeTolerance ? 1.0f : 0.0f;
-        } else {
-            axis(position, i) = belowView / hidden;
-        }
+        // Content that fits is at its start: the top for vertical, the left for horizontal.
+        axis(position, i) =
+            hidden <= kEdgeTolerance ? (i == 1 ? 1.0f : 0.0f) : -axis(bounds.min, i) / hidden;
     }
     return position;
 }

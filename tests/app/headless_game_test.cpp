@@ -34,6 +34,19 @@ std::vector<std::string> shippedSongs() {
     return tonkerel::ShippedLevels(engine::Resources(engine::Resources::defaultRoots())).ids();
 }
 
+// Main-track notes of one pass of a shipped level, as its file has them.
+int songNotes(const std::string& song) {
+    const auto text = engine::Resources(engine::Resources::defaultRoots()).loadText("Level/" + song);
+    const json level = json::parse(text.value_or("{}"));
+    int count = 0;
+    for (const json& segment : level.value("track_1", json::array())) {
+        for (const json& row : segment.value("notes", json::array())) {
+            for (const json& cell : row) count += static_cast<int>(cell.value("notes", json::array()).size());
+        }
+    }
+    return count;
+}
+
 class ShippedLevelPlay : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ShippedLevelPlay, BotPlaysThreeRoundsIntoEndless) {
@@ -73,8 +86,15 @@ TEST_P(ShippedLevelPlay, BotPlaysThreeRoundsIntoEndless) {
     EXPECT_EQ(passes[1]["kind"], "bonus");
     EXPECT_LE(stars.back()["frame"].get<int>(), passes[1]["frame"].get<int>());
 
-    // Every tapped box that is not a bonus box sounds: notes follow taps.
-    EXPECT_GT(eventsOf(report, "note").size(), eventsOf(report, "tap").size() / 2);
+    // Every note of the song sounds in each song pass, up to the top of every held box.
+    int mainNotes = 0;
+    for (const json& e : eventsOf(report, "note")) mainNotes += e["track"] == 1 ? 1 : 0;
+    EXPECT_GT(mainNotes, 0);
+    int firstPassNotes = 0;
+    for (const json& e : eventsOf(report, "note")) {
+        if (e["track"] == 1 && e["frame"].get<int>() < passes[1]["frame"].get<int>()) ++firstPassNotes;
+    }
+    EXPECT_GE(firstPassNotes, songNotes(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Songs, ShippedLevelPlay, ::testing::ValuesIn(shippedSongs()),
@@ -157,6 +177,25 @@ TEST(HeadlessGameTest, AutoplayPlaysWithoutABot) {
     EXPECT_TRUE(eventsOf(report, "gameOver").empty());
     EXPECT_GE(report["final"]["stars"].get<int>(), 3);
     EXPECT_GT(std::filesystem::file_size(options.wav), 40u * 48000u * 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessGameTest, LaneKeysTapTheLowestBoxOfTheirLane) {
+    testsupport::TempDir dir;
+    // With seed 1 the first three boxes fall in lanes 3, 2 and 3 (J, F, J).
+    dir.write("keys.txt", "0 start\n4.3 key down J\n4.35 key up J\n4.6 key down F\n4.65 key up F\n"
+                          "4.9 key down J\n4.95 key up J\n");
+    HeadlessOptions options;
+    options.inputs = (dir.path() / "keys.txt").string();
+    options.seconds = 5.5;
+    const json report = play(options, dir);
+    std::vector<int> tapped;
+    for (const json& e : eventsOf(report, "tap")) tapped.push_back(e["index"]);
+    EXPECT_EQ(tapped, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(eventsOf(report, "gameOver").empty());
 }
 
 }  // namespace

@@ -59,26 +59,63 @@ struct ShapeCase {
 
 TEST_F(RendererTest, ShapesCoverTheirPixelsAndNoOthers) {
     const std::vector<ShapeCase> cases = {
-        {"rect", [](DrawList& l) { l.rect({20, 30, 100, 50}, kRed); },
-         {{20, 30, kRedPixel}, {119, 79, kRedPixel}, {19, 30, kBlackPixel}, {120, 50, kBlackPixel},
+        {"rect",
+         [](DrawList& l) {
+             l.rect({20, 30, 100, 50}, kRed);
+         },
+         {{20, 30, kRedPixel},
+          {119, 79, kRedPixel},
+          {19, 30, kBlackPixel},
+          {120, 50, kBlackPixel},
           {60, 80, kBlackPixel}}},
         // The corner pixel lies outside the rounding; the middle of each edge is inside.
-        {"rounded rect", [](DrawList& l) { l.rect({20, 20, 100, 100}, kRed, 20.0f); },
-         {{21, 21, kBlackPixel}, {118, 118, kBlackPixel}, {21, 70, kRedPixel}, {70, 21, kRedPixel},
-          {70, 70, kRedPixel}, {27, 27, kRedPixel}}},
-        {"circle", [](DrawList& l) { l.circle({100, 100}, 40.0f, kBlue); },
-         {{100, 100, kBluePixel}, {62, 100, kBluePixel}, {100, 138, kBluePixel},
-          {65, 65, kBlackPixel}, {142, 100, kBlackPixel}}},
-        {"outline", [](DrawList& l) { l.outline({40, 40, 120, 120}, kRed, 4.0f, 0.0f); },
-         {{40, 100, kRedPixel}, {43, 100, kRedPixel}, {44, 100, kBlackPixel}, {100, 159, kRedPixel},
-          {100, 100, kBlackPixel}, {39, 100, kBlackPixel}}},
-        {"rounded outline", [](DrawList& l) { l.outline({40, 40, 120, 120}, kBlue, 6.0f, 30.0f); },
-         {{41, 41, kBlackPixel}, {42, 100, kBluePixel}, {100, 157, kBluePixel},
-          {60, 60, kBlackPixel}, {100, 100, kBlackPixel}}},
+        {"rounded rect",
+         [](DrawList& l) {
+             l.rect({20, 20, 100, 100}, kRed, 20.0f);
+         },
+         {{21, 21, kBlackPixel},
+          {118, 118, kBlackPixel},
+          {21, 70, kRedPixel},
+          {70, 21, kRedPixel},
+          {70, 70, kRedPixel},
+          {27, 27, kRedPixel}}},
+        {"circle",
+         [](DrawList& l) {
+             l.circle({100, 100}, 40.0f, kBlue);
+         },
+         {{100, 100, kBluePixel},
+          {62, 100, kBluePixel},
+          {100, 138, kBluePixel},
+          {65, 65, kBlackPixel},
+          {142, 100, kBlackPixel}}},
+        {"outline",
+         [](DrawList& l) {
+             l.outline({40, 40, 120, 120}, kRed, 4.0f, 0.0f);
+         },
+         {{40, 100, kRedPixel},
+          {43, 100, kRedPixel},
+          {44, 100, kBlackPixel},
+          {100, 159, kRedPixel},
+          {100, 100, kBlackPixel},
+          {39, 100, kBlackPixel}}},
+        {"rounded outline",
+         [](DrawList& l) {
+             l.outline({40, 40, 120, 120}, kBlue, 6.0f, 30.0f);
+         },
+         {{41, 41, kBlackPixel},
+          {42, 100, kBluePixel},
+          {100, 157, kBluePixel},
+          {60, 60, kBlackPixel},
+          {100, 100, kBlackPixel}}},
         {"rounded gradient",
-         [](DrawList& l) { l.gradient({0, 0, 200, 200}, kRed, kBlue, 30.0f); },
-         {{100, 0, {255, 0, 1, 255}}, {100, 199, {1, 0, 255, 255}}, {100, 100, {127, 0, 128, 255}},
-          {0, 0, kBlackPixel}, {199, 199, kBlackPixel}}},
+         [](DrawList& l) {
+             l.gradient({0, 0, 200, 200}, kRed, kBlue, 30.0f);
+         },
+         {{100, 0, {255, 0, 1, 255}},
+          {100, 199, {1, 0, 255, 255}},
+          {100, 100, {127, 0, 128, 255}},
+          {0, 0, kBlackPixel},
+          {199, 199, kBlackPixel}}},
     };
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,8 +180,9 @@ TEST_F(RendererTest, ImagesDrawTintedWithAlphaAndASourcePart) {
     for (int y = 0; y < 2; ++y) {
         for (int x = 0; x < 4; ++x) {
             const bool white = x < 2;
-            picture.rgba.insert(picture.rgba.end(), {static_cast<std::uint8_t>(white ? 255 : 0), 255,
-                                                     static_cast<std::uint8_t>(white ? 255 : 0), 255});
+            picture.rgba.insert(picture.rgba.end(),
+                                {static_cast<std::uint8_t>(white ? 255 : 0), 255,
+                                 static_cast<std::uint8_t>(white ? 255 : 0), 255});
         }
     }
     const engine::TextureId texture = renderer().createTexture(picture);

@@ -40,9 +40,9 @@ inline ::testing::AssertionResult near(const Rgba& got, const Rgba& want, int to
         std::abs(got.b - want.b) <= tolerance) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b
-                                         << ") want (" << want.r << ", " << want.g << ", " << want.b
-                                         << ")";
+    return ::testing::AssertionFailure()
+           << "got (" << got.r << ", " << got.g << ", " << got.b << ") want (" << want.r << ", "
+           << want.g << ", " << want.b << ")";
 }
 
 // Pixels that differ from `background`, and the box around them.

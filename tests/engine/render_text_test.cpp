@@ -26,7 +26,9 @@ TEST(TextUtf8Test, DecodesCodePointsAndReplacesMalformedBytes) {
     };
     const Case cases[] = {
         {"ascii", "a1 ", {U'a', U'1', U' '}},
-        {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB9", {0xE9, 0x20AC, 0x1F3B9}},
+        {"two, three and four bytes",
+         "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB9",
+         {0xE9, 0x20AC, 0x1F3B9}},
         {"stray continuation", "\x80z", {0xFFFD, U'z'}},
         {"cut short at the end", "a\xE2\x82", {U'a', 0xFFFD, 0xFFFD}},
         {"lead without continuation", "\xC3z", {0xFFFD, U'z'}},
@@ -37,7 +39,8 @@ TEST(TextUtf8Test, DecodesCodePointsAndReplacesMalformedBytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<char32_t> got;
-        for (std::size_t at = 0; at < c.bytes.size();) got.push_back(engine::decodeUtf8(c.bytes, at));
+        for (std::size_t at = 0; at < c.bytes.size();)
+            got.push_back(engine::decodeUtf8(c.bytes, at));
         EXPECT_EQ(got, c.want);
     }
 }
@@ -59,10 +62,10 @@ TEST(ApproxTextMetricsTest, MeasuresCharactersLinesAndWrapping) {
         {"ab\ncdef", 0, 40, 2},
         {"ab\n", 0, 20, 2},
         {"one two three", 0, 130, 1},
-        {"one two three", 75, 70, 2},   // "one two" | "three"
-        {"one two three", 45, 50, 3},   // a line never ends in the space it broke at
-        {"one  two", 45, 30, 2},        // nor in a run of spaces
-        {"abcdefghij", 35, 30, 4},      // a word wider than the line is cut
+        {"one two three", 75, 70, 2},  // "one two" | "three"
+        {"one two three", 55, 50, 3},  // a line never ends in the space it broke at
+        {"one  two", 45, 30, 2},       // nor in a run of spaces
+        {"abcdefghij", 35, 30, 4},     // a word wider than the line is cut
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.text + "\" wrapped at " + std::to_string(c.wrapWidth));
@@ -127,8 +130,8 @@ TEST_F(GlyphAtlasTest, AlignmentPlacesTheInkAtTheRequestedSide) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const rendertest::Ink ink = rendertest::inkOf(drawText("HELLO", rect, 32.0f, c.h, c.v));
-        EXPECT_TRUE(c.check(ink)) << "ink " << ink.left << ".." << ink.right << " x " << ink.top << ".."
-                                  << ink.bottom;
+        EXPECT_TRUE(c.check(ink)) << "ink " << ink.left << ".." << ink.right << " x " << ink.top
+                                  << ".." << ink.bottom;
     }
 }
 
@@ -186,7 +189,8 @@ TEST_F(GlyphAtlasTest, CharactersTheFontLacksDrawAsAStandIn) {
 TEST(GlyphAtlasMissingFontTest, OneErrorThenTextIsSkippedAndMeasuredApproximately) {
     testsupport::TempDir emptyFolder;
     engine::LogCapture log;
-    std::unique_ptr<engine::Window> window = rendertest::offscreenWindow(200, 100, emptyFolder.path());
+    std::unique_ptr<engine::Window> window =
+        rendertest::offscreenWindow(200, 100, emptyFolder.path());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(log.count("DejaVuSans.ttf is missing"), 1u);
     EXPECT_FALSE(window->renderer().glyphs().hasFace(engine::FontStyle::Regular));
