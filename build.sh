@@ -39,13 +39,20 @@ case "$cmd" in
     run)
         install_missing
         build build
-        # No window yet: a bot plays the first song headless, and the report, the recorded
-        # input and the sound it made land in build/play/.
+        if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+            exec ./build/app/tonkerel "$@"
+        fi
+        # No display: a bot plays the first song headless; its pictures, report, input and
+        # sound land in build/play/.
         mkdir -p build/play
-        [ $# -gt 0 ] || set -- --bot --seconds 90
+        [ $# -gt 0 ] || set -- --bot --seconds 60
         ./build/app/tonkerel --headless "$@" --report build/play/report.json \
-            --record build/play/input.txt --wav build/play/sound.wav
-        echo "Report: build/play/report.json  Input: build/play/input.txt  Sound: build/play/sound.wav"
+            --record build/play/input.txt --wav build/play/sound.wav \
+            --screenshot build/play/countdown.png --at 2 \
+            --screenshot build/play/playing.png --at 9 \
+            --screenshot build/play/bonus.png --at 22
+        echo "No display here, so a bot played headless. Pictures: build/play/*.png;"
+        echo "report: build/play/report.json; input: build/play/input.txt; sound: build/play/sound.wav"
         ;;
     test)
         install_missing

@@ -44,6 +44,15 @@ Uint8 channel(float value) {
     return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
+// Text no screen could show (a runaway size or position) is left out before it reaches the
+// rasteriser's fixed-point arithmetic.
+bool drawable(const DrawCommand& command) {
+    constexpr float kFar = 65536.0f;
+    const RectF& r = command.rect;
+    return command.fontSize > 0.0f && command.fontSize <= 4096.0f && std::fabs(r.x) < kFar &&
+           std::fabs(r.y) < kFar && std::fabs(r.w) < kFar && std::fabs(r.h) < kFar;
+}
+
 struct Glyph {
     int page = -1;    // -1: nothing to draw (a space)
     SDL_Rect box{};   // where the ink sits in its page
@@ -364,8 +373,9 @@ Vec2 GlyphAtlas::measure(std::string_view utf8, float fontSize, float wrapWidth,
 }
 
 void GlyphAtlas::draw(const DrawCommand& command, std::string_view utf8, FontStyle style) {
+    if (utf8.empty() || !drawable(command)) return;
     SizedFace* face = state_->face(style, command.fontSize);
-    if (!face || utf8.empty()) return;
+    if (!face) return;
     const float scale = command.fontSize / static_cast<float>(face->pixels);
     const float lineHeight = face->lineSkip * scale;
     const float wrapWidth = command.wrap ? command.rect.w : 0.0f;

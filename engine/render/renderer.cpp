@@ -24,6 +24,7 @@ namespace engine {
 namespace {
 
 constexpr float kQuarterTurn = std::numbers::pi_v<float> * 0.5f;
+constexpr float kFar = 65536.0f;
 
 Uint8 channel(float value) {
     return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
@@ -47,7 +48,12 @@ struct PixelRect {
     float x0, y0, x1, y1;
 
     static PixelRect of(const RectF& r) {
-        return {std::round(r.x), std::round(r.y), std::round(r.x + r.w), std::round(r.y + r.h)};
+        return {snap(r.x), snap(r.y), snap(r.x + r.w), snap(r.y + r.h)};
+    }
+    // Far beyond any screen, yet small enough for the rasteriser's fixed-point arithmetic; a
+    // runaway value (a NaN, a tween gone wild) lands here instead of in undefined behaviour.
+    static float snap(float v) {
+        return std::isnan(v) ? 0.0f : std::round(std::clamp(v, -kFar, kFar));
     }
     float width() const { return x1 - x0; }
     float height() const { return y1 - y0; }
@@ -243,17 +249,18 @@ void Renderer::addFan(Vec2 centre, float radius, float startAngle, float sweep, 
 // A disc is filled row by row, each row one rectangle over the pixels whose centres are
 // inside: exact, and in software several times cheaper per pixel than a blended triangle fan.
 void Renderer::drawCircle(const DrawCommand& command) {
-    const float radius = command.radius > 0.0f ? command.radius : command.rect.w * 0.5f;
-    if (!(radius > 0.0f)) return;
+    const float radius =
+        std::min(command.radius > 0.0f ? command.radius : command.rect.w * 0.5f, kFar);
     const Vec2 centre{command.rect.x + command.rect.w * 0.5f,
                       command.rect.y + command.rect.h * 0.5f};
+    if (!(radius > 0.0f) || !std::isfinite(centre.x) || !std::isfinite(centre.y)) return;
     const float firstRow = std::max(std::ceil(centre.y - radius - 0.5f), 0.0f);
     const float lastRow = std::min(std::floor(centre.y + radius - 0.5f), output_.y - 1.0f);
     for (float row = firstRow; row <= lastRow; row += 1.0f) {
         const float dy = row + 0.5f - centre.y;
         const float half = std::sqrt(std::max(radius * radius - dy * dy, 0.0f));
-        const float x0 = std::ceil(centre.x - half - 0.5f);
-        const float x1 = std::floor(centre.x + half - 0.5f) + 1.0f;
+        const float x0 = std::max(std::ceil(centre.x - half - 0.5f), 0.0f);
+        const float x1 = std::min(std::floor(centre.x + half - 0.5f) + 1.0f, output_.x);
         if (x1 > x0) spans_.push_back({x0, row, x1 - x0, 1.0f});
         if (spans_.size() == spans_.capacity()) flushSpans(command.color);
     }

@@ -156,8 +156,9 @@ void InputField::onDeselect() {
     deactivate();
 }
 
+// The screen is going away: editing stops without telling anyone, as listeners may be gone.
 void InputField::onDisable() {
-    deactivate();
+    focused_ = false;
     Selectable::onDisable();
 }
 

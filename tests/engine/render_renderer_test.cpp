@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/platform/image_codec.h"
@@ -138,6 +139,19 @@ TEST_F(RendererTest, GradientRunsEvenlyFromTopToBottom) {
         EXPECT_NEAR(p.r, (y + 0.5) / 200.0 * 255.0, 1.0) << "row " << y;
         previous = p.r;
     }
+}
+
+TEST_F(RendererTest, RunawayGeometryIsClippedToTheScreen) {
+    const float huge = 1e30f;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    list_.gradient({-huge, -huge, 2 * huge, 2 * huge}, kRed, kBlue, 40.0f);
+    list_.circle({100, 100}, huge, kRed);
+    list_.circle({nan, 100}, 10.0f, kBlue);
+    list_.rect({nan, nan, 50, 50}, kBlue, nan);
+    list_.outline({-huge, 0, huge, huge}, kBlue, huge, huge);
+    list_.text("far", {huge, huge, 10, 10}, huge, kBlue);
+    const engine::Image image = draw();
+    EXPECT_TRUE(near(pixelAt(image, 199, 199), kRedPixel, 0));
 }
 
 TEST_F(RendererTest, AlphaBlendsOverWhatIsBelow) {
