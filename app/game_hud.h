@@ -35,6 +35,7 @@ private:
     engine::Text* songName_ = nullptr;
     std::function<void()> gameOver_;
     bool over_ = false;
+    float baseFontSize_ = 0.0f;
     char digits_[16] = {};
 };
 

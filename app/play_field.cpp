@@ -181,17 +181,17 @@ void PlayField::buildGameUi(PlayField& field) {
         static const char* badges[] = {"StarBadge1", "StarBadge2", "StarBadge3"};
         static const char* marks[] = {"StarMark1", "StarMark2", "StarMark3"};
         parts.starBadges[static_cast<std::size_t>(k)] =
-            &star(container, badges[k], {0.5f, 0.5f}, {0.0f, 230.0f}, 220.0f, {1.0f, 0.84f, 0.3f, 1.0f});
+            &star(container, badges[k], {0.5f, 1.0f}, {0.0f, -330.0f}, 150.0f, {1.0f, 0.84f, 0.3f, 1.0f});
         parts.starMarks[static_cast<std::size_t>(k)] = &star(
-            container, marks[k], {0.5f, 1.0f}, {-60.0f + 60.0f * static_cast<float>(k), -190.0f}, 54.0f,
+            container, marks[k], {0.5f, 1.0f}, {-60.0f + 60.0f * static_cast<float>(k), -205.0f}, 50.0f,
             {1.0f, 0.84f, 0.3f, 1.0f});
     }
     engine::Text& countdownLabel =
-        uiText(container, "CountDown", {0.5f, 0.5f}, {0.0f, -20.0f}, {400.0f, 260.0f}, 220.0f, white);
+        uiText(container, "CountDown", {0.5f, 0.5f}, {0.0f, -70.0f}, {400.0f, 260.0f}, 220.0f, white);
     parts.countdownText = countdownLabel.gameObject().addComponent<CountDownText>();
     parts.countdownText->setLabel(&countdownLabel);
     countdownLabel.gameObject().setActive(false);
-    parts.messageText = &uiText(container, "Message", {0.5f, 0.5f}, {0.0f, 190.0f}, {600.0f, 110.0f}, 76.0f, base);
+    parts.messageText = &uiText(container, "Message", {0.5f, 0.5f}, {0.0f, 100.0f}, {600.0f, 110.0f}, 76.0f, base);
     parts.messageText->gameObject().setActive(false);
     parts.scoreLayer = &child(container, "ScoreLayer");
 }

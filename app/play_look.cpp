@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/animator.h"
+#include "engine/render/particle_burst.h"
 #include "engine/render/sprite_renderer.h"
 #include "gameplay/game_constants.h"
 
@@ -138,6 +139,10 @@ void PlayLook::touchEffect(engine::GameObject& effect) {
     // Corners as round as the ring is big, at any size the animation gives it.
     s.cornerRadius = 10.0f;
     s.thickness = 0.06f;
+    engine::ParticleBurst* sparks = effect.addComponent<engine::ParticleBurst>();
+    sparks->color = {0.85f, 0.98f, 1.0f, 0.9f};
+    sparks->layer = kEffectLayer;
+    sparks->order = 1;
 }
 
 void PlayLook::scoreLabel(engine::GameObject& label) {

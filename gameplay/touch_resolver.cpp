@@ -5,6 +5,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "engine/render/animator.h"
+#include "engine/render/particle_burst.h"
 #include "gameplay/box.h"
 #include "gameplay/game_controller.h"
 
@@ -51,7 +53,7 @@ void TouchResolver::process() {
         // Signed: the first row starts below the board's origin, and a finger under the
         // origin must not read as the same height above it (on the next row up).
         const engine::Vec2 p{world.x, world.y - boardY};
-        playTouchEffect(world);
+        playTouchEffect(world, touch.phase == engine::TouchPhase::Began);
         switch (touch.phase) {
             case engine::TouchPhase::Began:
                 if (Box* box = findBox(p, false)) {
@@ -112,7 +114,7 @@ void TouchResolver::release(Box& box) {
     std::erase(touchedLastFrame_, &box);
 }
 
-void TouchResolver::playTouchEffect(const engine::Vec3& world) {
+void TouchResolver::playTouchEffect(const engine::Vec3& world, bool began) {
     ObjectPool& pool = controller_.touchEffectPool;
     engine::GameObject* effect = pool.take();
     if (!effect) {
@@ -123,6 +125,10 @@ void TouchResolver::playTouchEffect(const engine::Vec3& world) {
     }
     effect->transform().setPosition(world);
     if (auto* animator = effect->getComponent<engine::Animator>()) animator->play("TouchEffect");
+    // Only a new finger sparkles; a held one keeps its ring.
+    if (began) {
+        if (auto* sparks = effect->getComponent<engine::ParticleBurst>()) sparks->burst(8);
+    }
     controller_.startRoutine(returnEffect(effect));
 }
 

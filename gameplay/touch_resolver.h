@@ -38,7 +38,7 @@ public:
 
 private:
     static Box* searchPool(const ObjectPool& pool, engine::Vec2 p, bool heldOnly);
-    void playTouchEffect(const engine::Vec3& world);
+    void playTouchEffect(const engine::Vec3& world, bool began);
     engine::Routine returnEffect(engine::GameObject* effect);
 
     GameController& controller_;

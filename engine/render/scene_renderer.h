@@ -1,4 +1,5 @@
-// Gathers what the world shows: every active sprite seen through the camera, into a draw list.
+// Gathers what the world shows: every active sprite and particle burst seen through the camera,
+// into a draw list.
 #pragma once
 
 #include "engine/core/math.h"

@@ -75,6 +75,7 @@ void Canvas::draw(DrawList& list) {
     const RectLayout layout = refreshLayout();
     list.setLayer(drawLayer, sortOrder);
     drawNode(gameObject(), layout, ClipRect(), list, scaleFactor());
+    list.setLayer(0, 0);
 }
 
 void Canvas::drawNode(GameObject& object, const RectLayout& layout, const ClipRect& clip,
@@ -139,13 +140,6 @@ void Canvas::drawAll(const Scene& scene, DrawList& list) {
     for (Canvas* canvas : canvases)
         canvas->draw(list);
     canvases.clear();
-}
-
-Canvas* Canvas::of(const GameObject& object) {
-    for (const GameObject* o = &object; o; o = o->parent()) {
-        if (Canvas* canvas = o->getComponent<Canvas>()) return canvas;
-    }
-    return nullptr;
 }
 
 }  // namespace engine

@@ -40,6 +40,7 @@ public:
     RectF toScreen(const RectF& canvasRect) const;
     Vec2 screenToCanvas(Vec2 screenPoint) const;
 
+    // Leaves the list on layer 0, as a cleared list is.
     void draw(DrawList& list);
     // The top-most active raycast target under a point in canvas units, or null.
     UiGraphic* raycast(Vec2 canvasPoint);
@@ -48,8 +49,6 @@ public:
     static void collectInOrder(const Scene& scene, std::vector<Canvas*>& out);
     // Draws every active canvas of the scene, bottom first.
     static void drawAll(const Scene& scene, DrawList& list);
-    // The canvas whose tree holds the object (the nearest one up), or null.
-    static Canvas* of(const GameObject& object);
 
 protected:
     void awake() override;

@@ -159,6 +159,7 @@ void InputField::onDeselect() {
 // The screen is going away: editing stops without telling anyone, as listeners may be gone.
 void InputField::onDisable() {
     focused_ = false;
+    placeCaret();
     Selectable::onDisable();
 }
 

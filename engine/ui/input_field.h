@@ -1,12 +1,12 @@
 // A one-line text box. A click focuses it with the caret at the end; while focused it takes the
 // frame's typed text at the caret (up to the character limit, which counts characters, not
 // bytes), Backspace deletes the character before the caret, Left and Right move the caret by a
-// character, and Return or a press anywhere else ends the editing (disabling it ends the editing
-// without telling onEndEdit). Typed text is checked as it
-// comes in: bytes that are not UTF-8 are dropped with a warning, and so are control characters.
-// It shows its text on a Text, a placeholder while empty, and a blinking caret placed with the
-// text metrics (the caret is a child of the text's object). Depends on Selectable, UiEvent,
-// Text, RectTransform, engine/input and the text metrics.
+// character, and Return or a press anywhere else ends the editing (disabling the field ends it
+// without telling onEndEdit). Typed text is checked as it comes in: bytes that are not UTF-8
+// are dropped with a warning, and so are control characters. It shows its text on a Text, a
+// placeholder while empty, and a blinking caret placed with the text metrics (the caret is a
+// child of the text's object). Depends on Selectable, UiEvent, Text, RectTransform,
+// engine/input and the text metrics.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
 
 namespace engine {
 namespace {
@@ -68,7 +69,9 @@ RectLayout RectTransform::layoutIn(const RectLayout& parent) const {
 
 RectLayout RectTransform::layout() const {
     const RectTransform* parent = rectParentOf(*this);
-    return layoutIn(parent ? parent->layout() : RectLayout{});
+    // A canvas's root is placed by the canvas alone, even inside another canvas's tree.
+    const bool root = !parent || gameObject().getComponent<Canvas>() != nullptr;
+    return layoutIn(root ? RectLayout{} : parent->layout());
 }
 
 }  // namespace engine

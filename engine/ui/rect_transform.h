@@ -5,9 +5,10 @@
 //                   + anchoredPosition
 //   rect min      = pivot point - pivot * size
 // The local scale scales the rectangle (and everything under it) about its pivot. An object
-// whose parent has no rectangle is a root: its parent rectangle is a point at the canvas origin,
-// which is how the canvas places itself. The z of the local position is a depth the layout
-// ignores. Depends on engine/core (transform, game object) and the draw list's RectF.
+// whose parent has no rectangle, or that carries a canvas, is a root: its parent rectangle is a
+// point at the canvas origin, which is how the canvas places itself. The z of the local position is
+// a depth the layout ignores. Depends on engine/core (transform, game object) and the draw list's
+// RectF.
 #pragma once
 
 #include "engine/core/math.h"

@@ -58,6 +58,10 @@ void RecyclingListView::setDataSource(ListDataSource* source) {
     if (source_ == source) return;
     source_ = source;
     retireAll();
+    // Nothing is asked of the new source until reloadData.
+    count_ = 0;
+    rowTops_.clear();
+    rowSizes_.clear();
 }
 
 void RecyclingListView::reloadData() {

@@ -30,7 +30,8 @@ public:
     float paddingTop = 0.0f;
     float paddingBottom = 0.0f;
 
-    // The source must outlive the list or be replaced first; null empties the list.
+    // The source must outlive the list or be replaced first. The list is empty until the next
+    // reloadData; null leaves it empty.
     void setDataSource(ListDataSource* source);
     ListDataSource* dataSource() const { return source_; }
 

@@ -126,6 +126,11 @@ TEST_F(UiInputFieldTest, ReturnOrAPressElsewhereEndsTheEdit) {
     tap({600, 50});
     EXPECT_FALSE(field->isFocused()) << "a press on nothing ends it too";
     EXPECT_EQ(ended, (std::vector<std::string>{"abc", "abc", "abc"}));
+
+    focus();
+    field->gameObject().setActive(false);
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(ended.size(), 3u) << "a screen going away ends the edit quietly";
 }
 
 TEST_F(UiInputFieldTest, TypedTextIsCheckedAsItComesIn) {

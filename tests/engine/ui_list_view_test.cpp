@@ -219,6 +219,20 @@ TEST_F(UiListViewTest, ReloadingKeepsThePlaceAndItsCells) {
     expectCellsInPlace();
 }
 
+TEST_F(UiListViewTest, ANewSourceIsAskedNothingUntilTheReload) {
+    list->setScrollOffset(3000.0f);
+    Rows favourites{scene};
+    favourites.count = 2;
+    list->setDataSource(&favourites);
+    frames(2);
+    EXPECT_EQ(favourites.calls, 0) << "not asked for the old source's rows";
+    EXPECT_EQ(list->activeCellCount(), 0);
+    list->reloadData();
+    EXPECT_EQ(favourites.calls, 2);
+    EXPECT_EQ(list->scrollOffset(), 0.0f) << "two rows fit, so the list is back at the top";
+    list->setDataSource(&rows);  // before favourites goes out of scope
+}
+
 TEST_F(UiListViewTest, ABadDataSourceIsLoggedNotFollowed) {
     engine::LogCapture log;
     rows.count = -5;

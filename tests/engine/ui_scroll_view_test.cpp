@@ -119,6 +119,23 @@ TEST_F(UiScrollViewTest, TheNormalisedPositionIsOneAtTheTop) {
     EXPECT_EQ(offset(), 0.0f) << "and has nowhere to go";
 }
 
+TEST_F(UiScrollViewTest, HorizontalScrollingStartsAtTheLeft) {
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    content->setAnchors({0, 0}, {0, 1});
+    content->pivot = {0, 0.5f};
+    content->sizeDelta = {1200, 0};
+    content->setAnchoredPosition({0, 0});
+    EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), 0.0f);
+
+    drag({350, 300}, {50, 500}, 4);
+    release({50, 500});
+    EXPECT_LT(content->anchoredPosition().x, -100.0f) << "follows the finger to the left";
+    EXPECT_EQ(content->anchoredPosition().y, 0.0f) << "and not up, as vertical is off";
+    scroll->setHorizontalNormalizedPosition(1.0f);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().x, -800.0f) << "right edges lined up";
+}
+
 TEST_F(UiScrollViewTest, ALinkedSliderFollowsAndDrives) {
     engine::GameObject& bar = place("Bar", canvasObject, {420, 0, 40, 600});
     bar.addComponent<engine::Image>();
