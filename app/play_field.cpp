@@ -72,6 +72,8 @@ engine::GameObject* makeLongBox(engine::GameObject& board, void*) {
     parts.dotAnchor = &child(object, "DotAnchor");
     parts.makeDot = &makeDot;
     box.setParts(parts);
+    // Enough for a long box's main and second-track notes; more are made if a level needs them.
+    box.prewarmDots(12);
     PlayLook::longBox(object);
     object.addComponent<BoxView>();
     return &object;

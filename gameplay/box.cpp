@@ -120,6 +120,15 @@ void Box::flyCoin() {
         .onComplete([coin] { coin->transform().setLocalPosition(kCoinRest); });
 }
 
+void Box::prewarmDots(int count) {
+    if (!parts_.makeDot || !parts_.dotContainer) return;
+    while (static_cast<int>(dots_.size()) < count) {
+        engine::GameObject* dot = parts_.makeDot(*parts_.dotContainer);
+        dot->setActive(false);
+        dots_.push_back(dot);
+    }
+}
+
 void Box::layOutDots() {
     std::size_t used = 0;
     auto place = [this, &used](const NoteInfo& note) {

@@ -42,6 +42,8 @@ public:
     };
 
     void setParts(const Parts& parts) { parts_ = parts; }
+    // Makes note dots ahead of need (hidden), so a long box laid out in play makes none.
+    void prewarmDots(int count);
     const Parts& parts() const { return parts_; }
     void setInfo(GameController* controller, ObjectPool* pool);
 
