@@ -8,7 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/rect_transform.h"
 #include "gameplay/game_constants.h"
 #include "engine/audio/audio_source.h"
@@ -162,7 +162,7 @@ void PlayField::buildGameUi(PlayField& field) {
 
     // The start control: a rounded pill low on the screen.
     engine::GameObject& start = uiChild(container, "ButtonStart", {0.5f, 0.0f}, {0.0f, 300.0f}, {340.0f, 120.0f});
-    engine::Image* pill = start.addComponent<engine::Image>();
+    engine::UiImage* pill = start.addComponent<engine::UiImage>();
     pill->gradient = true;
     pill->color = GameConstants::kColorBase;
     pill->gradientBottom = GameConstants::kColorBase * 0.6f;

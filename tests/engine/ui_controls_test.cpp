@@ -20,14 +20,14 @@ class UiControlsTest : public uitest::UiTest {
 protected:
     engine::Toggle* toggle(const char* name, const engine::RectF& rect) {
         engine::GameObject& object = place(name, canvasObject, rect);
-        object.addComponent<engine::Image>();
+        object.addComponent<engine::UiImage>();
         auto* made = object.addComponent<engine::Toggle>();
         made->setCheckmark(image("Mark", object, {0, 0, 10, 10}));
         return made;
     }
     engine::Slider* slider(const engine::RectF& rect, engine::SliderDirection direction) {
         engine::GameObject& object = place("Slider", canvasObject, rect);
-        object.addComponent<engine::Image>();
+        object.addComponent<engine::UiImage>();
         auto* made = object.addComponent<engine::Slider>();
         made->setDirection(direction);
         made->setFillRect(engine::RectTransform::of(place("Fill", object, {0, 0, 0, 0})));
@@ -86,7 +86,7 @@ TEST_F(UiControlsTest, AGroupKeepsOneToggleOn) {
 
 TEST_F(UiControlsTest, TheSwitchKnobSlidesOverItsTime) {
     engine::GameObject& object = place("Vibration", canvasObject, {0, 0, 120, 60});
-    auto* track = object.addComponent<engine::Image>();
+    auto* track = object.addComponent<engine::UiImage>();
     auto* vibration = object.addComponent<engine::Switch>();
     engine::GameObject& knob = place("Knob", object, {0, 0, 50, 50});
     const engine::Color off{0.5f, 0.5f, 0.5f, 1}, on{0, 1, 0, 1};

@@ -45,7 +45,7 @@ protected:
     Listener* listener(const std::string& name, engine::GameObject& parent,
                        const engine::RectF& rect, bool drags = false) {
         engine::GameObject& object = place(name, parent, rect);
-        object.addComponent<engine::Image>();
+        object.addComponent<engine::UiImage>();
         return object.addComponent<Listener>(journal, drags);
     }
     using Journal = std::vector<std::string>;
@@ -90,7 +90,7 @@ TEST_F(UiEventSystemTest, ALaterCanvasSitsOverAnEarlierOne) {
 TEST_F(UiEventSystemTest, PressEventsReachTheControlAboveTheHitGraphic) {
     int clicks = 0;
     engine::Button* play = button("Play", canvasObject, {100, 100, 200, 80}, &clicks);
-    engine::Image* icon = image("Icon", play->gameObject(), {10, 10, 30, 30});
+    engine::UiImage* icon = image("Icon", play->gameObject(), {10, 10, 30, 30});
     EXPECT_EQ(canvas->raycast({115, 115}), icon);
     tap({115, 115});
     EXPECT_EQ(clicks, 1);
@@ -99,7 +99,7 @@ TEST_F(UiEventSystemTest, PressEventsReachTheControlAboveTheHitGraphic) {
 TEST_F(UiEventSystemTest, AClickNeedsTheReleaseOverThePressedButton) {
     int clicks = 0;
     engine::Button* play = button("Play", canvasObject, {100, 100, 200, 80}, &clicks);
-    auto* look = play->gameObject().getComponent<engine::Image>();
+    auto* look = play->gameObject().getComponent<engine::UiImage>();
 
     press({150, 140});
     EXPECT_TRUE(play->isPressed());

@@ -20,7 +20,7 @@ class UiInputFieldTest : public uitest::UiTest {
 protected:
     UiInputFieldTest() {
         engine::GameObject& object = place("Search", canvasObject, {20, 500, 400, 60});
-        object.addComponent<engine::Image>();
+        object.addComponent<engine::UiImage>();
         field = object.addComponent<engine::InputField>();
         engine::GameObject& textObject = place("Text", object, {0, 0, 400, 60});
         shown = textObject.addComponent<engine::Text>();

@@ -168,10 +168,10 @@ TEST_F(UiLayoutTest, ABadScreenSizeScalesByOneWithOneWarning) {
 }
 
 TEST_F(UiLayoutTest, DrawFlipsToScreenPixelsAndWalksParentsBeforeChildren) {
-    engine::Image* back = parent.addComponent<engine::Image>();
+    engine::UiImage* back = parent.addComponent<engine::UiImage>();
     back->color = {1, 0, 0, 1};
     back->cornerRadius = 4.0f;
-    engine::Image* first = image("First", parent, {10, 20, 50, 40});
+    engine::UiImage* first = image("First", parent, {10, 20, 50, 40});
     first->gradient = true;
     first->color = {1, 1, 1, 1};
     first->gradientBottom = {0, 0, 0, 1};
@@ -184,7 +184,7 @@ TEST_F(UiLayoutTest, DrawFlipsToScreenPixelsAndWalksParentsBeforeChildren) {
     label->verticalAlign = engine::TextAlignV::Top;
     image("Hidden", parent, {0, 0, 5, 5})->gameObject().setActive(false);
     image("Disabled", parent, {0, 0, 5, 5})->setEnabled(false);
-    scene.createObject("Plain", &parent).addComponent<engine::Image>();
+    scene.createObject("Plain", &parent).addComponent<engine::UiImage>();
 
     const std::vector<DrawCommand> commands = drawn();
     ASSERT_EQ(commands.size(), 4u) << "inactive, disabled and rectangle-less ones are skipped";
@@ -228,9 +228,9 @@ TEST_F(UiLayoutTest, CanvasesStackByLayerThenSortOrder) {
 
 TEST_F(UiLayoutTest, AMaskCutsDrawingAndHitsToItsRectangle) {
     parent.addComponent<engine::RectMask>();
-    engine::Image* spilling = image("Spilling", parent, {300, 250, 200, 100});
+    engine::UiImage* spilling = image("Spilling", parent, {300, 250, 200, 100});
     image("Outside", parent, {500, 0, 50, 50});
-    engine::Image* fade = image("Fade", parent, {0, 250, 100, 100});
+    engine::UiImage* fade = image("Fade", parent, {0, 250, 100, 100});
     fade->gradient = true;
     fade->color = {1, 0, 0, 1};
     fade->gradientBottom = {0, 0, 1, 1};
@@ -264,7 +264,7 @@ TEST_F(UiLayoutTest, FillsShowPartOfTheImageFromTheChosenSide) {
         {engine::ImageFill::Vertical, false, {100, 200, 400, 75}},
         {engine::ImageFill::Vertical, true, {100, 425, 400, 75}},
     };
-    engine::Image* bar = parent.addComponent<engine::Image>();
+    engine::UiImage* bar = parent.addComponent<engine::UiImage>();
     bar->fillAmount = 0.25f;
     for (const FillCase& c : cases) {
         bar->fillMethod = c.method;

@@ -58,7 +58,7 @@ private:
     GameObject& make(const char* name) {
         GameObject& cell = scene_.createObject(name);
         engine::RectTransform::ensure(cell);
-        cell.addComponent<engine::Image>();
+        cell.addComponent<engine::UiImage>();
         GameObject& label = scene_.createObject("Label", &cell);
         engine::RectTransform::ensure(label).stretchToFill();
         label.addComponent<engine::Text>();
@@ -73,7 +73,7 @@ protected:
     // Three song rows fill the 828-unit viewport exactly.
     UiListViewTest() {
         GameObject& object = place("List", canvasObject, {0, 100, 640, 3 * kRow});
-        object.addComponent<engine::Image>();
+        object.addComponent<engine::UiImage>();
         object.addComponent<engine::RectMask>();
         scroll = object.addComponent<engine::ScrollView>();
         scroll->setContent(&engine::RectTransform::ensure(scene.createObject("Content", &object)));

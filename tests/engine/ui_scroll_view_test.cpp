@@ -17,7 +17,7 @@ class UiScrollViewTest : public uitest::UiTest {
 protected:
     UiScrollViewTest() {
         engine::GameObject& object = place("Scroll", canvasObject, {0, 0, 400, 600});
-        object.addComponent<engine::Image>();
+        object.addComponent<engine::UiImage>();
         object.addComponent<engine::RectMask>();
         scroll = object.addComponent<engine::ScrollView>();
         content = &engine::RectTransform::ensure(scene.createObject("Content", &object));
@@ -138,7 +138,7 @@ TEST_F(UiScrollViewTest, HorizontalScrollingStartsAtTheLeft) {
 
 TEST_F(UiScrollViewTest, ALinkedSliderFollowsAndDrives) {
     engine::GameObject& bar = place("Bar", canvasObject, {420, 0, 40, 600});
-    bar.addComponent<engine::Image>();
+    bar.addComponent<engine::UiImage>();
     auto* slider = bar.addComponent<engine::Slider>();
     slider->setDirection(engine::SliderDirection::BottomToTop);
     scroll->setVerticalSlider(slider);

@@ -13,7 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/support/test_engine.h"
 
@@ -48,14 +48,14 @@ protected:
         box.sizeDelta = {rect.w, rect.h};
         return object;
     }
-    engine::Image* image(const std::string& name, engine::GameObject& parent,
+    engine::UiImage* image(const std::string& name, engine::GameObject& parent,
                          const engine::RectF& rect) {
-        return place(name, parent, rect).addComponent<engine::Image>();
+        return place(name, parent, rect).addComponent<engine::UiImage>();
     }
     engine::Button* button(const std::string& name, engine::GameObject& parent,
                            const engine::RectF& rect, int* clicks) {
         engine::GameObject& object = place(name, parent, rect);
-        object.addComponent<engine::Image>();
+        object.addComponent<engine::UiImage>();
         auto* made = object.addComponent<engine::Button>();
         if (clicks) made->onClick.addListener([clicks] { ++*clicks; });
         return made;

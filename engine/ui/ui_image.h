@@ -12,7 +12,7 @@ namespace engine {
 
 enum class ImageFill : std::uint8_t { None, Horizontal, Vertical };
 
-class Image : public UiGraphic {
+class UiImage : public UiGraphic {
 public:
     // The gradient runs from `color` at the top to `gradientBottom`.
     bool gradient = false;

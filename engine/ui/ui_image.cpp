@@ -1,10 +1,10 @@
-#include "engine/ui/image.h"
+#include "engine/ui/ui_image.h"
 
 #include <algorithm>
 
 namespace engine {
 
-RectF Image::aspectFitted(const RectF& rect) const {
+RectF UiImage::aspectFitted(const RectF& rect) const {
     if (!preserveAspect || spriteSize.x <= 0.0f || spriteSize.y <= 0.0f || rect.h <= 0.0f) {
         return rect;
     }
@@ -18,7 +18,7 @@ RectF Image::aspectFitted(const RectF& rect) const {
 }
 
 // Screen rectangles run y down, so a fill from the bottom keeps the lower part.
-RectF Image::filled(const RectF& rect) const {
+RectF UiImage::filled(const RectF& rect) const {
     const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
     switch (fillMethod) {
         case ImageFill::None:
@@ -35,7 +35,7 @@ RectF Image::filled(const RectF& rect) const {
     return rect;
 }
 
-void Image::draw(DrawList& list, const RectF& screenRect, float scale) const {
+void UiImage::draw(DrawList& list, const RectF& screenRect, float scale) const {
     const RectF whole = aspectFitted(screenRect);
     const RectF shown = filled(whole);
     if (shown.w <= 0.0f || shown.h <= 0.0f) return;
