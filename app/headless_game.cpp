@@ -98,6 +98,9 @@ int HeadlessGame::run() {
     if (!shots.empty()) {
         engine::WindowOptions windowOptions;
         windowOptions.offscreen = true;
+        windowOptions.width = options_.width;
+        windowOptions.height = options_.height;
+        windowOptions.highDpi = false;
         windowOptions.forceSoftware = true;
         window = engine::Window::create(windowOptions);
         if (!window) {

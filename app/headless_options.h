@@ -24,6 +24,9 @@ struct HeadlessOptions {
     std::string dataDir;
     // Pictures of the window at these seconds of the run: (seconds, PNG file).
     std::vector<std::pair<double, std::string>> screenshots;
+    // The window's size in pixels (the headless pictures' too).
+    int width = 540;
+    int height = 960;
     bool quiet = false;
     bool verbose = false;
 };

@@ -2,6 +2,7 @@
 // bot, a script or autoplay, with a report, the recorded input and the mixed sound as output.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <sstream>
 
 #include "app/headless_game.h"
@@ -35,6 +36,16 @@ int main(int argc, char** argv) {
     bool software = false;
     app.add_flag("--fullscreen", fullscreen, "Open the window fullscreen (F11 toggles it)");
     app.add_flag("--software", software, "Draw with the software renderer");
+    std::string size;
+    app.add_option("--size", size, "Window size in pixels, WIDTHxHEIGHT (default 540x960)")
+        ->check([](const std::string& text) -> std::string {
+            int w = 0, h = 0;
+            char x = 0;
+            return std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) == 3 && x == 'x' && w >= 64 && h >= 64 &&
+                           w <= 8192 && h <= 8192
+                       ? ""
+                       : "WIDTHxHEIGHT, each from 64 to 8192";
+        });
     app.add_option("--song", options.song, "Song id to play (default: the first shipped level)");
     app.add_option("--seed", options.seed, "Random seed: lanes and bonus rows repeat for a seed");
     app.add_option("--seconds", options.seconds, "Longest run in seconds of game time")
@@ -62,12 +73,18 @@ int main(int argc, char** argv) {
     app.add_flag("--verbose", options.verbose, "Information lines of the log on stderr too (the log file has them)");
     CLI11_PARSE(app, argc, argv);
 
+    if (!size.empty()) {
+        char x = 0;
+        std::sscanf(size.c_str(), "%d%c%d", &options.width, &x, &options.height);
+    }
     if (!headless) {
         tonkerel::WindowedOptions windowed;
         windowed.song = options.song;
         windowed.dataDir = options.dataDir;
         windowed.seed = app.count("--seed") ? options.seed : 0;
         windowed.fullscreen = fullscreen;
+        windowed.width = options.width;
+        windowed.height = options.height;
         windowed.forceSoftware = software;
         windowed.seconds = app.count("--seconds") ? options.seconds : 0.0;
         windowed.screenshotAtEnd = screenshotFiles.empty() ? "" : screenshotFiles.front();

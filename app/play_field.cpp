@@ -4,6 +4,7 @@
 #include "app/box_view.h"
 #include "app/keyboard_lanes.h"
 #include "app/play_look.h"
+#include "app/screen_fitter.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -147,7 +148,7 @@ void PlayField::buildGameUi(PlayField& field) {
     engine::Scene& scene = field.controller->scene();
     field.canvas = &scene.createObject("Canvas");
     engine::RectTransform::ensure(*field.canvas);
-    field.canvas->addComponent<engine::CanvasScaler>();
+    field.scaler = field.canvas->addComponent<engine::CanvasScaler>();
     field.canvas->addComponent<engine::Canvas>();
     field.canvas->addComponent<engine::EventSystem>();
     engine::GameObject& container = child(*field.canvas, "GameContainer");
@@ -248,6 +249,10 @@ PlayField PlayField::build(engine::Scene& scene) {
     parts.failBox = &failBox;
 
     buildGameUi(field);
+    // After the controller, so its own start-up fit of the camera comes first.
+    scene.createObject("ScreenFitter")
+        .addComponent<ScreenFitter>()
+        ->setup(parts.camera, field.scaler, parts.bottomLine, parts.topLine);
     field.keyboard = scene.createObject("KeyboardLanes").addComponent<KeyboardLanes>();
     field.keyboard->setController(field.controller);
 

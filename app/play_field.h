@@ -10,6 +10,7 @@
 namespace engine {
 class Scene;
 class Text;
+class CanvasScaler;
 }
 
 namespace tonkerel {
@@ -36,6 +37,7 @@ struct PlayField {
     engine::Text* scoreText = nullptr;
     engine::Text* songNameText = nullptr;
     KeyboardLanes* keyboard = nullptr;
+    engine::CanvasScaler* scaler = nullptr;
     PlayFieldParts parts;
 
     static PlayField build(engine::Scene& scene);

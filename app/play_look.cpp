@@ -56,7 +56,8 @@ void PlayLook::background(engine::GameObject& object, int starLevel) {
     static const Color tops[] = {rgb(58, 72, 140), rgb(36, 104, 132), rgb(104, 56, 150), rgb(168, 72, 96)};
     static const Color bottoms[] = {rgb(24, 28, 66), rgb(14, 44, 64), rgb(42, 20, 72), rgb(70, 24, 44)};
     const int level = starLevel < 0 ? 0 : (starLevel > 3 ? 3 : starLevel);
-    SpriteRenderer& s = sprite(object, SpriteShape::Gradient, tops[level], {6.4f, 12.2f}, {0.5f, 0.5f},
+    // Big enough for the tallest phone and the widest window.
+    SpriteRenderer& s = sprite(object, SpriteShape::Gradient, tops[level], {40.0f, 16.0f}, {0.5f, 0.5f},
                                kBackgroundLayer);
     s.color2 = bottoms[level];
 }
@@ -65,7 +66,13 @@ void PlayLook::laneLines(engine::GameObject& lanes) {
     for (int i = 1; i < GameConstants::kLaneCount; ++i) {
         engine::GameObject& line = lanes.scene().createObject("LaneLine", &lanes);
         line.transform().setLocalPosition({-GameConstants::kVisibleWidth * 0.5f + 1.5625f * i, 0.0f, 5.0f});
-        sprite(line, SpriteShape::Rect, rgb(255, 255, 255, 0.07f), {0.025f, 12.2f}, {0.5f, 0.5f}, kLaneLayer);
+        sprite(line, SpriteShape::Rect, rgb(255, 255, 255, 0.07f), {0.025f, 16.0f}, {0.5f, 0.5f}, kLaneLayer);
+    }
+    // The edges of the play column, seen on screens wider than the lanes.
+    for (int side : {-1, 1}) {
+        engine::GameObject& edge = lanes.scene().createObject("LaneEdge", &lanes);
+        edge.transform().setLocalPosition({side * GameConstants::kVisibleWidth * 0.5f, 0.0f, 5.0f});
+        sprite(edge, SpriteShape::Rect, rgb(255, 255, 255, 0.16f), {0.03f, 16.0f}, {0.5f, 0.5f}, kLaneLayer);
     }
 }
 

@@ -30,6 +30,8 @@ int WindowedGame::run() {
 
     engine::WindowOptions windowOptions;
     windowOptions.fullscreen = options_.fullscreen;
+    windowOptions.width = options_.width;
+    windowOptions.height = options_.height;
     windowOptions.forceSoftware = options_.forceSoftware;
     std::unique_ptr<engine::Window> window = engine::Window::create(windowOptions);
     if (!window) return 1;

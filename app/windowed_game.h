@@ -12,6 +12,8 @@ struct WindowedOptions {
     std::string dataDir;
     std::uint64_t seed = 0;  // 0: a new seed every launch
     bool fullscreen = false;
+    int width = 540;
+    int height = 960;
     bool forceSoftware = false;
     // Stop after this many seconds (0: until the window closes); for tests under Xvfb.
     double seconds = 0.0;
