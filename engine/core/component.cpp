@@ -14,10 +14,6 @@ Scene& Component::scene() const { return owner_->scene(); }
 
 Engine& Component::engine() const { return owner_->scene().engine(); }
 
-bool Component::isActiveAndEnabled() const {
-    return isAlive() && enabled_ && owner_->activeInHierarchy();
-}
-
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

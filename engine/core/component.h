@@ -66,3 +66,6 @@ private:
 };
 
 }  // namespace engine
+
+// The inline lifecycle checks need the whole object type.
+#include "engine/core/game_object.h"

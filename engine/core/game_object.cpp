@@ -11,13 +11,6 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_) {
-        if (!o->activeSelf_) return false;
-    }
-    return isAlive();
-}
-
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     const bool wasActive = activeInHierarchy();
@@ -26,6 +19,8 @@ void GameObject::setActive(bool active) {
 }
 
 void GameObject::propagateActivation(bool wasActive) {
+    // Kept up to date here, so the many per-frame questions about it cost nothing.
+    activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     const bool nowActive = activeInHierarchy();
     if (wasActive == nowActive) return;
     // Index loops: a lifecycle call may add components or children.

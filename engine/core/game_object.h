@@ -24,7 +24,7 @@ public:
     void setName(std::string name) { name_ = std::move(name); }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_ && isAlive(); }
     // Components below hear onEnable/onDisable as their effective state changes.
     void setActive(bool active);
 
@@ -73,6 +73,7 @@ private:
     Scene* scene_;
     std::string name_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool persistent_ = false;
     bool pendingDestroy_ = false;
     std::unique_ptr<Transform> transform_;
@@ -86,6 +87,11 @@ private:
 #include "engine/core/component.h"
 
 namespace engine {
+
+// Inline: the scene asks this of every component twice a frame.
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_->activeInHierarchy() && isAlive();
+}
 
 template <class T, class... Args>
 T* GameObject::addComponent(Args&&... args) {

@@ -1,7 +1,8 @@
 // GlyphAtlas on SDL2_ttf. Glyphs are rasterised white with coverage in alpha, cropped to their
 // ink and packed on shelves; the quad's vertex colour tints them. Sizes are rounded to a
 // bucket (exact at the sizes screens use, a few percent off elsewhere) so a size that animates
-// does not fill the atlas with near copies.
+// does not fill the atlas with near copies. For the software path each page's alpha is also
+// kept as plain bytes, and glyphs are blitted from there instead of drawn as quads.
 #include "engine/render/glyph_atlas.h"
 
 #include <SDL.h>
@@ -80,6 +81,7 @@ struct Page {
     SDL_Texture* texture = nullptr;
     int nextShelfY = 0;
     std::vector<Shelf> shelves;
+    std::vector<std::uint8_t> coverage;  // kPageSize squared, when the atlas keeps coverage
 };
 
 struct SurfaceDeleter {
@@ -117,6 +119,7 @@ bool inkBounds(SDL_Surface* surface, SDL_Rect& bounds) {
 
 struct GlyphAtlas::State {
     SDL_Renderer* renderer = nullptr;
+    bool keepCoverage = false;
     bool ttfStarted = false;
     std::array<std::vector<std::uint8_t>, 2> faceBytes;
     std::vector<SizedFace> faces;
@@ -220,10 +223,32 @@ struct GlyphAtlas::State {
             Log::error(std::string("GlyphAtlas: cannot upload a glyph: ") + SDL_GetError());
             return;
         }
+        keepInk(pages[static_cast<std::size_t>(page)], at, pixels, surface->pitch);
         glyph.page = page;
         glyph.box = at;
         glyph.offsetX = ink.x - penInSurface;
         glyph.offsetY = ink.y - baselineInSurface + TTF_FontAscent(face.font);
+    }
+
+    // The alpha of the ARGB8888 rows at `pixels`, copied into the page's coverage at `at`.
+    void keepInk(Page& page, const SDL_Rect& at, const Uint8* pixels, int pitch) const {
+        if (page.coverage.empty()) return;
+        for (int y = 0; y < at.h; ++y) {
+            const auto* from =
+                reinterpret_cast<const Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * pitch);
+            std::uint8_t* to =
+                page.coverage.data() + static_cast<std::ptrdiff_t>(at.y + y) * kPageSize + at.x;
+            for (int x = 0; x < at.w; ++x)
+                to[x] = static_cast<std::uint8_t>(from[x] >> 24);
+        }
+    }
+
+    CoverageView coverageOf(const Glyph& glyph) const {
+        const Page& page = pages[static_cast<std::size_t>(glyph.page)];
+        if (page.coverage.empty()) return {};
+        return {page.coverage.data() + static_cast<std::ptrdiff_t>(glyph.box.y) * kPageSize +
+                    glyph.box.x,
+                kPageSize, glyph.box.w, glyph.box.h};
     }
 
     // Finds room for a w x h glyph: the snuggest shelf it fits, else a new shelf, else a new
@@ -282,8 +307,9 @@ struct GlyphAtlas::State {
         SDL_UpdateTexture(texture, nullptr, clear.data(), kPageSize * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        pages.push_back(Page{texture, 0, {}});
+        pages.push_back(Page{texture, 0, {}, {}});
         pages.back().shelves.reserve(64);
+        if (keepCoverage) pages.back().coverage.assign(clear.size(), 0);
         return true;
     }
 
@@ -324,9 +350,11 @@ struct GlyphAtlas::State {
     }
 };
 
-GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, const std::filesystem::path& fontFolder)
+GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, const std::filesystem::path& fontFolder,
+                       bool keepCoverage)
     : state_(std::make_unique<State>()) {
     state_->renderer = renderer;
+    state_->keepCoverage = keepCoverage;
     if (TTF_Init() != 0) {
         Log::error(std::string("GlyphAtlas: SDL_ttf does not start: ") + TTF_GetError());
         return;
@@ -372,7 +400,11 @@ Vec2 GlyphAtlas::measure(std::string_view utf8, float fontSize, float wrapWidth,
     return measureLines(utf8, wrapWidth, face->lineSkip * scale, advance);
 }
 
-void GlyphAtlas::draw(const DrawCommand& command, std::string_view utf8, FontStyle style) {
+// Lays `utf8` out as the command says and hands every glyph with ink to `emit`, with the
+// top left corner of its ink on screen and the scale from its bucket to the wanted size.
+template <typename Emit>
+void GlyphAtlas::layOut(const DrawCommand& command, std::string_view utf8, FontStyle style,
+                        Emit&& emit) {
     if (utf8.empty() || !drawable(command)) return;
     SizedFace* face = state_->face(style, command.fontSize);
     if (!face) return;
@@ -388,8 +420,6 @@ void GlyphAtlas::draw(const DrawCommand& command, std::string_view utf8, FontSty
     if (command.alignV == TextAlignV::Middle) top += (command.rect.h - height) * 0.5f;
     if (command.alignV == TextAlignV::Bottom) top += command.rect.h - height;
 
-    const SDL_Color color{channel(command.color.r), channel(command.color.g),
-                          channel(command.color.b), channel(command.color.a)};
     forEachTextLine(utf8, wrapWidth, advance, [&](const TextLine& line) {
         float pen = command.rect.x;
         if (command.alignH == TextAlignH::Center) pen += (command.rect.w - line.width) * 0.5f;
@@ -400,14 +430,30 @@ void GlyphAtlas::draw(const DrawCommand& command, std::string_view utf8, FontSty
         for (std::size_t at = line.begin; at < line.end;) {
             const Glyph& glyph = state_->glyph(*face, decodeUtf8(utf8, at));
             if (glyph.page >= 0) {
-                state_->addQuad(glyph, std::round(pen + static_cast<float>(glyph.offsetX) * scale),
-                                lineTop + static_cast<float>(glyph.offsetY) * scale, scale, color);
+                emit(glyph, std::round(pen + static_cast<float>(glyph.offsetX) * scale),
+                     lineTop + static_cast<float>(glyph.offsetY) * scale, scale);
             }
             pen += glyph.advance * scale;
         }
         top += lineHeight;
     });
+}
+
+void GlyphAtlas::draw(const DrawCommand& command, std::string_view utf8, FontStyle style) {
+    const SDL_Color color{channel(command.color.r), channel(command.color.g),
+                          channel(command.color.b), channel(command.color.a)};
+    layOut(command, utf8, style, [&](const Glyph& glyph, float x, float y, float scale) {
+        state_->addQuad(glyph, x, y, scale, color);
+    });
     state_->flush();
+}
+
+void GlyphAtlas::layOutGlyphs(const DrawCommand& command, std::string_view utf8, FontStyle style,
+                              std::vector<GlyphQuad>& out) {
+    layOut(command, utf8, style, [&](const Glyph& glyph, float x, float y, float scale) {
+        const CoverageView coverage = state_->coverageOf(glyph);
+        if (coverage.pixels) out.push_back({coverage, x, y, scale});
+    });
 }
 
 int GlyphAtlas::pageCount() const {

@@ -3,7 +3,9 @@
 // that changes every frame therefore reuses glyphs already in the atlas and makes no texture.
 // The faces are DejaVu Sans and DejaVu Sans Bold, read once into memory; a missing file gives
 // one error line, after which that face's text is skipped and measure() falls back to the
-// approximation, so layout still works. Depends on SDL2, SDL2_ttf, the draw list and the log.
+// approximation, so layout still works. For the software path the atlas also keeps each page's
+// coverage in memory and lays texts out as glyphs for a SoftwareRaster. Depends on SDL2, SDL2_ttf,
+// the draw list, the software raster and the log.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +13,10 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/software_raster.h"
 #include "engine/render/text_metrics.h"
 
 struct SDL_Renderer;
@@ -21,13 +25,24 @@ namespace engine {
 
 enum class FontStyle : std::uint8_t { Regular, Bold };
 
+// One glyph of a laid-out text, for the software path: its coverage and where its ink's top
+// left corner goes on screen, `scale` screen pixels per coverage pixel.
+struct GlyphQuad {
+    CoverageView coverage;
+    float x = 0.0f;
+    float y = 0.0f;
+    float scale = 1.0f;
+};
+
 class GlyphAtlas : public TextMetrics {
 public:
     static constexpr int kPageSize = 1024;
     static constexpr int kMaxPages = 4;
 
-    // Reads the faces from `fontFolder`, or defaultFontFolder() when it is empty.
-    GlyphAtlas(SDL_Renderer* renderer, const std::filesystem::path& fontFolder = {});
+    // Reads the faces from `fontFolder`, or defaultFontFolder() when it is empty. With
+    // `keepCoverage` every page's coverage is also kept in memory, for layOutGlyphs().
+    GlyphAtlas(SDL_Renderer* renderer, const std::filesystem::path& fontFolder = {},
+               bool keepCoverage = false);
     ~GlyphAtlas() override;
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
@@ -44,6 +59,10 @@ public:
     // command says, at command.fontSize pixels, tinted with command.color.
     void draw(const DrawCommand& command, std::string_view utf8,
               FontStyle style = FontStyle::Regular);
+    // The same text as glyphs appended to `out`, for SoftwareRaster::glyph(); needs an atlas
+    // made with `keepCoverage`. `out` only grows when a frame has more glyphs than ever.
+    void layOutGlyphs(const DrawCommand& command, std::string_view utf8, FontStyle style,
+                      std::vector<GlyphQuad>& out);
 
     // Atlas textures made so far, and glyphs rasterised into them: both stay put once the
     // glyphs a screen uses are warm.
@@ -52,6 +71,10 @@ public:
 
 private:
     struct State;
+
+    template <typename Emit>
+    void layOut(const DrawCommand& command, std::string_view utf8, FontStyle style, Emit&& emit);
+
     std::unique_ptr<State> state_;
 };
 

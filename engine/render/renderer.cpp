@@ -4,7 +4,8 @@
 // rectangle costs a fraction of a triangle per pixel (a blended triangle, up to five times as
 // much). So discs are rows of rectangles, and a vertical gradient is bands of one 8-bit colour
 // each, which is what interpolating the two colours gives after rounding anyway. Nothing here
-// allocates once the scratch lists have grown to a frame's size.
+// allocates once the scratch lists have grown to a frame's size. On the software renderer all
+// of that is bypassed: the commands go to SoftwareRaster, and SDL only copies its frame.
 #include "engine/render/renderer.h"
 
 #include <SDL.h>
@@ -25,6 +26,9 @@ namespace {
 
 constexpr float kQuarterTurn = std::numbers::pi_v<float> * 0.5f;
 constexpr float kFar = 65536.0f;
+// Rows of the software frame drawn at a time: 64 rows of a tall phone screen stay well inside
+// a core's cache while every command over them is drawn.
+constexpr int kBandRows = 64;
 
 Uint8 channel(float value) {
     return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
@@ -43,26 +47,14 @@ int quarterSegments(float radius) {
     return std::clamp(static_cast<int>(std::sqrt(std::max(radius, 0.0f)) * 1.5f) + 1, 2, 16);
 }
 
-// A rectangle on whole pixels: edges rounded, so rectangles and triangles meet without seams.
-struct PixelRect {
-    float x0, y0, x1, y1;
-
-    static PixelRect of(const RectF& r) {
-        return {snap(r.x), snap(r.y), snap(r.x + r.w), snap(r.y + r.h)};
-    }
-    // Far beyond any screen, yet small enough for the rasteriser's fixed-point arithmetic; a
-    // runaway value (a NaN, a tween gone wild) lands here instead of in undefined behaviour.
-    static float snap(float v) {
-        return std::isnan(v) ? 0.0f : std::round(std::clamp(v, -kFar, kFar));
-    }
-    float width() const { return x1 - x0; }
-    float height() const { return y1 - y0; }
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-    // The corner radius that fits, in whole pixels.
-    float cornerRadius(float wanted) const {
-        return std::floor(std::clamp(wanted, 0.0f, std::min(width(), height()) * 0.5f));
-    }
-};
+// Where a circle command's disc is; its radius, or 0 when there is none to draw.
+float discOf(const DrawCommand& command, Vec2& centre) {
+    centre = {command.rect.x + command.rect.w * 0.5f, command.rect.y + command.rect.h * 0.5f};
+    const float radius =
+        std::min(command.radius > 0.0f ? command.radius : command.rect.w * 0.5f, kFar);
+    if (!(radius > 0.0f) || !std::isfinite(centre.x) || !std::isfinite(centre.y)) return 0.0f;
+    return radius;
+}
 
 }  // namespace
 
@@ -135,24 +127,28 @@ std::unique_ptr<Renderer> Renderer::create(SDL_Window* window, const RendererOpt
 Renderer::Renderer(SDL_Renderer* renderer, bool software, const std::filesystem::path& fontFolder)
     : renderer_(renderer), software_(software) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    glyphs_ = std::make_unique<GlyphAtlas>(renderer_, fontFolder);
+    glyphs_ = std::make_unique<GlyphAtlas>(renderer_, fontFolder, software_);
     vertices_.reserve(4096);
     indices_.reserve(8192);
     spans_.reserve(1024);
+    extents_.reserve(1024);
+    glyphQuads_.reserve(1024);
     textures_.reserve(64);
 }
 
 Renderer::~Renderer() {
     glyphs_.reset();
-    for (SDL_Texture* t : textures_) {
-        if (t) SDL_DestroyTexture(t);
+    for (TextureSlot& t : textures_) {
+        if (t.texture) SDL_DestroyTexture(t.texture);
     }
+    if (frame_) SDL_DestroyTexture(frame_);
     SDL_DestroyRenderer(renderer_);
 }
 
 bool Renderer::draw(DrawList& list, const Color& clear) {
     list.sort();
     output_ = outputSize();
+    if (software_) return rasterList(list, clear);
     const SDL_Color c = toSdl(clear);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -186,6 +182,151 @@ void Renderer::drawCommand(const DrawList& list, const DrawCommand& command) {
             glyphs_->draw(command, list.textOf(command), textStyle_);
             break;
     }
+}
+
+bool Renderer::rasterList(const DrawList& list, const Color& clear) {
+    const int w = static_cast<int>(output_.x), h = static_cast<int>(output_.y);
+    if (w <= 0 || h <= 0) return true;
+    if (!frameTexture(w, h)) return false;
+    // Straight into the texture's memory when SDL lets us: copying a full frame into it costs
+    // more than drawing the whole board.
+    void* locked = nullptr;
+    int pitch = 0;
+    const bool direct = SDL_LockTexture(frame_, nullptr, &locked, &pitch) == 0;
+    if (direct) {
+        raster_.target(static_cast<std::uint32_t*>(locked), w, h, pitch / 4);
+    } else {
+        raster_.resize(w, h);
+    }
+    extents_.clear();
+    glyphQuads_.clear();
+    for (const DrawCommand& command : list.commands())
+        extents_.push_back(extentOf(list, command));
+    const std::vector<DrawCommand>& commands = list.commands();
+    for (int top = 0; top < h; top += kBandRows) {
+        const int bottom = std::min(top + kBandRows, h);
+        raster_.clipRows(top, bottom);
+        raster_.clear(clear);
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            const RasterExtent& extent = extents_[i];
+            if (extent.bottom <= static_cast<float>(top) ||
+                extent.top >= static_cast<float>(bottom)) {
+                continue;
+            }
+            rasterCommand(commands[i], extent);
+        }
+    }
+    bool shown = true;
+    if (direct) {
+        SDL_UnlockTexture(frame_);
+        raster_.target(nullptr, 0, 0, 0);
+    } else {
+        shown = SDL_UpdateTexture(frame_, nullptr, raster_.pixels(), raster_.stride() * 4) == 0;
+    }
+    // Through a texture rather than straight to the window, so present and reading the picture
+    // back stay SDL's and work as on the GPU path.
+    if (!shown || SDL_RenderCopy(renderer_, frame_, nullptr, nullptr) != 0) {
+        Log::error(std::string("Renderer: cannot show the frame: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+Renderer::RasterExtent Renderer::extentOf(const DrawList& list, const DrawCommand& command) {
+    RasterExtent extent;
+    switch (command.kind) {
+        case DrawKind::Rect:
+        case DrawKind::Gradient:
+        case DrawKind::Outline: {
+            const PixelRect r = PixelRect::of(command.rect);
+            extent.top = r.y0;
+            extent.bottom = r.y1;
+            break;
+        }
+        case DrawKind::Circle: {
+            Vec2 centre{};
+            const float radius = discOf(command, centre);
+            if (radius > 0.0f) {
+                extent.top = centre.y - radius - 1.0f;
+                extent.bottom = centre.y + radius + 1.0f;
+            }
+            break;
+        }
+        case DrawKind::Image:
+            extent.top = command.rect.y - 1.0f;
+            extent.bottom = command.rect.y + command.rect.h + 1.0f;
+            break;
+        case DrawKind::Text: {
+            extent.firstGlyph = static_cast<std::uint32_t>(glyphQuads_.size());
+            glyphs_->layOutGlyphs(command, list.textOf(command), textStyle_, glyphQuads_);
+            extent.glyphEnd = static_cast<std::uint32_t>(glyphQuads_.size());
+            extent.top = kFar;
+            extent.bottom = -kFar;
+            for (std::uint32_t g = extent.firstGlyph; g < extent.glyphEnd; ++g) {
+                const GlyphQuad& quad = glyphQuads_[g];
+                extent.top = std::min(extent.top, quad.y - 1.0f);
+                extent.bottom =
+                    std::max(extent.bottom,
+                             quad.y + static_cast<float>(quad.coverage.height) * quad.scale + 1.0f);
+            }
+            break;
+        }
+    }
+    return extent;
+}
+
+void Renderer::rasterCommand(const DrawCommand& command, const RasterExtent& extent) {
+    switch (command.kind) {
+        case DrawKind::Rect:
+            raster_.fillRect(command.rect, command.color, command.radius);
+            break;
+        case DrawKind::Gradient:
+            raster_.fillGradient(command.rect, command.color, command.color2, command.radius);
+            break;
+        case DrawKind::Outline:
+            raster_.outline(command.rect, command.color, command.thickness, command.radius);
+            break;
+        case DrawKind::Circle: {
+            Vec2 centre{};
+            const float radius = discOf(command, centre);
+            if (radius > 0.0f) raster_.circle(centre, radius, command.color);
+            break;
+        }
+        case DrawKind::Image: {
+            const TextureSlot* image = slot(command.texture);
+            if (!image) {
+                reportMissingTexture(command.texture);
+                break;
+            }
+            raster_.image(image->pixels, command.rect, command.source, command.color);
+            break;
+        }
+        case DrawKind::Text:
+            for (std::uint32_t g = extent.firstGlyph; g < extent.glyphEnd; ++g) {
+                const GlyphQuad& quad = glyphQuads_[g];
+                raster_.glyph(quad.coverage, quad.x, quad.y, quad.scale, command.color);
+            }
+            break;
+    }
+}
+
+bool Renderer::frameTexture(int w, int h) {
+    int frameW = 0, frameH = 0;
+    if (frame_ && SDL_QueryTexture(frame_, nullptr, nullptr, &frameW, &frameH) == 0 &&
+        frameW == w && frameH == h) {
+        return true;
+    }
+    if (frame_) SDL_DestroyTexture(frame_);
+    // The raster's ARGB8888 bytes with the alpha left unread: the output has none, and in the
+    // window's own format SDL copies the rows as they are instead of converting each pixel.
+    frame_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!frame_) {
+        Log::error(std::string("Renderer: cannot make the frame texture: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    return true;
 }
 
 void Renderer::fillShape(const DrawCommand& command, const Color& top, const Color& bottom) {
@@ -249,11 +390,9 @@ void Renderer::addFan(Vec2 centre, float radius, float startAngle, float sweep, 
 // A disc is filled row by row, each row one rectangle over the pixels whose centres are
 // inside: exact, and in software several times cheaper per pixel than a blended triangle fan.
 void Renderer::drawCircle(const DrawCommand& command) {
-    const float radius =
-        std::min(command.radius > 0.0f ? command.radius : command.rect.w * 0.5f, kFar);
-    const Vec2 centre{command.rect.x + command.rect.w * 0.5f,
-                      command.rect.y + command.rect.h * 0.5f};
-    if (!(radius > 0.0f) || !std::isfinite(centre.x) || !std::isfinite(centre.y)) return;
+    Vec2 centre{};
+    const float radius = discOf(command, centre);
+    if (radius <= 0.0f) return;
     const float firstRow = std::max(std::ceil(centre.y - radius - 0.5f), 0.0f);
     const float lastRow = std::min(std::floor(centre.y + radius - 0.5f), output_.y - 1.0f);
     for (float row = firstRow; row <= lastRow; row += 1.0f) {
@@ -325,11 +464,7 @@ void Renderer::flushGeometry(bool opaque) {
 void Renderer::drawImage(const DrawCommand& command) {
     SDL_Texture* t = texture(command.texture);
     if (!t) {
-        if (!missingTextureReported_) {
-            Log::warning("Renderer: an image names texture " + std::to_string(command.texture) +
-                         ", which does not exist; such images are skipped");
-            missingTextureReported_ = true;
-        }
+        reportMissingTexture(command.texture);
         return;
     }
     const SDL_Color tint = toSdl(command.color);
@@ -339,6 +474,13 @@ void Renderer::drawImage(const DrawCommand& command) {
     const SDL_Rect from{static_cast<int>(command.source.x), static_cast<int>(command.source.y),
                         static_cast<int>(command.source.w), static_cast<int>(command.source.h)};
     SDL_RenderCopyF(renderer_, t, command.source.w > 0.0f ? &from : nullptr, &to);
+}
+
+void Renderer::reportMissingTexture(TextureId id) {
+    if (missingTextureReported_) return;
+    Log::warning("Renderer: an image names texture " + std::to_string(id) +
+                 ", which does not exist; such images are skipped");
+    missingTextureReported_ = true;
 }
 
 void Renderer::present() {
@@ -412,9 +554,12 @@ TextureId Renderer::createTexture(const Image& image) {
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    auto freeSlot = std::find(textures_.begin(), textures_.end(), nullptr);
-    if (freeSlot == textures_.end()) freeSlot = textures_.insert(textures_.end(), nullptr);
-    *freeSlot = t;
+    auto freeSlot = std::find_if(textures_.begin(), textures_.end(),
+                                 [](const TextureSlot& s) { return s.texture == nullptr; });
+    if (freeSlot == textures_.end()) freeSlot = textures_.insert(textures_.end(), TextureSlot{});
+    freeSlot->texture = t;
+    // The software path draws images from their pixels, not from SDL's copy.
+    if (software_) freeSlot->pixels = image;
     return static_cast<TextureId>(freeSlot - textures_.begin() + 1);
 }
 
@@ -422,17 +567,22 @@ void Renderer::destroyTexture(TextureId id) {
     SDL_Texture* t = texture(id);
     if (!t) return;
     SDL_DestroyTexture(t);
-    textures_[id - 1] = nullptr;
+    textures_[id - 1] = TextureSlot{};
+}
+
+const Renderer::TextureSlot* Renderer::slot(TextureId id) const {
+    if (id == 0 || id > textures_.size() || !textures_[id - 1].texture) return nullptr;
+    return &textures_[id - 1];
 }
 
 SDL_Texture* Renderer::texture(TextureId id) const {
-    if (id == 0 || id > textures_.size()) return nullptr;
-    return textures_[id - 1];
+    const TextureSlot* found = slot(id);
+    return found ? found->texture : nullptr;
 }
 
 int Renderer::textureCount() const {
     const auto images = std::count_if(textures_.begin(), textures_.end(),
-                                      [](SDL_Texture* t) { return t != nullptr; });
+                                      [](const TextureSlot& t) { return t.texture != nullptr; });
     return static_cast<int>(images) + glyphs_->pageCount();
 }
 

@@ -1,8 +1,11 @@
 // Executes a frame's draw list on SDL2's renderer: the GPU one when there is one, the software
 // one otherwise or when asked. Shapes are made in code (rectangles with rounded corners,
 // outlines, circles, vertical gradients), images are textures made from decoded pictures, text
-// goes through the glyph atlas. Also reads back what was drawn for screenshots.
-// Depends on SDL2, the draw list, the glyph atlas, the image codec and the log.
+// goes through the glyph atlas. On the software renderer the list is rastered into our own
+// frame buffer instead (SDL's software fills cost several times as much) and shown as one
+// streaming texture. Also reads back what was drawn for screenshots.
+// Depends on SDL2, the draw list, the glyph atlas, the software raster, the image codec and
+// the log.
 #pragma once
 
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include "engine/platform/image.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/glyph_atlas.h"
+#include "engine/render/software_raster.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -62,10 +66,29 @@ public:
 
 private:
     struct Shade;
+    // A texture and, on the software path, the pixels it was made from.
+    struct TextureSlot {
+        SDL_Texture* texture = nullptr;
+        Image pixels;
+    };
 
     Renderer(SDL_Renderer* renderer, bool software, const std::filesystem::path& fontFolder);
 
     void drawCommand(const DrawList& list, const DrawCommand& command);
+    // Rows a command may touch on the software path; a text's glyphs, laid out once a frame.
+    struct RasterExtent {
+        float top = 0.0f;
+        float bottom = 0.0f;
+        std::uint32_t firstGlyph = 0;
+        std::uint32_t glyphEnd = 0;
+    };
+
+    // The software path: the list into raster_ band by band, then raster_ onto the output.
+    bool rasterList(const DrawList& list, const Color& clear);
+    RasterExtent extentOf(const DrawList& list, const DrawCommand& command);
+    void rasterCommand(const DrawCommand& command, const RasterExtent& extent);
+    // The streaming texture the software frame is shown through, remade when the size changes.
+    bool frameTexture(int w, int h);
     void fillShape(const DrawCommand& command, const Color& top, const Color& bottom);
     void drawOutline(const DrawCommand& command);
     void drawCircle(const DrawCommand& command);
@@ -78,19 +101,27 @@ private:
     void flushGeometry(bool opaque);
     // Queued rows of a disc, filled in one call.
     void flushSpans(const Color& color);
+    const TextureSlot* slot(TextureId id) const;
     SDL_Texture* texture(TextureId id) const;
+    // Logs, once, an image naming a texture that does not exist.
+    void reportMissingTexture(TextureId id);
 
     SDL_Renderer* renderer_ = nullptr;
     bool software_ = false;
     FontStyle textStyle_ = FontStyle::Regular;
     Vec2 output_{0.0f, 0.0f};  // the output size of the frame being drawn
     std::unique_ptr<GlyphAtlas> glyphs_;
-    std::vector<SDL_Texture*> textures_;  // TextureId - 1; null in a freed slot
+    std::vector<TextureSlot> textures_;  // TextureId - 1; null in a freed slot
     bool missingTextureReported_ = false;
     // Per-frame scratch, cleared and reused so a warm frame does not allocate.
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<SDL_FRect> spans_;
+    // The software path's frame and the streaming texture it is shown through.
+    SoftwareRaster raster_;
+    SDL_Texture* frame_ = nullptr;
+    std::vector<RasterExtent> extents_;  // one per command of the frame
+    std::vector<GlyphQuad> glyphQuads_;
 };
 
 }  // namespace engine
