@@ -9,7 +9,7 @@
 namespace engine {
 
 void ParticleBurst::burst(int count) {
-    Random& random = engine().random();
+    Random& random = random_;
     const Vec3 at = transform().position();
     int made = 0;
     for (Particle& p : particles_) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/random.h"
 #include "engine/render/draw_list.h"
 
 namespace engine {
@@ -39,6 +40,8 @@ private:
         bool live = false;
     };
     std::array<Particle, kCapacity> particles_{};
+    // Its own source: sparkles must not change the lanes a seed gives the play.
+    Random random_{0x5eed};
 };
 
 }  // namespace engine
