@@ -1,5 +1,5 @@
-// tonkerel: the game. For now it plays headless: the real scene at a fixed step, driven by a
-// bot, a script or autoplay, with a report, the recorded input and the mixed sound as output.
+// tonkerel: the game, in its window, or headless: the real scene at a fixed step, driven by a
+// bot, a script or autoplay, with a report, the recorded input, the mixed sound and pictures.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Tonkerel, a piano rhythm game.\n\n"
                  "--headless runs the game without a window: the real play at a fixed step,\n"
                  "played by --bot, --autoplay or an --inputs script, writing a --report, the\n"
-                 "recorded input (--record) and what the mixer played (--wav)."};
+                 "recorded input (--record), what the mixer played (--wav) and pictures\n"
+                 "(--screenshot FILE --at SECONDS). Without it the game opens its window."};
     tonkerel::HeadlessOptions options;
     bool headless = false;
     std::string miss;
