@@ -84,6 +84,7 @@ int HeadlessGame::run() {
     controller.setSongs(&levels);
     controller.addObserver(&report);
     field.hub->currentScreen = ScreenType::GAME_SCREEN;
+    field.hub->setDefaultSongId(levels.ids().front());
 
     PlayBot* bot = engine.scene().createObject("PlayBot").addComponent<PlayBot>();
     const bool pressesStart = options_.bot || options_.autoplay || script.empty();

@@ -225,6 +225,8 @@ PlayField PlayField::build(engine::Scene& scene) {
     field.melody->setController(field.controller);
     field.audio = scene.createObject("GameAudio").addComponent<GameAudio>();
     field.audio->setMelody(field.melody);
+    field.audio->setStoredMusicSetting(field.hub->isMusicEnale());
+    field.audio->setStoredSoundSetting(field.hub->isSoundEnale());
 
     parts.board = &scene.createObject("Board");
     engine::GameObject& lanes = scene.createObject("Lanes");

@@ -51,6 +51,7 @@ int WindowedGame::run() {
     controller.setMenuLink(&hud);
     controller.setSongs(&levels);
     field.hub->currentScreen = ScreenType::GAME_SCREEN;
+    field.hub->setDefaultSongId(song);
     field.keyboard->setKeys(GameSettings::load().laneKeys);
 
     engine::Scene* scene = &engine.scene();

@@ -12,6 +12,7 @@
 #include "gameplay/game_constants.h"
 #include "gameplay/game_menu_link.h"
 #include "progress/game_data_manager.h"
+#include "progress/play_counter.h"
 
 namespace tonkerel {
 
@@ -101,6 +102,7 @@ void GameController::replay() {
         menu_->updateBottomInfo(level && level->songName ? *level->songName : "", songId_);
     }
     if (GameDataManager* hub = GameDataManager::instance()) hub->revivalCount = 0;
+    PlayCounter::increaseNumberTimePlaySong();
     tapFloor = -1000.0f;
     notes_.clearTiming();
     prewarmPools();

@@ -1,13 +1,375 @@
 #include "progress/game_data_manager.h"
 
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "framework/json_util.h"
+#include "progress/play_counter.h"
+
 namespace tonkerel {
+namespace {
+
+// Key names are part of the stored data: they never change.
+constexpr const char* kHighScore = "high_score_";
+constexpr const char* kHighScoreStar = "high_score_star_";
+constexpr const char* kUnlockSong = "unlock_song_";
+constexpr const char* kAdsSong = "ads_song_";
+constexpr const char* kFavoriteSong = "favorite_song_";
+constexpr const char* kTotalNumberSongUnlock = "total_number_song_unlock";
+constexpr const char* kLastSongsUnlock = "last_songs_unlock";
+constexpr const char* kLastSongId = "last_song_id";
+constexpr const char* kSetupSongDataVersion = "setup_song_data_version";
+constexpr const char* kListSongVersion = "list_song_version";
+constexpr const char* kListNewSongId = "list_new_song_id";
+constexpr const char* kSongInfo = "song_info_";
+constexpr const char* kListSongExtraId = "list_song_extra_id";
+constexpr const char* kRecentAddNewSongs = "recent_add_new_songs";
+constexpr const char* kNumberSongClient = "number_song_client";
+constexpr const char* kMusic = "music";
+constexpr const char* kSound = "sound";
+constexpr const char* kTutorial = "tutorial";
+constexpr const char* kBallId = "ball_id";
+constexpr const char* kUnlockBall = "unlock_ball_";
+constexpr const char* kNumDiamond = "num_diamond";
+constexpr const char* kClickAds = "click_ads_";
+constexpr const char* kGameConfig = "game_config";
+constexpr const char* kIsBanned = "is_banned";
+constexpr const char* kPushPlayerId = "one_signal_player_id";
+constexpr const char* kHighNumber = "high_number";
+constexpr const char* kGameData = "game_data";
+constexpr const char* kSongName = "song_name_";
+constexpr const char* kSingerName = "singer_name_";
+constexpr const char* kPlayerCoin = "player_coin";
+constexpr const char* kInitPlayerCoinStatus = "init_player_coin_status";
+
+constexpr int kMaxStars = 3;
+constexpr int kDefaultListSongVersion = 1;
+constexpr int kDefaultNumberSongClient = 40;
+
+std::string songKey(const char* prefix, const std::string& songId) {
+    return prefix + songId;
+}
+std::string idKey(const char* prefix, int id) {
+    return prefix + std::to_string(id);
+}
+
+std::string joinList(const std::vector<std::string>& ids) {
+    std::string text;
+    for (const std::string& id : ids) {
+        if (!text.empty()) text += ',';
+        text += id;
+    }
+    return text;
+}
+
+}  // namespace
 
 GameDataManager* GameDataManager::instance_ = nullptr;
 
-void GameDataManager::awake() { instance_ = this; }
+void GameDataManager::awake() {
+    instance_ = this;
+    if (initBackend) initBackend();
+    PlayCounter::increaseNumberTimePlayGame();
+    // The very first launch runs without the backend client, so its start-up work waits a run.
+    if (backendClient) backendClient->setEnabled(PlayCounter::getNumberTimePlayGame() > 1);
+    if (setupSongStatus) setupSongStatus();
+}
 
 void GameDataManager::onDestroy() {
     if (instance_ == this) instance_ = nullptr;
+}
+
+int GameDataManager::getCount(const std::string& key) const {
+    return std::max(0, store().getInt(key, 0));
+}
+
+bool GameDataManager::saveBest(const std::string& key, int value) {
+    if (getCount(key) >= value) return false;
+    store().setInt(key, value);
+    return true;
+}
+
+// Scores.
+
+bool GameDataManager::saveHighScore(const std::string& songId, int score) {
+    return saveBest(songKey(kHighScore, songId), score);
+}
+
+int GameDataManager::getHighScore(const std::string& songId) const {
+    return getCount(songKey(kHighScore, songId));
+}
+
+bool GameDataManager::saveHighScoreStar(const std::string& songId, int stars) {
+    return saveBest(songKey(kHighScoreStar, songId), std::min(stars, kMaxStars));
+}
+
+int GameDataManager::getHighScoreStar(const std::string& songId) const {
+    return std::clamp(store().getInt(songKey(kHighScoreStar, songId), 0), 0, kMaxStars);
+}
+
+// Song status.
+
+void GameDataManager::setSongStatus(const std::string& songId, int status) {
+    store().setInt(songKey(kUnlockSong, songId), status);
+}
+
+bool GameDataManager::isSongUnlock(const std::string& songId) const {
+    return store().getInt(songKey(kUnlockSong, songId), 0) > 0;
+}
+
+void GameDataManager::setNumberAdsOfSong(const std::string& songId, int count) {
+    store().setInt(songKey(kAdsSong, songId), count);
+}
+
+int GameDataManager::getNumberAdsOfSong(const std::string& songId) const {
+    return getCount(songKey(kAdsSong, songId));
+}
+
+void GameDataManager::setFavoriteSong(const std::string& songId, int favorite) {
+    store().setInt(songKey(kFavoriteSong, songId), favorite);
+}
+
+bool GameDataManager::isFavoriteSong(const std::string& songId) const {
+    return store().getInt(songKey(kFavoriteSong, songId), 0) > 0;
+}
+
+void GameDataManager::setLastSongID(const std::string& songId) {
+    store().setString(kLastSongId, songId);
+}
+
+std::string GameDataManager::getLastSongID() const {
+    std::string id = store().getString(kLastSongId, defaultSongId_);
+    // No song is named "": a blank entry would leave the menu without a main song.
+    return id.empty() ? defaultSongId_ : id;
+}
+
+void GameDataManager::setTotalNumberSongUnlock(int n) {
+    store().setInt(kTotalNumberSongUnlock, n);
+}
+
+int GameDataManager::getTotalNumberSongUnlock() const {
+    return getCount(kTotalNumberSongUnlock);
+}
+
+void GameDataManager::countTotalNumberSongUnlock() {
+    setTotalNumberSongUnlock(ProgressStore::saturatingAdd(getTotalNumberSongUnlock(), 1));
+}
+
+void GameDataManager::setListLastSongsUnlock(const std::string& listText) {
+    store().setString(kLastSongsUnlock, listText);
+}
+
+std::vector<std::string> GameDataManager::getListLastSongsUnlock() const {
+    return store().getList(kLastSongsUnlock);
+}
+
+void GameDataManager::setLastSongsUnlock(const std::string& songId) {
+    std::vector<std::string> ids = getListLastSongsUnlock();
+    // Two or more: the oldest goes. A well-formed list never holds more than two.
+    if (ids.size() >= 2) ids.erase(ids.begin());
+    ids.push_back(songId);
+    setListLastSongsUnlock(joinList(ids));
+}
+
+void GameDataManager::setupStatusListSong(int version) {
+    store().setInt(kSetupSongDataVersion, version);
+}
+
+bool GameDataManager::isSetupStatusListSong(int version) const {
+    return store().getInt(kSetupSongDataVersion, 0) >= version;
+}
+
+// Song lists announced by the backend.
+
+void GameDataManager::setListSongVersion(int version) {
+    store().setInt(kListSongVersion, version);
+}
+
+int GameDataManager::getListSongVersion() const {
+    const int version = store().getInt(kListSongVersion, kDefaultListSongVersion);
+    if (version >= 0) return version;
+    engine::Log::warning("Progress: negative \"list_song_version\" read as 1");
+    return kDefaultListSongVersion;
+}
+
+void GameDataManager::setListNewSong(const std::string& listText) {
+    store().setString(kListNewSongId, listText);
+}
+
+std::vector<std::string> GameDataManager::getListNewSongs() const {
+    return store().getList(kListNewSongId);
+}
+
+void GameDataManager::setSongInfo(const std::string& songId, const std::string& jsonText) {
+    store().setString(songKey(kSongInfo, songId), jsonText);
+}
+
+std::optional<nlohmann::json> GameDataManager::getSongInfo(const std::string& songId) const {
+    const std::string text = store().getString(songKey(kSongInfo, songId));
+    if (text.empty()) return std::nullopt;
+    nlohmann::json info;
+    std::string error;
+    if (!JsonUtil::TryParse(text, info, &error) || !info.is_object()) {
+        engine::Log::warning("Progress: song info of \"" + songId +
+                             "\" is not a JSON object, ignored" +
+                             (error.empty() ? "" : ": " + error));
+        return std::nullopt;
+    }
+    return info;
+}
+
+void GameDataManager::setListSongsExtra(const std::string& listText) {
+    store().setString(kListSongExtraId, listText);
+}
+
+std::vector<std::string> GameDataManager::getListSongsExtra() const {
+    return store().getList(kListSongExtraId);
+}
+
+void GameDataManager::addSongExtra(const std::string& songId) {
+    const std::string old = store().getString(kListSongExtraId);
+    // No check for an earlier occurrence: the new-song merge only sends ids it has not seen.
+    setListSongsExtra(old.empty() ? songId : old + "," + songId);
+    store().setInt(kRecentAddNewSongs, 1);
+}
+
+void GameDataManager::setNumberSongClient(int n) {
+    store().setInt(kNumberSongClient, n);
+}
+
+int GameDataManager::getNumberSongClient() const {
+    const int n = store().getInt(kNumberSongClient, kDefaultNumberSongClient);
+    if (n > 0) return n;
+    engine::Log::warning("Progress: \"number_song_client\" not positive, read as 40");
+    return kDefaultNumberSongClient;
+}
+
+// Settings.
+
+void GameDataManager::saveMusicSetting(bool on) {
+    store().setInt(kMusic, on ? 1 : 0);
+}
+bool GameDataManager::isMusicEnale() const {
+    return store().getInt(kMusic, 1) == 1;
+}
+void GameDataManager::saveSoundSetting(bool on) {
+    store().setInt(kSound, on ? 1 : 0);
+}
+bool GameDataManager::isSoundEnale() const {
+    return store().getInt(kSound, 1) == 1;
+}
+void GameDataManager::setTutorial(int shown) {
+    store().setInt(kTutorial, shown);
+}
+bool GameDataManager::isTutorial() const {
+    return store().getInt(kTutorial, 0) == 1;
+}
+
+// Economy.
+
+int GameDataManager::addDiamond(int delta) {
+    const int total = ProgressStore::saturatingAdd(getNumDiamond(), delta);
+    store().setInt(kNumDiamond, total);
+    return total;
+}
+
+int GameDataManager::getNumDiamond() const {
+    return store().getInt(kNumDiamond, 0);
+}
+void GameDataManager::saveBallSelected(int ballId) {
+    store().setInt(kBallId, ballId);
+}
+int GameDataManager::getBallSelected() const {
+    return store().getInt(kBallId, 0);
+}
+void GameDataManager::unLockBall(int ballId) {
+    store().setInt(idKey(kUnlockBall, ballId), 1);
+}
+
+bool GameDataManager::isUnlockBall(int ballId) const {
+    return store().getInt(idKey(kUnlockBall, ballId), 0) == 1;
+}
+
+// Online flags.
+
+void GameDataManager::setGameConfig(const std::string& text) {
+    store().setString(kGameConfig, text);
+}
+std::string GameDataManager::getGameConfig() const {
+    return store().getString(kGameConfig);
+}
+void GameDataManager::setBannedStatus(int banned) {
+    store().setInt(kIsBanned, banned);
+}
+bool GameDataManager::isBanned() const {
+    return store().getInt(kIsBanned, 0) == 1;
+}
+void GameDataManager::setPushPlayerID(const std::string& id) {
+    store().setString(kPushPlayerId, id);
+}
+std::string GameDataManager::getPushPlayerID() const {
+    return store().getString(kPushPlayerId);
+}
+
+void GameDataManager::setClickAdsID(int promoId, int value) {
+    store().setInt(idKey(kClickAds, promoId), value);
+}
+
+bool GameDataManager::isClickAdsID(int promoId) const {
+    return store().getInt(idKey(kClickAds, promoId), 0) != 0;
+}
+
+// Older keys.
+
+bool GameDataManager::saveHighNumber(int value) {
+    return saveBest(kHighNumber, value);
+}
+int GameDataManager::getHighNumber() const {
+    return getCount(kHighNumber);
+}
+void GameDataManager::saveGameData(const std::string& text) {
+    store().setString(kGameData, text);
+}
+std::string GameDataManager::getGameData() const {
+    return store().getString(kGameData);
+}
+bool GameDataManager::canContinue() const {
+    return !getGameData().empty();
+}
+
+void GameDataManager::setSongName(const std::string& songId, const std::string& name) {
+    store().setString(songKey(kSongName, songId), name);
+}
+
+std::string GameDataManager::getSongName(const std::string& songId) const {
+    return store().getString(songKey(kSongName, songId));
+}
+
+void GameDataManager::setSingerName(const std::string& songId, const std::string& name) {
+    store().setString(songKey(kSingerName, songId), name);
+}
+
+std::string GameDataManager::getSingerName(const std::string& songId) const {
+    return store().getString(songKey(kSingerName, songId));
+}
+
+void GameDataManager::setPlayerCoin(int coins) {
+    store().setInt(kPlayerCoin, coins);
+}
+int GameDataManager::getPlayerCoin() const {
+    return store().getInt(kPlayerCoin, 0);
+}
+
+void GameDataManager::addPlayerCoin(int delta) {
+    setPlayerCoin(ProgressStore::saturatingAdd(getPlayerCoin(), delta));
+}
+
+void GameDataManager::setInitPlayerCoinStatus(int status) {
+    store().setInt(kInitPlayerCoinStatus, status);
+}
+
+bool GameDataManager::isInitPlayerCoin() const {
+    return store().getInt(kInitPlayerCoinStatus, 0) > 0;
 }
 
 }  // namespace tonkerel

@@ -8,6 +8,7 @@
 
 #include "engine/input/input.h"
 #include "progress/game_data_manager.h"
+#include "progress/play_counter.h"
 #include "tests/app/play_fixture.h"
 
 namespace {
@@ -245,6 +246,19 @@ TEST(GameControllerTest, TheBoardAtRestTakesNoTouches) {
     f.press(0, f.inLane(lane, *first, 1.0f));
     f.frame();
     EXPECT_EQ(f.controller->state, GameState::PRE_GAME_OVER);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameControllerProgressTest, EveryStartOfASongIsCounted) {
+    playtest::PlayFixture play;
+    const int before = tonkerel::PlayCounter::getNumberTimePlaySong();
+    play.load(playtest::shortRows(4));
+    EXPECT_EQ(tonkerel::PlayCounter::getNumberTimePlaySong(), before + 1);
+    play.controller->replay();
+    EXPECT_EQ(tonkerel::PlayCounter::getNumberTimePlaySong(), before + 2);
 }
 
 }  // namespace
