@@ -110,11 +110,8 @@ TEST(BoxPlayTest, ASecondTapOnATouchedBoxIsRefusedAndSilent) {
 
 TEST(BoxPlayTest, ALongBoxTappedTooHighIsNotCaughtAndGoesByMissed) {
     PlayFixture f;
-    f.play(levelText(1, {{cell(2, 10.8f, {note(60)})}}));
-    ASSERT_TRUE(f.runUntilMoving());
-    Box* tall = f.box(1);
+    Box* tall = f.loneBoxNearBottom(cell(2, 10.8f, {note(60)}), 0.5f);
     ASSERT_NE(tall, nullptr);
-    ASSERT_TRUE(f.runUntilNearBottom(*tall, 0.5f));
     f.tap(0, f.on(*tall, 6.0f));
     EXPECT_FALSE(tall->touched);
     EXPECT_TRUE(f.log.taps.empty());
@@ -126,11 +123,8 @@ TEST(BoxPlayTest, ALongBoxTappedTooHighIsNotCaughtAndGoesByMissed) {
 
 TEST(BoxPlayTest, ALongBoxLetGoEarlyScoresTheDistanceHeldForGood) {
     PlayFixture f;
-    f.play(levelText(1, {{cell(4, 10.8f, {note(60)})}}));
-    ASSERT_TRUE(f.runUntilMoving());
-    Box* tall = f.box(1);
+    Box* tall = f.loneBoxNearBottom(cell(4, 10.8f, {note(60)}), 0.5f);
     ASSERT_NE(tall, nullptr);
-    ASSERT_TRUE(f.runUntilNearBottom(*tall, 0.5f));
     const engine::Vec3 finger = f.on(*tall, 0.3f);
     f.press(0, finger);
     f.frame();
@@ -156,11 +150,8 @@ TEST(BoxPlayTest, ALongBoxLetGoEarlyScoresTheDistanceHeldForGood) {
 
 TEST(BoxPlayTest, AHeldLongBoxFinishesWithinSevenTenthsOfItsTop) {
     PlayFixture f;
-    f.play(levelText(1, {{cell(2, 5.4f, {note(60)})}}));
-    ASSERT_TRUE(f.runUntilMoving());
-    Box* tall = f.box(1);
+    Box* tall = f.loneBoxNearBottom(cell(2, 5.4f, {note(60)}), 0.5f);
     ASSERT_NE(tall, nullptr);
-    ASSERT_TRUE(f.runUntilNearBottom(*tall, 0.5f));
     f.press(0, f.on(*tall, 0.3f));
     f.frame();
     float barBefore = tall->holdBarHeight();
@@ -186,11 +177,8 @@ TEST(BoxPlayTest, AHeldLongBoxFinishesWithinSevenTenthsOfItsTop) {
 
 TEST(BoxPlayTest, AHeldLongBoxSoundsEachNoteAsTheHoldReachesIt) {
     PlayFixture f;
-    f.play(levelText(1, {{cell(2, 8.1f, {note(60), note(64, 2.0f)})}}));
-    ASSERT_TRUE(f.runUntilMoving());
-    Box* tall = f.box(1);
+    Box* tall = f.loneBoxNearBottom(cell(2, 8.1f, {note(60), note(64, 2.0f)}), 0.5f);
     ASSERT_NE(tall, nullptr);
-    ASSERT_TRUE(f.runUntilNearBottom(*tall, 0.5f));
     f.press(0, f.on(*tall, 0.3f));
     f.frame();
     // The note at the bottom edge sounds on the tap itself.
@@ -207,11 +195,8 @@ TEST(BoxPlayTest, AHeldLongBoxSoundsEachNoteAsTheHoldReachesIt) {
 
 TEST(BoxPlayTest, AMultiNoteShortBoxSoundsItsNotesAsTheBoardCarriesItDown) {
     PlayFixture f;
-    f.play(levelText(1, {{cell(3, 2.7f, {note(60), note(62, 1.0f), note(64, 2.0f)})}}));
-    ASSERT_TRUE(f.runUntilMoving());
-    Box* box = f.box(1);
+    Box* box = f.loneBoxNearBottom(cell(3, 2.7f, {note(60), note(62, 1.0f), note(64, 2.0f)}), 1.0f);
     ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(f.runUntilNearBottom(*box, 1.0f));
     f.tap(0, f.on(*box, 0.2f));
     ASSERT_TRUE(box->touched);
     ASSERT_EQ(f.log.notes.size(), 1u);

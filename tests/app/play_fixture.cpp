@@ -187,4 +187,11 @@ std::vector<Box*> PlayFixture::activeBoxes() const {
     return found;
 }
 
+Box* PlayFixture::loneBoxNearBottom(const nlohmann::json& cell, float above) {
+    play(levelText(1, {{cell}}));
+    if (!runUntilMoving()) return nullptr;
+    Box* lone = box(1);
+    return lone && runUntilNearBottom(*lone, above) ? lone : nullptr;
+}
+
 }  // namespace playtest

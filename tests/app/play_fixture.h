@@ -146,6 +146,9 @@ public:
     float bottomY() const;
     // Frames until the box's bottom is no more than `above` over the bottom line.
     bool runUntilNearBottom(const Box& box, float above);
+    // A one-box level played until the board moves and its box is `above` the bottom line;
+    // nullptr when a step does not come.
+    Box* loneBoxNearBottom(const nlohmann::json& cell, float above);
     // The live box of this pass with this spawn number, or null.
     Box* box(int index) const;
     std::vector<Box*> activeBoxes() const;

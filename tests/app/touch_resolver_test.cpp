@@ -50,11 +50,8 @@ TEST(TouchResolverTest, TwoFingersOnTwoBoxesOfOneRowBothScore) {
 
 TEST(TouchResolverTest, AFingerSlidingOffAHeldLongBoxEndsTheHoldThatFrame) {
     PlayFixture f;
-    f.play(levelText(1, {{cell(4, 10.8f, {note(60)})}}));
-    ASSERT_TRUE(f.runUntilMoving());
-    Box* tall = f.box(1);
+    Box* tall = f.loneBoxNearBottom(cell(4, 10.8f, {note(60)}), 0.5f);
     ASSERT_NE(tall, nullptr);
-    ASSERT_TRUE(f.runUntilNearBottom(*tall, 0.5f));
     f.press(0, f.on(*tall, 0.3f));
     f.frames(20);
     ASSERT_TRUE(tall->holding);
