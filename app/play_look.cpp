@@ -49,6 +49,16 @@ void rim(engine::GameObject& box, engine::GameObject& body, float width, float h
     s.animator = box.getComponent<engine::Animator>();
 }
 
+// A tile's body: a rounded vertical gradient from the box's bottom, fading and flashing with it.
+SpriteRenderer& tileBody(engine::GameObject& box, engine::GameObject& body, Color top, Color bottom,
+                         engine::Vec2 size, float radius) {
+    SpriteRenderer& tile = sprite(body, SpriteShape::Gradient, top, size, {0.5f, 0.0f}, PlayLook::kBoxLayer);
+    tile.color2 = bottom;
+    tile.cornerRadius = radius;
+    wire(box, &body);
+    return tile;
+}
+
 }  // namespace
 
 void PlayLook::background(engine::GameObject& object, int starLevel) {
@@ -84,19 +94,13 @@ void PlayLook::bottomLine(engine::GameObject& line) {
 
 void PlayLook::shortBox(engine::GameObject& box) {
     engine::GameObject* body = child(box, "Body");
-    SpriteRenderer& tile = sprite(*body, SpriteShape::Gradient, rgb(22, 24, 34), {0.96f, 0.985f}, {0.5f, 0.0f}, kBoxLayer);
-    tile.color2 = rgb(4, 5, 10);
-    tile.cornerRadius = 0.1f;
-    wire(box, body);
+    tileBody(box, *body, rgb(22, 24, 34), rgb(4, 5, 10), {0.96f, 0.985f}, 0.1f);
     rim(box, *body, 0.96f, 0.985f);
 }
 
 void PlayLook::longBox(engine::GameObject& box) {
     engine::GameObject* body = child(box, "Body");
-    SpriteRenderer& shell = sprite(*body, SpriteShape::Gradient, rgb(24, 26, 40), {0.96f, 1.0f}, {0.5f, 0.0f}, kBoxLayer);
-    shell.color2 = rgb(4, 5, 10);
-    shell.cornerRadius = 0.12f;
-    wire(box, body);
+    tileBody(box, *body, rgb(24, 26, 40), rgb(4, 5, 10), {0.96f, 1.0f}, 0.12f);
     rim(box, *body, 0.96f, 1.0f);
     // The lighter stripe along the length that the finger follows.
     engine::GameObject* stripe = child(box, "LongBody");
@@ -118,10 +122,7 @@ void PlayLook::longBox(engine::GameObject& box) {
 
 void PlayLook::bonusBox(engine::GameObject& box) {
     engine::GameObject* body = child(box, "Body");
-    SpriteRenderer& gold = sprite(*body, SpriteShape::Gradient, rgb(255, 214, 102), {0.96f, 0.985f}, {0.5f, 0.0f}, kBoxLayer);
-    gold.color2 = rgb(214, 138, 38);
-    gold.cornerRadius = 0.1f;
-    wire(box, body);
+    tileBody(box, *body, rgb(255, 214, 102), rgb(214, 138, 38), {0.96f, 0.985f}, 0.1f);
     // Round on screen although the box is scaled 1.54 by 2.7.
     engine::GameObject* coin = child(box, "Coin");
     sprite(*coin, SpriteShape::Circle, rgb(255, 246, 200), {0.42f, 0.24f}, {0.5f, 0.5f}, kBoxLayer, 2);
