@@ -15,6 +15,15 @@ GameSettings GameSettings::parse(const std::string& text) {
                              (error.empty() ? "not an object" : error));
         return settings;
     }
+    const auto ads = root.find("ads");
+    if (ads != root.end()) {
+        const auto behaviour = ads->is_string() ? parseHouseAdBehaviour(ads->get<std::string>()) : std::nullopt;
+        if (behaviour) {
+            settings.ads = *behaviour;
+        } else {
+            engine::Log::warning("Settings: \"ads\" must be fill, nofill, skip or fail; keeping fill");
+        }
+    }
     const auto lanes = root.find("laneKeys");
     if (lanes == root.end()) return settings;
     if (!lanes->is_array() || lanes->size() != 4) {
@@ -38,7 +47,7 @@ GameSettings GameSettings::parse(const std::string& text) {
 std::string GameSettings::toJson() const {
     nlohmann::json keys = nlohmann::json::array();
     for (engine::Key key : laneKeys) keys.push_back(engine::keyName(key));
-    return nlohmann::json{{"laneKeys", keys}}.dump(2) + "\n";
+    return nlohmann::json{{"laneKeys", keys}, {"ads", houseAdBehaviourName(ads)}}.dump(2) + "\n";
 }
 
 GameSettings GameSettings::load() {

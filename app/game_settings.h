@@ -1,4 +1,5 @@
-// The player's settings file, "settings.json" in the data folder: the keys of the four lanes.
+// The player's settings file, "settings.json" in the data folder: the keys of the four lanes,
+// and what the built-in ad networks do ("ads": "fill", "nofill", "skip" or "fail").
 // A missing file is written with the defaults so there is one to edit; a bad value is logged
 // and its default kept.
 #pragma once
@@ -6,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "engagement/house_ad_behaviour.h"
 #include "engine/input/key.h"
 
 namespace tonkerel {
@@ -14,6 +16,7 @@ struct GameSettings {
     static constexpr const char* kFileName = "settings.json";
 
     std::array<engine::Key, 4> laneKeys{engine::Key::D, engine::Key::F, engine::Key::J, engine::Key::K};
+    HouseAdBehaviour ads = HouseAdBehaviour::Fill;
 
     // From the current engine's data folder.
     static GameSettings load();

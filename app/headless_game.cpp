@@ -6,13 +6,12 @@
 #include <sstream>
 
 #include "app/frame_painter.h"
-#include "app/game_hud.h"
+#include "app/game_settings.h"
 #include "app/input_feed.h"
 #include "app/input_script.h"
 #include "app/play_bot.h"
-#include "app/play_field.h"
+#include "app/main_scene.h"
 #include "app/play_report.h"
-#include "app/shipped_levels.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/offline_audio_device.h"
 #include "engine/core/engine.h"
@@ -21,7 +20,9 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/window.h"
 #include "gameplay/game_constants.h"
+#include "gameplay/game_result_controller.h"
 #include "progress/game_data_manager.h"
+#include "screens/main_menu_controller.h"
 
 namespace tonkerel {
 namespace {
@@ -60,35 +61,32 @@ int HeadlessGame::run() {
     engineOptions.audio = engine::AudioMode::Offline;
     engineOptions.keepAudio = !options_.wav.empty();
     engineOptions.logToFile = true;
+    // Declared before the engine: the scene points into it until the engine is gone.
+    std::optional<MainScene> main;
     engine::Engine engine(engineOptions);
     const double step = 1.0 / options_.fps;
 
     GameConstants::autoplay = options_.autoplay;
-    ShippedLevels levels(engine.resources());
+    MainSceneOptions sceneOptions;
+    sceneOptions.ads = options_.ads ? *options_.ads : GameSettings::load().ads;
+    main.emplace(engine, sceneOptions);
+    if (options_.song.empty()) options_.song = main->firstSongId();
     if (options_.song.empty()) {
-        if (levels.ids().empty()) {
-            engine::Log::error("No levels are shipped in the content folder");
-            return 1;
-        }
-        options_.song = levels.ids().front();
+        engine::Log::error("The song table lists no songs");
+        return 1;
     }
 
-    PlayField field = PlayField::build(engine.scene());
+    PlayField& field = main->field;
     GameController& controller = *field.controller;
-    GameHud hud;
-    hud.setTexts(field.scoreText, field.songNameText);
     PlayReport report(engine.time(), options_.song, options_.seed);
     InputFeed feed(engine.input(), engine.time(), step);
     feed.record(!options_.record.empty());
-    controller.setMenuLink(&hud);
-    controller.setSongs(&levels);
-    controller.addObserver(&report);
-    field.hub->currentScreen = ScreenType::GAME_SCREEN;
-    field.hub->setDefaultSongId(levels.ids().front());
+    main->reportTo(report);
 
     PlayBot* bot = engine.scene().createObject("PlayBot").addComponent<PlayBot>();
     const bool pressesStart = options_.bot || options_.autoplay || script.empty();
     bot->setup(&controller, &feed, options_.bot && !options_.autoplay, options_.botMiss);
+    bot->setReviveChoice(options_.revive);
     bot->setEnabled(pressesStart);
     controller.addObserver(bot);
 
@@ -116,13 +114,22 @@ int HeadlessGame::run() {
     }
     std::size_t nextShot = 0;
 
-    // One frame so every component has started, then the song.
+    // One frame so every component has started, then the song, as the menu starts it.
     engine.runFrame(static_cast<float>(step));
-    controller.initGame(options_.song);
+    main->menu->loadNewGame(options_.song);
 
     const auto frames = static_cast<std::uint64_t>(options_.seconds / step + 0.5);
+    const double lastShot = shots.empty() ? 0.0 : shots.back().first;
     std::size_t next = 0;
-    for (std::uint64_t i = 0; i < frames && !hud.over(); ++i) {
+    double resultSince = -1.0;
+    for (std::uint64_t i = 0; i < frames; ++i) {
+        // A run ends once the result has been up long enough to settle (stars, rank, the
+        // unlock screen), and no picture is still due.
+        const double now = engine.time().realtimeSinceStartup();
+        const bool resultShown = main->dialogs.controller->isShowGameResult();
+        if (!resultShown) resultSince = -1.0;
+        if (resultShown && resultSince < 0.0) resultSince = now;
+        if (resultSince >= 0.0 && now >= resultSince + kResultSettleSeconds && now >= lastShot) break;
         const std::uint64_t frame = engine.time().frameCount() + 1;
         for (; next < script.size() && InputScript::frameOf(script[next].time, step) <= frame; ++next) {
             feed.push(script[next]);

@@ -14,6 +14,10 @@ namespace tonkerel {
 
 class HeadlessGame {
 public:
+    // How long the result stays up before a run ends: the stars and the rank have landed and
+    // the unlock screen, if any, has opened.
+    static constexpr double kResultSettleSeconds = 3.0;
+
     explicit HeadlessGame(HeadlessOptions options);
     ~HeadlessGame();
 

@@ -2,12 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engagement/house_ad_behaviour.h"
+
 namespace tonkerel {
+
+// What the bot does at the revival offer: take the ad, decline, or let the count run out.
+enum class ReviveChoice { Yes, No, Timeout };
 
 struct HeadlessOptions {
     std::string song;
@@ -17,6 +23,9 @@ struct HeadlessOptions {
     bool autoplay = false;
     bool bot = false;
     std::set<int> botMiss;
+    ReviveChoice revive = ReviveChoice::Yes;
+    // What the built-in ad networks do; unset, the settings file says.
+    std::optional<HouseAdBehaviour> ads;
     std::string inputs;
     std::string record;
     std::string report;

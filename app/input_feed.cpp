@@ -1,6 +1,9 @@
 #include "app/input_feed.h"
 
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/ui/button.h"
 #include "engine/input/input.h"
 #include "gameplay/game_controller.h"
 
@@ -20,6 +23,7 @@ void InputFeed::push(const ScriptEvent& event) {
         case ScriptEvent::Kind::KeyDown: input_.pressKey(event.key, at); break;
         case ScriptEvent::Kind::KeyUp: input_.releaseKey(event.key, at); break;
         case ScriptEvent::Kind::Start: startPending_ = true; break;
+        case ScriptEvent::Kind::Tap: tapsPending_.push_back(event.control); break;
     }
     if (recording_) {
         ScriptEvent stamped = event;
@@ -29,9 +33,20 @@ void InputFeed::push(const ScriptEvent& event) {
 }
 
 void InputFeed::applyPending(GameController& controller) {
-    if (!startPending_) return;
-    startPending_ = false;
-    controller.pressStart();
+    if (startPending_) {
+        startPending_ = false;
+        controller.pressStart();
+    }
+    for (const std::string& name : tapsPending_) {
+        engine::GameObject* object = controller.scene().find(name);
+        engine::Button* button = object && object->activeInHierarchy() ? object->getComponent<engine::Button>() : nullptr;
+        if (button) {
+            button->click();
+        } else {
+            engine::Log::warning("No control named " + name + " is shown to tap");
+        }
+    }
+    tapsPending_.clear();
 }
 
 }  // namespace tonkerel

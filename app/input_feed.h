@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/input_script.h"
@@ -26,7 +27,7 @@ public:
     const std::vector<ScriptEvent>& recorded() const { return recorded_; }
 
     void push(const ScriptEvent& event);
-    // Before each frame: presses the start control when one was asked for.
+    // Before each frame: presses the start control and clicks the named controls asked for.
     void applyPending(GameController& controller);
 
 private:
@@ -35,6 +36,7 @@ private:
     double step_;
     bool recording_ = false;
     bool startPending_ = false;
+    std::vector<std::string> tapsPending_;
     std::vector<ScriptEvent> recorded_;
 };
 

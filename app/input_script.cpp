@@ -31,6 +31,12 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& why) {
     }
     if (word == "start") {
         event.kind = ScriptEvent::Kind::Start;
+    } else if (word == "tap") {
+        event.kind = ScriptEvent::Kind::Tap;
+        if (!(in >> event.control)) {
+            why = "tap takes the name of a control";
+            return false;
+        }
     } else if (word == "key") {
         std::string direction, name;
         if (!(in >> direction >> name) || (direction != "down" && direction != "up")) {
@@ -97,6 +103,8 @@ std::string InputScript::format(const std::vector<ScriptEvent>& events) {
     for (const ScriptEvent& e : events) {
         if (e.kind == ScriptEvent::Kind::Start) {
             std::snprintf(line, sizeof line, "%.9f start\n", e.time);
+        } else if (e.kind == ScriptEvent::Kind::Tap) {
+            std::snprintf(line, sizeof line, "%.9f tap %.80s\n", e.time, e.control.c_str());
         } else if (e.kind == ScriptEvent::Kind::KeyDown || e.kind == ScriptEvent::Kind::KeyUp) {
             std::snprintf(line, sizeof line, "%.9f key %s %s\n", e.time,
                           e.kind == ScriptEvent::Kind::KeyDown ? "down" : "up", engine::keyName(e.key));

@@ -2,6 +2,7 @@
 //   <seconds> down|move|up|cancel <finger> <x> <y>    screen pixels, origin bottom left
 //   <seconds> key down|up <KEY>                        "P", "Escape", "D", ...
 //   <seconds> start                                    presses the start control
+//   <seconds> tap <NAME>                               clicks the shown control of that name
 // Blank lines and lines starting with '#' are skipped. An event applies at the start of the
 // first frame that begins at or after its time.
 #pragma once
@@ -16,12 +17,14 @@
 namespace tonkerel {
 
 struct ScriptEvent {
-    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Start };
+    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Start, Tap };
     double time = 0.0;
     Kind kind = Kind::Down;
     int finger = 0;
     engine::Vec2 position{};
     engine::Key key = engine::Key::Unknown;
+    // The control a tap clicks, by its object's name.
+    std::string control = {};
 
     bool operator==(const ScriptEvent&) const = default;
 };

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
                        ? ""
                        : "WIDTHxHEIGHT, each from 64 to 8192";
         });
-    app.add_option("--song", options.song, "Song id to play (default: the first shipped level)");
+    app.add_option("--song", options.song, "Song id to play (default: the first song of the table; the window opens the menu)");
     app.add_option("--seed", options.seed, "Random seed: lanes and bonus rows repeat for a seed");
     app.add_option("--seconds", options.seconds, "Longest run in seconds of game time")
         ->check(CLI::PositiveNumber);
@@ -61,6 +61,12 @@ int main(int argc, char** argv) {
             }
             return "";
         });
+    std::string ads;
+    app.add_option("--ads", ads, "What the built-in ad networks do: fill, nofill, skip or fail (default: settings.json)")
+        ->check(CLI::IsMember({"fill", "nofill", "skip", "fail"}));
+    std::string revive = "yes";
+    app.add_option("--revive", revive, "The bot at the revival offer: yes (watch the ad), no, or timeout")
+        ->check(CLI::IsMember({"yes", "no", "timeout"}));
     app.add_option("--inputs", options.inputs, "Play a script of timed touches and keys")->check(CLI::ExistingFile);
     app.add_option("--record", options.record, "Write the run's touches as a script");
     app.add_option("--report", options.report, "Write a JSON report of the run");
@@ -78,8 +84,13 @@ int main(int argc, char** argv) {
         char x = 0;
         std::sscanf(size.c_str(), "%d%c%d", &options.width, &x, &options.height);
     }
+    if (!ads.empty()) options.ads = tonkerel::parseHouseAdBehaviour(ads);
+    options.revive = revive == "no"        ? tonkerel::ReviveChoice::No
+                     : revive == "timeout" ? tonkerel::ReviveChoice::Timeout
+                                           : tonkerel::ReviveChoice::Yes;
     if (!headless) {
         tonkerel::WindowedOptions windowed;
+        windowed.ads = options.ads;
         windowed.song = options.song;
         windowed.dataDir = options.dataDir;
         windowed.seed = app.count("--seed") ? options.seed : 0;

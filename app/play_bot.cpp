@@ -1,6 +1,9 @@
 #include "app/play_bot.h"
 
 #include "app/input_feed.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "gameplay/box.h"
 #include "gameplay/game_constants.h"
 #include "gameplay/game_controller.h"
@@ -22,9 +25,15 @@ void PlayBot::onPassStarted(bool, int) {
 
 void PlayBot::onSpawn(int, int, BoxKind, float) { ++spawned_; }
 
+void PlayBot::onGameOver(GameOverCause) {
+    // The box it let go is played after a revival.
+    if (!miss_.empty() && *miss_.begin() <= spawned_) miss_.erase(miss_.begin());
+}
+
 void PlayBot::lateUpdate() {
     if (!controller_ || !feed_) return;
     pressStartWhenShown();
+    answerRevivalOffer();
     if (!tapBoxes_) return;
     releaseFinished();
     if (controller_->isPlaying() && controller_->elapsed > GameConstants::kCountdownSeconds) tapDueBoxes();
@@ -34,6 +43,21 @@ void PlayBot::pressStartWhenShown() {
     engine::GameObject* start = controller_->parts().startButton;
     const bool waiting = controller_->state == GameState::PREPARING || controller_->state == GameState::GAME_OVER;
     if (start && start->activeSelf() && waiting) feed_->push({0.0, ScriptEvent::Kind::Start});
+}
+
+void PlayBot::answerRevivalOffer() {
+    if (!offer_) offer_ = scene().find("ButtonRevive");
+    if (!offer_ || !offer_->activeInHierarchy()) {
+        offerSeen_ = 0.0f;
+        answered_ = false;
+        return;
+    }
+    offerSeen_ += engine().time().unscaledDeltaTime();
+    if (answered_ || offerSeen_ < kReviveThinkSeconds || reviveChoice_ == ReviveChoice::Timeout) return;
+    answered_ = true;
+    ScriptEvent tap{0.0, ScriptEvent::Kind::Tap};
+    tap.control = reviveChoice_ == ReviveChoice::Yes ? "ButtonRevive" : "ButtonNoThanks";
+    feed_->push(tap);
 }
 
 void PlayBot::releaseFinished() {

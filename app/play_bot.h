@@ -1,13 +1,16 @@
 // A player for headless runs: it taps every box through the real touch path shortly before
 // the box reaches the bottom line, holds long boxes until they are full, never taps beside a
 // box, and presses the start control whenever it is shown. Boxes named in `miss` (counted over
-// the whole play, from 1) are left alone.
+// the whole play, from 1) are left alone once each: after a revival the bot plays them. At the
+// revival offer it takes the ad, declines, or lets the offer run out, as it is told.
 #pragma once
 
 #include <set>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "app/headless_options.h"
 #include "gameplay/play_observer.h"
 
 namespace tonkerel {
@@ -18,15 +21,20 @@ class InputFeed;
 
 class PlayBot : public engine::Component, public PlayObserver {
 public:
+    // How long the bot looks at the revival offer before it answers.
+    static constexpr float kReviveThinkSeconds = 1.0f;
+
     // How far above the bottom line a box is when the bot taps it.
     static constexpr float kTapMargin = 1.2f;
     // Where on the box the finger lands, above its bottom edge.
     static constexpr float kFingerHeight = 0.35f;
 
     void setup(GameController* controller, InputFeed* feed, bool tapBoxes, std::set<int> miss);
+    void setReviveChoice(ReviveChoice choice) { reviveChoice_ = choice; }
 
     void onPassStarted(bool bonus, int round) override;
     void onSpawn(int index, int lane, BoxKind kind, float y) override;
+    void onGameOver(GameOverCause cause) override;
 
 protected:
     void lateUpdate() override;
@@ -45,6 +53,7 @@ private:
     };
 
     void pressStartWhenShown();
+    void answerRevivalOffer();
     void releaseFinished();
     void tapDueBoxes();
     bool isTargeted(const Box& box) const;
@@ -59,6 +68,10 @@ private:
     int passBase_ = 0;
     int pass_ = 0;
     int nextFinger_ = 0;
+    ReviveChoice reviveChoice_ = ReviveChoice::Yes;
+    engine::Handle<engine::GameObject> offer_;
+    float offerSeen_ = 0.0f;
+    bool answered_ = false;
 };
 
 }  // namespace tonkerel

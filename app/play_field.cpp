@@ -158,7 +158,7 @@ void PlayField::buildGameUi(PlayField& field) {
     const engine::Color base = GameConstants::kColorBase;
     field.scoreText = &uiText(container, "Score", {0.5f, 1.0f}, {0.0f, -95.0f}, {600.0f, 150.0f}, 120.0f, white);
     field.scoreText->setText("0");
-    field.songNameText = &uiText(container, "SongName", {0.5f, 0.0f}, {0.0f, 44.0f}, {600.0f, 50.0f}, 30.0f,
+    field.songNameText = &uiText(container, "SongName", {0.5f, 0.0f}, {0.0f, 150.0f}, {600.0f, 50.0f}, 30.0f,
                                  {1.0f, 1.0f, 1.0f, 0.55f});
 
     // The start control: a rounded pill low on the screen.
@@ -199,12 +199,15 @@ void PlayField::buildGameUi(PlayField& field) {
     parts.scoreLayer = &child(container, "ScoreLayer");
 }
 
-PlayField PlayField::build(engine::Scene& scene) {
+PlayField PlayField::build(engine::Scene& scene, const std::function<void(GameDataManager&)>& setupHub) {
     PlayField field;
     PlayFieldParts& parts = field.parts;
 
     engine::GameObject& hubObject = scene.createObject("GameDataManager");
+    hubObject.setActive(false);
     field.hub = hubObject.addComponent<GameDataManager>();
+    if (setupHub) setupHub(*field.hub);
+    hubObject.setActive(true);
 
     engine::GameObject& cameraObject = scene.createObject("Main Camera");
     cameraObject.transform().setLocalPosition({0.0f, 0.0f, -10.0f});

@@ -5,6 +5,8 @@
 // effects with the button melody, which plays through the controller's piano players.
 #pragma once
 
+#include <functional>
+
 #include "gameplay/game_controller.h"
 
 namespace engine {
@@ -40,7 +42,8 @@ struct PlayField {
     engine::CanvasScaler* scaler = nullptr;
     PlayFieldParts parts;
 
-    static PlayField build(engine::Scene& scene);
+    // `setupHub` assigns the hub's start-up work before the hub wakes and runs it.
+    static PlayField build(engine::Scene& scene, const std::function<void(GameDataManager&)>& setupHub = {});
 
 private:
     // The canvas over the board: score, song name, start control, stars, countdown, message.

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "gameplay/game_controller.h"
+#include "progress/game_data_manager.h"
 
 namespace tonkerel {
 
@@ -58,7 +59,26 @@ void PlayReport::onScore(int score) { add("score")["score"] = score; }
 
 void PlayReport::onGameOver(GameOverCause cause) { add("gameOver")["cause"] = gameOverCauseName(cause); }
 
+void PlayReport::onRevival(int count) { add("revival")["count"] = count; }
+
+void PlayReport::onDialog(const char* name, bool open) {
+    nlohmann::json& e = add("dialog");
+    e["name"] = name;
+    e["open"] = open;
+}
+
+void PlayReport::onAd(const std::string& kind, const std::string& network, const std::string& outcome) {
+    nlohmann::json& e = add("ad");
+    e["kind"] = kind;
+    e["network"] = network;
+    e["outcome"] = outcome;
+}
+
+void PlayReport::onUnlock(const std::string& songId) { add("unlock")["songId"] = songId; }
+
 nlohmann::json PlayReport::finish(const GameController& controller) const {
+    const GameDataManager* hub = GameDataManager::instance();
+    const std::string& songId = controller.songId().empty() ? song_ : controller.songId();
     return {{"song", song_},
             {"seed", seed_},
             {"frames", time_.frameCount()},
@@ -69,7 +89,9 @@ nlohmann::json PlayReport::finish(const GameController& controller) const {
               {"stars", controller.stars},
               {"round", controller.round},
               {"speed", controller.speed},
-              {"boxesPassedTotal", controller.boxesPassedTotal}}}};
+              {"boxesPassedTotal", controller.boxesPassedTotal},
+              {"best", hub ? hub->getHighScore(songId) : 0},
+              {"revivalCount", hub ? hub->revivalCount : 0}}}};
 }
 
 bool PlayReport::write(const std::filesystem::path& file, const GameController& controller) const {

@@ -31,8 +31,14 @@ public:
     void onNote(int noteId, int track, float volume, float pitch, float lengthMs, float delay) override;
     void onScore(int score) override;
     void onGameOver(GameOverCause cause) override;
+    void onRevival(int count) override;
+    // What happens around the play: dialogs, ads and the songs it opens.
+    void onDialog(const char* name, bool open);
+    void onAd(const std::string& kind, const std::string& network, const std::string& outcome);
+    void onUnlock(const std::string& songId);
 
-    // The whole report, with "final" taken from the controller as it stands now.
+    // The whole report, with "final" taken from the controller as it stands now (and the best
+    // score and revivals from the progress hub, when there is one).
     nlohmann::json finish(const GameController& controller) const;
     bool write(const std::filesystem::path& file, const GameController& controller) const;
     const nlohmann::json& events() const { return events_; }

@@ -1,5 +1,5 @@
-// The songs the game knows until the catalogue takes over: every level shipped under the
-// content's "Level/" folder, named by its file.
+// Every level shipped under the content's "Level/" folder, named by its file, whatever the
+// catalogue lists: what the tests and benchmarks play.
 #pragma once
 
 #include <string>

@@ -1,9 +1,13 @@
-// The game in its window: the play field on screen, the mouse, touches and the lane keys to
-// play it, the sound card for its notes. Until the menus exist a play starts on the first song
-// (or the one asked for); after a game over the song is set up again for another try.
+// The game in its window: the main scene on screen, the mouse, touches and the lane keys to
+// play it, the sound card for its notes. It opens on the song menu, or straight on the game
+// screen of the song asked for; the back key (Escape) steps back, and quits from the menu.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+
+#include "engagement/house_ad_behaviour.h"
 
 namespace tonkerel {
 
@@ -18,6 +22,8 @@ struct WindowedOptions {
     // Stop after this many seconds (0: until the window closes); for tests under Xvfb.
     double seconds = 0.0;
     std::string screenshotAtEnd;
+    // What the built-in ad networks do; unset, the settings file says.
+    std::optional<HouseAdBehaviour> ads;
 };
 
 class WindowedGame {

@@ -637,6 +637,7 @@ void GameController::revival() {
     engine::Vec3 at = board->transform().position();
     board->transform().setPosition({at.x, -std::fabs(lowest - firstLaneY), at.z});
     notes_.clearTiming();
+    observers_.onRevival(hub ? hub->revivalCount : 0);
 }
 
 }  // namespace tonkerel

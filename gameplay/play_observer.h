@@ -29,6 +29,8 @@ public:
                         float /*lengthMs*/, float /*delay*/) {}
     virtual void onScore(int /*score*/) {}
     virtual void onGameOver(GameOverCause /*cause*/) {}
+    // A granted revival; `count` is the play's revivals so far.
+    virtual void onRevival(int /*count*/) {}
 };
 
 }  // namespace tonkerel

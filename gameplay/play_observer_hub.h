@@ -45,6 +45,9 @@ public:
     void onGameOver(GameOverCause cause) override {
         for (PlayObserver* o : list_) o->onGameOver(cause);
     }
+    void onRevival(int count) override {
+        for (PlayObserver* o : list_) o->onRevival(count);
+    }
 
 private:
     std::vector<PlayObserver*> list_;

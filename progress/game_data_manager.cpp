@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "framework/json_util.h"
 #include "progress/play_counter.h"
 
@@ -73,6 +75,10 @@ void GameDataManager::awake() {
     // The very first launch runs without the backend client, so its start-up work waits a run.
     if (backendClient) backendClient->setEnabled(PlayCounter::getNumberTimePlayGame() > 1);
     if (setupSongStatus) setupSongStatus();
+}
+
+void GameDataManager::update() {
+    if (onBackKey && engine().input().backKeyUp()) onBackKey();
 }
 
 void GameDataManager::onDestroy() {

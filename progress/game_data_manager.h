@@ -37,6 +37,8 @@ public:
     engine::Component* backendClient = nullptr;
     // The catalogue's one-time song status set-up.
     std::function<void()> setupSongStatus;
+    // What the back key does on the current screen; the hub checks the key every frame.
+    std::function<void()> onBackKey;
 
     // "last_song_id" of a fresh installation: the first song of the built-in table.
     void setDefaultSongId(std::string songId) { defaultSongId_ = std::move(songId); }
@@ -127,6 +129,7 @@ public:
 
 protected:
     void awake() override;
+    void update() override;
     void onDestroy() override;
 
 private:

@@ -1,6 +1,8 @@
 #include "engine/ui/ui_image.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace engine {
 
@@ -22,6 +24,7 @@ RectF UiImage::filled(const RectF& rect) const {
     const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
     switch (fillMethod) {
         case ImageFill::None:
+        case ImageFill::Radial:
             return rect;
         case ImageFill::Horizontal: {
             const float w = rect.w * amount;
@@ -35,8 +38,34 @@ RectF UiImage::filled(const RectF& rect) const {
     return rect;
 }
 
+// Tick i sits i/kRadialTicks of a turn from the top; a fill shows the ticks its share of the turn
+// reaches, rounded to the nearest. The ring is inscribed in the rectangle, ticks and all.
+void UiImage::drawRadial(DrawList& list, const RectF& rect) const {
+    const float amount = std::clamp(fillAmount, 0.0f, 1.0f);
+    const int shown = static_cast<int>(std::lround(amount * static_cast<float>(kRadialTicks)));
+    const float outer = 0.5f * std::min(rect.w, rect.h);
+    if (shown <= 0 || !(outer > 0.0f)) return;
+    const float tick = outer * kRadialTickShare / (1.0f + kRadialTickShare);
+    const float ring = outer - tick;
+    const Vec2 centre{rect.x + 0.5f * rect.w, rect.y + 0.5f * rect.h};
+    const float turn = (fillFromEnd ? -2.0f : 2.0f) * std::numbers::pi_v<float>;
+    for (int i = 0; i < shown; ++i) {
+        const float angle = turn * static_cast<float>(i) / static_cast<float>(kRadialTicks);
+        // Screen y runs down: the top of the ring is the centre less the radius.
+        const Vec2 at{centre.x + ring * std::sin(angle), centre.y - ring * std::cos(angle)};
+        // The draw list cannot cut a circle: a tick shows while its middle is in the mask.
+        if (!clip().contains(at)) continue;
+        const Color shade = gradient ? lerp(color, gradientBottom, (at.y - rect.y) / rect.h) : color;
+        list.circle(at, tick, tinted(shade));
+    }
+}
+
 void UiImage::draw(DrawList& list, const RectF& screenRect, float scale) const {
     const RectF whole = aspectFitted(screenRect);
+    if (fillMethod == ImageFill::Radial) {
+        drawRadial(list, whole);
+        return;
+    }
     const RectF shown = filled(whole);
     if (shown.w <= 0.0f || shown.h <= 0.0f) return;
     const float radius = cornerRadius * scale;

@@ -111,6 +111,7 @@ TEST(HeadlessGameTest, MissedBoxAndWrongTapEndThePlay) {
     HeadlessOptions missing;
     missing.bot = true;
     missing.botMiss = {5};
+    missing.revive = tonkerel::ReviveChoice::No;
     missing.seconds = 60;
     const json missed = play(missing, dir);
     EXPECT_EQ(missed["final"]["state"], "GAME_OVER");

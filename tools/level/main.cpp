@@ -1,4 +1,5 @@
-// tonkerel-level: prints and checks level files with the game's own reader.
+// tonkerel-level: prints and checks level files with the game's own reader, and writes the song
+// table.
 #include <iostream>
 
 #include "tools/level/level_tool.h"

@@ -1,0 +1,118 @@
+#include "app/main_scene.h"
+
+#include "app/play_report.h"
+#include "app/song_menu_panel.h"
+#include "engagement/ads_manager.h"
+#include "engagement/house_ads.h"
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "gameplay/game_constants.h"
+#include "progress/game_data_manager.h"
+#include "screens/main_menu_controller.h"
+#include "screens/song_cell_view.h"
+#include "screens/text_jump.h"
+
+namespace tonkerel {
+
+MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
+    : songData(SongData::load(engine.resources())) {
+    engine::Scene& scene = engine.scene();
+    field = PlayField::build(scene, [this](GameDataManager& hub) { setupHub(hub); });
+    lookup = std::make_unique<CatalogueSongLookup>(*catalogue);
+    field.controller->setSongs(lookup.get());
+
+    // The menu first, so the dialogs and the unlock screen draw over it.
+    songMenu = &SongMenuPanel::build(*field.canvas, *catalogue, *field.hub);
+    dialogs = ResultDialogs::build(*field.canvas, field.controller, field.audio);
+    unlockScreen = UnlockSongScreen::build(*field.canvas);
+    ads = HouseAds::install(scene, options.ads);
+    buildMenu(scene);
+    wireDialogs();
+    wireUnlockScreen();
+}
+
+void MainScene::setupHub(GameDataManager& hub) {
+    catalogue = std::make_unique<SongCatalogue>(hub, &songData);
+    hub.setDefaultSongId(firstSongId());
+    hub.setupSongStatus = [this] { catalogue->initSongStatus(); };
+    hub.onBackKey = [this] {
+        if (menu) menu->handleBackKey();
+    };
+}
+
+std::string MainScene::firstSongId() const {
+    const std::vector<std::string> free = songData.freeSongIds();
+    return free.empty() ? std::string() : free.front();
+}
+
+void MainScene::buildMenu(engine::Scene& scene) {
+    menu = scene.createObject("MainMenuController").addComponent<MainMenuController>();
+
+    MainMenuController::Parts parts;
+    parts.menuPanels = {&songMenu->gameObject()};
+    parts.unlockScreen = unlockScreen.root;
+    parts.scoreText = field.scoreText;
+    parts.songLineText = field.songNameText;
+    parts.bestLineText = buildBestLine(parts.gamePanel);
+    parts.scoreAnimator = field.scoreText->gameObject().addComponent<TextJump>();
+    parts.scoreAnimator->setText(field.scoreText);
+    menu->setParts(parts);
+    menu->setServices({field.controller, dialogs.controller, field.audio, field.hub, catalogue.get(), &backend});
+    menu->reloadSongList = [this] { songMenu->refresh(); };
+    menu->quitApplication = [this] { quitRequested = true; };
+    songMenu->onPlay = [this](const std::string& songId) { menu->loadNewGame(songId); };
+    field.controller->setMenuLink(menu);
+}
+
+engine::Text* MainScene::buildBestLine(engine::GameObject*& panel) {
+    engine::GameObject* container = field.canvas->findChild("GameContainer");
+    panel = &field.canvas->scene().createObject("GamePanel", container);
+    engine::RectTransform::ensure(*panel).stretchToFill();
+    engine::GameObject& line = field.canvas->scene().createObject("HighScoreLine", panel);
+    engine::RectTransform& rect = engine::RectTransform::ensure(line);
+    rect.setAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    rect.sizeDelta = {600.0f, 60.0f};
+    rect.setAnchoredPosition({0.0f, 420.0f});
+    engine::Text* text = line.addComponent<engine::Text>();
+    text->fontSize = 40.0f;
+    text->color = {1.0f, 1.0f, 1.0f, 0.8f};
+    return text;
+}
+
+void MainScene::wireDialogs() {
+    GameResultController* result = dialogs.controller;
+    AdsManager* adsManager = ads;
+    result->showRewardedAd = [adsManager](std::function<void()> onSuccess, std::function<void()> onFail) {
+        adsManager->ShowRewardedAd(std::move(onSuccess), std::move(onFail));
+    };
+    MainMenuController* mainMenu = menu;
+    result->checkAndShowUnlockSong = [mainMenu] { mainMenu->checkAndShowUnlockSong(); };
+    dialogs.onReplay = [mainMenu] { mainMenu->replaySong(); };
+    dialogs.onMenu = [mainMenu, result] {
+        result->hideGameResult();
+        mainMenu->showMainMenu();
+    };
+}
+
+void MainScene::wireUnlockScreen() {
+    MainMenuController* mainMenu = menu;
+    SongCellView* cell = unlockScreen.cell;
+    const GameDataManager* hub = field.hub;
+    menu->showSongInUnlockCell = [cell, hub](const Song& song) { cell->updateInfo(song, *hub); };
+    unlockScreen.play->onClick.addListener([mainMenu] { mainMenu->playUnlockSong(); });
+    unlockScreen.close->onClick.addListener([mainMenu] { mainMenu->hideUnlockSongScreen(); });
+}
+
+void MainScene::reportTo(PlayReport& report) {
+    PlayReport* target = &report;
+    field.controller->addObserver(target);
+    dialogs.controller->onDialog = [target](const char* name, bool open) { target->onDialog(name, open); };
+    ads->onAdEvent = [target](const AdEvent& event) { target->onAd(event.kind, event.network, event.outcome); };
+    menu->onSongUnlocked = [target](const std::string& songId) { target->onUnlock(songId); };
+    menu->onUnlockShown = [target](const std::string&) { target->onDialog("unlock", true); };
+}
+
+}  // namespace tonkerel

@@ -1,0 +1,71 @@
+// The main scene as the game runs it: the game screen with its dialogs, the unlock screen and
+// the song menu, the progress hub with the song catalogue, the backend client and the ads, all
+// wired together. The window and the headless runner both build it; tests do too. It must
+// outlive the engine's scene, which points into it: declare it before the engine and emplace it
+// after.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/catalogue_song_lookup.h"
+#include "app/play_field.h"
+#include "app/result_dialogs.h"
+#include "app/unlock_song_screen.h"
+#include "backend/offline_backend_client.h"
+#include "engagement/house_ad_behaviour.h"
+#include "progress/song_catalogue.h"
+#include "progress/song_data.h"
+
+namespace engine {
+class Engine;
+class Text;
+}  // namespace engine
+
+namespace tonkerel {
+
+class AdsManager;
+class MainMenuController;
+class PlayReport;
+class SongMenuPanel;
+
+struct MainSceneOptions {
+    // What the built-in ad networks do.
+    HouseAdBehaviour ads = HouseAdBehaviour::Fill;
+};
+
+class MainScene {
+public:
+    MainScene(engine::Engine& engine, const MainSceneOptions& options);
+    MainScene(const MainScene&) = delete;
+    MainScene& operator=(const MainScene&) = delete;
+
+    // The song a new player starts with: the first of the built-in table.
+    std::string firstSongId() const;
+    // Sends the dialogs, the ads and the unlocks to a report.
+    void reportTo(PlayReport& report);
+
+    SongData songData;
+    std::unique_ptr<SongCatalogue> catalogue;
+    std::unique_ptr<CatalogueSongLookup> lookup;
+    OfflineBackendClient backend;
+    PlayField field;
+    ResultDialogs dialogs;
+    UnlockSongScreen unlockScreen;
+    SongMenuPanel* songMenu = nullptr;
+    MainMenuController* menu = nullptr;
+    AdsManager* ads = nullptr;
+    // Set when the player asked to quit (the back key on the main menu).
+    bool quitRequested = false;
+
+private:
+    void setupHub(GameDataManager& hub);
+    void buildMenu(engine::Scene& scene);
+    void wireDialogs();
+    void wireUnlockScreen();
+    // Above the start control before a play: the song's best score.
+    engine::Text* buildBestLine(engine::GameObject*& panel);
+};
+
+}  // namespace tonkerel

@@ -1,0 +1,227 @@
+#include "app/result_dialogs.h"
+
+#include <array>
+#include <string>
+
+#include "engine/core/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+#include "gameplay/count_down_text.h"
+#include "gameplay/count_up_text.h"
+#include "gameplay/game_constants.h"
+
+namespace tonkerel {
+namespace {
+
+using engine::Color;
+using engine::Vec2;
+
+// Canvas units; the canvas is 640 wide on every phone.
+constexpr Vec2 kTop{0.5f, 1.0f};
+constexpr Vec2 kMiddle{0.5f, 0.5f};
+constexpr Vec2 kBottom{0.5f, 0.0f};
+
+constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kGold{1.0f, 0.84f, 0.3f, 1.0f};
+constexpr Color kDimStar{1.0f, 1.0f, 1.0f, 0.14f};
+constexpr Color kInk{0.05f, 0.1f, 0.16f, 1.0f};
+constexpr Color kCardTop{0.17f, 0.21f, 0.44f, 1.0f};
+constexpr Color kCardBottom{0.07f, 0.08f, 0.22f, 1.0f};
+
+Color faded(Color color, float alpha) {
+    color.a = alpha;
+    return color;
+}
+
+// A UI object under `parent`: anchored at `anchor` (0..1 of the parent), placed `at` canvas
+// units from it, `size` big.
+engine::GameObject& uiChild(engine::GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size) {
+    engine::GameObject& object = parent.scene().createObject(name, &parent);
+    engine::RectTransform& rect = engine::RectTransform::ensure(object);
+    rect.setAnchors(anchor, anchor);
+    rect.pivot = {0.5f, 0.5f};
+    rect.sizeDelta = size;
+    rect.setAnchoredPosition(at);
+    return object;
+}
+
+engine::Text& uiText(engine::GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size,
+                     float fontSize, Color color, const char* text = "") {
+    engine::Text* label = uiChild(parent, name, anchor, at, size).addComponent<engine::Text>();
+    label->fontSize = fontSize;
+    label->color = color;
+    label->setText(text);
+    return *label;
+}
+
+// Stars are the font's own glyph, so they need no picture.
+engine::GameObject& star(engine::GameObject& parent, const char* name, Vec2 at, float size, Color color) {
+    return uiText(parent, name, kTop, at, {size, size}, size, color, "\u2605").gameObject();
+}
+
+engine::GameObject& panel(engine::GameObject& root, const char* name) {
+    engine::GameObject& object = root.scene().createObject(name, &root);
+    engine::RectTransform::ensure(object).stretchToFill();
+    // The whole screen dims and takes every touch, so nothing under the dialog reacts.
+    engine::GameObject& backdrop = root.scene().createObject("Backdrop", &object);
+    engine::RectTransform::ensure(backdrop).stretchToFill();
+    engine::UiImage* shade = backdrop.addComponent<engine::UiImage>();
+    shade->color = {0.0f, 0.01f, 0.04f, 0.66f};
+    object.setActive(false);
+    return object;
+}
+
+engine::GameObject& card(engine::GameObject& panelObject, Vec2 size) {
+    engine::GameObject& object = uiChild(panelObject, "Card", kMiddle, {0.0f, 10.0f}, size);
+    engine::UiImage* face = object.addComponent<engine::UiImage>();
+    face->gradient = true;
+    face->color = kCardTop;
+    face->gradientBottom = kCardBottom;
+    face->cornerRadius = 40.0f;
+    face->outlineColor = faded(GameConstants::kColorBase, 0.7f);
+    face->outlineThickness = 3.0f;
+    // A soft glow along the top edge, the way light falls on a glass card.
+    engine::UiImage* sheen = uiChild(object, "Sheen", kTop, {0.0f, -6.0f}, {size.x - 80.0f, 4.0f})
+                                 .addComponent<engine::UiImage>();
+    sheen->color = faded(kWhite, 0.18f);
+    sheen->cornerRadius = 2.0f;
+    return object;
+}
+
+void divider(engine::GameObject& parent, float y) {
+    engine::UiImage* line = uiChild(parent, "Divider", kTop, {0.0f, y}, {420.0f, 2.0f}).addComponent<engine::UiImage>();
+    line->color = faded(kWhite, 0.14f);
+}
+
+// Big rounded buttons: the main action bright in the game's colour, the other one quiet.
+engine::Button& pillButton(engine::GameObject& parent, const char* name, float y, bool primary, const char* text) {
+    const Vec2 size = primary ? Vec2{440.0f, 104.0f} : Vec2{290.0f, 72.0f};
+    engine::GameObject& object = uiChild(parent, name, kBottom, {0.0f, y}, size);
+    engine::UiImage* pill = object.addComponent<engine::UiImage>();
+    pill->cornerRadius = size.y * 0.5f;
+    if (primary) {
+        pill->gradient = true;
+        pill->color = GameConstants::kColorBase;
+        pill->gradientBottom = faded(GameConstants::kColorBase * 0.62f, 1.0f);
+        pill->outlineColor = faded(kWhite, 0.85f);
+        pill->outlineThickness = 4.0f;
+    } else {
+        pill->color = faded(kWhite, 0.07f);
+        pill->outlineColor = faded(kWhite, 0.38f);
+        pill->outlineThickness = 3.0f;
+    }
+    engine::Button* button = object.addComponent<engine::Button>();
+    button->setTargetGraphic(pill);
+    uiText(object, "Label", kMiddle, {0.0f, 0.0f}, size, primary ? 38.0f : 30.0f,
+           primary ? kInk : faded(kWhite, 0.85f), text);
+    return *button;
+}
+
+}  // namespace
+
+void ResultDialogs::buildRevivalPanel(ResultDialogs& dialogs, engine::GameObject& root, GameResultParts& parts) {
+    engine::GameObject& offer = panel(root, "RevivalPanel");
+    engine::GameObject& face = card(offer, {540.0f, 840.0f});
+    parts.revivalPanel = &offer;
+    uiText(face, "Title", kTop, {0.0f, -80.0f}, {480.0f, 90.0f}, 66.0f, kWhite, "Continue?");
+    parts.revivalScoreText =
+        &uiText(face, "Score", kTop, {0.0f, -162.0f}, {480.0f, 56.0f}, 42.0f, GameConstants::kColorBase, "Score: 0");
+    parts.revivalBestText =
+        &uiText(face, "Best", kTop, {0.0f, -212.0f}, {480.0f, 40.0f}, 30.0f, faded(kWhite, 0.6f), "Best: 0");
+
+    static const char* marks[] = {"StarMark1", "StarMark2", "StarMark3"};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const Vec2 at{-80.0f + 80.0f * static_cast<float>(k), -282.0f};
+        star(face, "StarSlot", at, 66.0f, kDimStar);
+        parts.revivalStarMarks[k] = &star(face, marks[k], at, 66.0f, kGold);
+        parts.revivalStarMarks[k]->setActive(false);
+    }
+
+    // The ring: a faint full dial under the part of the offer that is left.
+    engine::GameObject& dial = uiChild(face, "Timer", kTop, {0.0f, -472.0f}, {240.0f, 240.0f});
+    engine::UiImage* track = uiChild(dial, "Track", kMiddle, {0.0f, 0.0f}, {240.0f, 240.0f})
+                                 .addComponent<engine::UiImage>();
+    track->fillMethod = engine::ImageFill::Radial;
+    track->color = faded(kWhite, 0.12f);
+    engine::UiImage* ring = uiChild(dial, "Ring", kMiddle, {0.0f, 0.0f}, {240.0f, 240.0f})
+                                .addComponent<engine::UiImage>();
+    ring->fillMethod = engine::ImageFill::Radial;
+    ring->gradient = true;
+    ring->color = GameConstants::kColorBase;
+    ring->gradientBottom = {1.0f, 0.45f, 0.7f, 1.0f};
+    parts.revivalTimer = ring;
+    engine::Text& seconds = uiText(dial, "CountDown", kMiddle, {0.0f, 6.0f}, {200.0f, 130.0f}, 104.0f, kWhite, "20");
+    parts.revivalCountText = seconds.gameObject().addComponent<CountDownText>();
+    parts.revivalCountText->setLabel(&seconds);
+
+    GameResultController* result = dialogs.controller;
+    // A granted revival leaves the offer open, so the offer closes before the ad shows.
+    dialogs.reviveButton = &pillButton(face, "ButtonRevive", 168.0f, true, "\u25B6  Watch ad to revive");
+    dialogs.reviveButton->onClick.addListener([result] {
+        result->hideRevivalDialog();
+        result->showAdsRewardToRevival();
+    });
+    dialogs.noThanksButton = &pillButton(face, "ButtonNoThanks", 62.0f, false, "No thanks");
+    dialogs.noThanksButton->onClick.addListener([result] {
+        result->hideRevivalDialog();
+        result->showGameResult();
+    });
+}
+
+void ResultDialogs::buildResultPanel(ResultDialogs& dialogs, engine::GameObject& root, GameResultParts& parts) {
+    engine::GameObject& summary = panel(root, "ResultPanel");
+    engine::GameObject& face = card(summary, {560.0f, 900.0f});
+    parts.resultPanel = &summary;
+    parts.songNameText = &uiText(face, "SongName", kTop, {0.0f, -70.0f}, {500.0f, 60.0f}, 40.0f, kWhite);
+
+    // The middle star stands taller, the way a podium does.
+    static const char* slots[] = {"StarPlaceholder1", "StarPlaceholder2", "StarPlaceholder3"};
+    static const char* images[] = {"StarImage1", "StarImage2", "StarImage3"};
+    const std::array<Vec2, 3> at{{{-124.0f, -196.0f}, {0.0f, -176.0f}, {124.0f, -196.0f}}};
+    const std::array<float, 3> size{104.0f, 136.0f, 104.0f};
+    for (std::size_t k = 0; k < 3; ++k) {
+        parts.starPlaceholders[k] = &star(face, slots[k], at[k], size[k], kDimStar);
+        parts.starImages[k] = &star(face, images[k], at[k], size[k], kGold);
+        parts.starPlaceholders[k]->setActive(false);
+        parts.starImages[k]->setActive(false);
+    }
+
+    parts.scoreText = &uiText(face, "Score", kTop, {0.0f, -338.0f}, {520.0f, 150.0f}, 140.0f, kWhite, "0");
+    parts.bestText =
+        &uiText(face, "Best", kTop, {0.0f, -432.0f}, {480.0f, 46.0f}, 34.0f, GameConstants::kColorBase, "Best 0");
+    divider(face, -480.0f);
+    parts.speedText =
+        &uiText(face, "Speed", kTop, {0.0f, -530.0f}, {480.0f, 44.0f}, 32.0f, faded(kWhite, 0.85f), "Speed: x0");
+    uiText(face, "RankCaption", kTop, {0.0f, -588.0f}, {480.0f, 30.0f}, 24.0f, faded(kWhite, 0.5f), "RANK");
+    engine::Text& rank = uiText(face, "Rank", kTop, {0.0f, -632.0f}, {480.0f, 56.0f}, 46.0f, kGold, "0/0");
+    parts.rankText = rank.gameObject().addComponent<CountUpText>();
+    parts.rankText->setLabel(&rank);
+    parts.rankText->grouped = true;
+
+    dialogs.replayButton = &pillButton(face, "ButtonReplay", 168.0f, true, "Replay");
+    dialogs.replayButton->onClick.addListener([hook = dialogs.onReplay] { hook(); });
+    dialogs.menuButton = &pillButton(face, "ButtonMenu", 62.0f, false, "Menu");
+    dialogs.menuButton->onClick.addListener([hook = dialogs.onMenu] { hook(); });
+}
+
+ResultDialogs ResultDialogs::build(engine::GameObject& canvas, GameController* game, GameAudio* audio) {
+    ResultDialogs dialogs;
+    // Made after the game UI, so it draws over it and its touches come first.
+    engine::GameObject& root = canvas.scene().createObject("ResultDialogs", &canvas);
+    engine::RectTransform::ensure(root).stretchToFill();
+    dialogs.controller = root.addComponent<GameResultController>();
+    dialogs.controller->setController(game);
+    dialogs.controller->setAudio(audio);
+
+    GameResultParts parts;
+    buildRevivalPanel(dialogs, root, parts);
+    buildResultPanel(dialogs, root, parts);
+    dialogs.controller->setParts(parts);
+    dialogs.revivalPanel = parts.revivalPanel;
+    dialogs.resultPanel = parts.resultPanel;
+    return dialogs;
+}
+
+}  // namespace tonkerel

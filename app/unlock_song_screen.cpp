@@ -1,0 +1,114 @@
+#include "app/unlock_song_screen.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+#include "screens/song_cell_view.h"
+
+namespace tonkerel {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr Color rgb(int r, int g, int b, float a = 1.0f) {
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+            static_cast<float>(b) / 255.0f, a};
+}
+
+constexpr Vec2 kCardSize{580.0f, 610.0f};
+constexpr Color kGold = rgb(255, 214, 102);
+constexpr Color kGoldDeep = rgb(232, 142, 40);
+
+// A UI object under `parent` whose centre sits `at` units from `anchor` (0..1 of the parent).
+GameObject& place(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size) {
+    GameObject& object = parent.scene().createObject(name, &parent);
+    engine::RectTransform& rect = engine::RectTransform::ensure(object);
+    rect.setAnchors(anchor, anchor);
+    rect.sizeDelta = size;
+    rect.setAnchoredPosition(at);
+    return object;
+}
+
+engine::UiImage& gradient(GameObject& object, Color top, Color bottom, float radius) {
+    engine::UiImage* image = object.addComponent<engine::UiImage>();
+    image->gradient = true;
+    image->color = top;
+    image->gradientBottom = bottom;
+    image->cornerRadius = radius;
+    return *image;
+}
+
+engine::Text& text(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size,
+                   float fontSize, Color color, const char* value) {
+    engine::Text* made = place(parent, name, anchor, at, size).addComponent<engine::Text>();
+    made->fontSize = fontSize;
+    made->color = color;
+    made->setText(value);
+    return *made;
+}
+
+// A pill with a gradient face, a rim and a centred label.
+engine::Button& pill(GameObject& card, const char* name, float y, Vec2 size, Color top,
+                     Color bottom, Color rim, const char* caption, float fontSize, Color ink) {
+    GameObject& object = place(card, name, {0.5f, 0.0f}, {0.0f, y}, size);
+    engine::UiImage& face = gradient(object, top, bottom, size.y * 0.5f);
+    face.outlineColor = rim;
+    face.outlineThickness = 3.0f;
+    text(object, "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, size, fontSize, ink, caption);
+    engine::Button* button = object.addComponent<engine::Button>();
+    button->setTargetGraphic(&face);
+    return *button;
+}
+
+// A gold medal with a note, set into the card's top edge.
+void medallion(GameObject& card) {
+    GameObject& halo = place(card, "Halo", {0.5f, 1.0f}, {0.0f, 0.0f}, {220.0f, 220.0f});
+    gradient(halo, rgb(255, 214, 102, 0.30f), rgb(255, 214, 102, 0.0f), 110.0f).raycastTarget =
+        false;
+    GameObject& medal = place(card, "Medal", {0.5f, 1.0f}, {0.0f, 0.0f}, {124.0f, 124.0f});
+    engine::UiImage& disc = gradient(medal, rgb(255, 236, 150), kGoldDeep, 62.0f);
+    disc.outlineColor = rgb(255, 255, 255, 0.9f);
+    disc.outlineThickness = 4.0f;
+    text(medal, "Note", {0.5f, 0.5f}, {-3.0f, 2.0f}, {124.0f, 124.0f}, 72.0f, rgb(110, 58, 8),
+         "\u266B");
+}
+
+}  // namespace
+
+UnlockSongScreen UnlockSongScreen::build(GameObject& canvas) {
+    UnlockSongScreen screen;
+    GameObject& root = canvas.scene().createObject("UnlockSongScreen", &canvas);
+    engine::RectTransform::ensure(root).stretchToFill();
+    // The backdrop takes every touch that misses the card's buttons.
+    root.addComponent<engine::UiImage>()->color = rgb(4, 6, 20, 0.74f);
+    screen.root = &root;
+
+    GameObject& card = place(root, "Card", {0.5f, 0.5f}, {0.0f, 10.0f}, kCardSize);
+    engine::UiImage& face = gradient(card, rgb(78, 66, 168), rgb(30, 28, 84), 40.0f);
+    face.outlineColor = rgb(255, 214, 102, 0.6f);
+    face.outlineThickness = 3.0f;
+    medallion(card);
+    text(card, "Title", {0.5f, 1.0f}, {0.0f, -118.0f}, {540.0f, 56.0f}, 42.0f,
+         rgb(255, 226, 132), kTitle);
+    text(card, "Subtitle", {0.5f, 1.0f}, {0.0f, -162.0f}, {540.0f, 32.0f}, 23.0f,
+         rgb(255, 255, 255, 0.62f), "It is waiting in your song list");
+
+    GameObject& slot = place(card, "SongSlot", {0.5f, 1.0f}, {0.0f, -270.0f}, {556.0f, 164.0f});
+    screen.cell = &SongCellView::build(slot, "UnlockSongCell");
+
+    screen.play = &pill(card, "ButtonPlayUnlock", 162.0f, {400.0f, 104.0f}, rgb(140, 248, 255),
+                        rgb(28, 160, 214), rgb(255, 255, 255, 0.85f), "\u25B6  Play", 46.0f,
+                        rgb(12, 24, 44));
+    screen.close = &pill(card, "ButtonCloseUnlock", 62.0f, {250.0f, 66.0f},
+                         rgb(255, 255, 255, 0.10f), rgb(255, 255, 255, 0.04f),
+                         rgb(255, 255, 255, 0.35f), "Later", 30.0f, rgb(255, 255, 255, 0.85f));
+    root.setActive(false);
+    return screen;
+}
+
+}  // namespace tonkerel

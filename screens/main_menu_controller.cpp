@@ -1,0 +1,274 @@
+#include "screens/main_menu_controller.h"
+
+#include <cstdio>
+
+#include "backend/backend_client.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/text.h"
+#include "gameplay/game_audio.h"
+#include "gameplay/game_controller.h"
+#include "gameplay/game_result_controller.h"
+#include "progress/game_data_manager.h"
+#include "progress/song_catalogue.h"
+#include "screens/text_jump.h"
+
+namespace tonkerel {
+
+MainMenuController* MainMenuController::instance_ = nullptr;
+
+namespace {
+
+const char* const kDownloadFailToast = "Download fail, please check your network and try again!";
+
+// The integer under `key`, if the answer has one.
+std::optional<int> intField(const nlohmann::json& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_number_integer()) return std::nullopt;
+    return it->get<int>();
+}
+
+}  // namespace
+
+void MainMenuController::awake() { instance_ = this; }
+
+void MainMenuController::onDestroy() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void MainMenuController::setVisible(engine::GameObject* object, bool visible) const {
+    if (object) object->setActive(visible);
+}
+
+// The game screen's texts.
+
+void MainMenuController::updateScore(int score, bool animate) {
+    if (parts_.scoreText) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%d", score);
+        parts_.scoreText->setText(digits);
+    }
+    if (score > 0 && animate && parts_.scoreAnimator) parts_.scoreAnimator->play();
+}
+
+void MainMenuController::updateHighScore(int value, bool) {
+    if (parts_.highScoreText) parts_.highScoreText->setText(std::to_string(value));
+}
+
+void MainMenuController::updateBottomInfo(const std::string& songName, const std::string& songId) {
+    if (parts_.songLineText) parts_.songLineText->setText("Song: " + songName);
+    if (parts_.bestLineText && services_.hub) {
+        parts_.bestLineText->setText("HighScore: " + std::to_string(services_.hub->getHighScore(songId)));
+    }
+}
+
+void MainMenuController::hideGamePanel() { setVisible(parts_.gamePanel, false); }
+
+// The end of a play.
+
+void MainMenuController::showGameOver(const std::string& songName, int score, int stars,
+                                      const std::string& songId, float speed) {
+    GameDataManager* hub = services_.hub;
+    if (!hub) return;
+    // The catalogue notes the stars needed and the song's old best before saving the new one,
+    // so it can tell whether this play is the one that earns the next songs.
+    std::vector<std::string> opened;
+    if (services_.catalogue) {
+        opened = services_.catalogue->unlockAfterPlay(songId, stars);
+    } else {
+        hub->saveHighScoreStar(songId, stars);
+    }
+    hub->saveHighScore(songId, score);
+    const int best = hub->getHighScore(songId);
+    if (services_.result) {
+        if (hub->revivalCount < 2) {
+            services_.result->showRevivalDialog(songName, score, best, stars, speed);
+        } else {
+            services_.result->showGameResult(songName, score, best, stars, speed);
+        }
+    }
+    if (services_.backend) {
+        engine::Handle<MainMenuController> self(this);
+        services_.backend->sendHighScore(songId, score, stars, [self](const nlohmann::json* data) {
+            if (self) self->onRankReply(data);
+        });
+    }
+    if (onSongUnlocked) {
+        for (const std::string& id : opened) onSongUnlocked(id);
+    }
+    if (!opened.empty()) {
+        unlockSongId_ = opened.front();
+        pendingUnlockSongIds_.assign(opened.begin() + 1, opened.end());
+    }
+}
+
+void MainMenuController::onRankReply(const nlohmann::json* data) {
+    if (!data) return;
+    engine::Log::info("data :: " + data->dump());
+    const nlohmann::json* inner = data;
+    for (const char* key : {"data", "data"}) {
+        const auto it = inner->is_object() ? inner->find(key) : inner->end();
+        if (!inner->is_object() || it == inner->end() || !it->is_object()) {
+            engine::Log::warning("The rank answer has no data; the result keeps its rank");
+            return;
+        }
+        inner = &*it;
+    }
+    const auto rank = intField(*inner, "rank");
+    const auto lastRank = intField(*inner, "last_rank");
+    const auto totalRank = intField(*inner, "total_rank");
+    if (!rank || !lastRank || !totalRank) {
+        engine::Log::warning("The rank answer lacks rank, last_rank or total_rank; the result keeps its rank");
+        return;
+    }
+    engine::Log::info("currentRank :: " + std::to_string(*rank));
+    if (services_.result) services_.result->updateRankText(*rank, *lastRank, *totalRank);
+}
+
+// Screens.
+
+void MainMenuController::showMainMenu() {
+    if (services_.audio) services_.audio->playMenuMusic();
+    for (engine::GameObject* panel : parts_.menuPanels) setVisible(panel, true);
+    if (services_.game) services_.game->state = GameState::PREPARING;
+    if (services_.hub) services_.hub->currentScreen = ScreenType::MAIN_MENU_SCREEN;
+    setVisible(parts_.inGameOverlay, false);
+    if (parts_.scoreText) setVisible(&parts_.scoreText->gameObject(), false);
+    if (reloadSongList) reloadSongList();
+}
+
+void MainMenuController::hideMainMenu() {
+    for (engine::GameObject* panel : parts_.menuPanels) setVisible(panel, false);
+}
+
+void MainMenuController::loadNewGame(const std::string& songId) {
+    if (services_.audio) services_.audio->playGameMusic();
+    if (services_.hub) services_.hub->revivalCount = 0;
+    hideMainMenu();
+    updateScore(0, false);
+    if (services_.result) services_.result->hideGameResult();
+    if (services_.game) services_.game->initGame(songId);
+    if (services_.hub) services_.hub->currentScreen = ScreenType::GAME_SCREEN;
+    const LevelData* level = services_.game ? services_.game->levelData() : nullptr;
+    updateBottomInfo(level && level->songName ? *level->songName : "", songId);
+    setVisible(parts_.gamePanel, true);
+    if (services_.hub) services_.hub->setLastSongID(songId);
+    if (parts_.scoreText) setVisible(&parts_.scoreText->gameObject(), true);
+}
+
+void MainMenuController::loadOldGame() {
+    if (services_.audio) services_.audio->playGameMusic();
+    hideMainMenu();
+    if (services_.game) services_.game->loadOldGame();
+    if (services_.hub) services_.hub->currentScreen = ScreenType::GAME_SCREEN;
+}
+
+void MainMenuController::replaySong() {
+    if (services_.game && !services_.game->songId().empty()) loadNewGame(services_.game->songId());
+}
+
+// The unlock screen.
+
+bool MainMenuController::isShowUnlockSongScreen() const {
+    return parts_.unlockScreen && parts_.unlockScreen->activeSelf();
+}
+
+void MainMenuController::checkAndShowUnlockSong() {
+    engine::Log::info("unlockSongID :: " + unlockSongId_);
+    if (!services_.catalogue) return;
+    if (!unlockSongId_.empty()) {
+        if (const auto song = services_.catalogue->getSongByID(unlockSongId_)) presentUnlock(*song);
+        return;
+    }
+    if (pendingUnlockSongIds_.empty()) return;
+    const std::string next = pendingUnlockSongIds_.front();
+    pendingUnlockSongIds_.erase(pendingUnlockSongIds_.begin());
+    if (const auto song = services_.catalogue->getSongByID(next)) {
+        unlockSongId_ = next;
+        presentUnlock(*song);
+    }
+}
+
+void MainMenuController::presentUnlock(const Song& song) {
+    if (showSongInUnlockCell) showSongInUnlockCell(song);
+    if (engine::GameObject* screen = parts_.unlockScreen) {
+        screen->setActive(true);
+        engine::Transform& transform = screen->transform();
+        transform.setLocalScale({0.0f, 0.0f, 1.0f});
+        engine().tweens().stopAll(screen);
+        engine().tweens()
+            .value(screen, 0.0f, 1.0f, kUnlockScreenOpenSeconds)
+            .onUpdate([&transform](float scale) { transform.setLocalScale({scale, scale, 1.0f}); });
+    }
+    if (services_.audio) services_.audio->playNewSong();
+    if (onUnlockShown) onUnlockShown(song.id);
+}
+
+void MainMenuController::hideUnlockSongScreen() {
+    setVisible(parts_.unlockScreen, false);
+    unlockSongId_.clear();
+    checkAndShowUnlockSong();
+}
+
+void MainMenuController::playUnlockSong() {
+    if (unlockSongId_.empty()) return;
+    if (services_.catalogue && services_.catalogue->hasSongData(unlockSongId_)) {
+        startUnlockSong();
+        return;
+    }
+    if (!services_.backend) {
+        if (showToast) showToast(kDownloadFailToast);
+        return;
+    }
+    engine::Handle<MainMenuController> self(this);
+    services_.backend->RQGetNewSongData(unlockSongId_, [self](bool ok) {
+        if (!self) return;
+        if (!ok) {
+            if (self->showToast) self->showToast(kDownloadFailToast);
+            return;
+        }
+        self->startUnlockSong();
+    });
+}
+
+void MainMenuController::startUnlockSong() {
+    const std::string songId = unlockSongId_;
+    loadNewGame(songId);
+    setVisible(parts_.unlockScreen, false);
+    unlockSongId_.clear();
+    pendingUnlockSongIds_.clear();
+}
+
+// The back key.
+
+void MainMenuController::handleBackKey() {
+    GameDataManager* hub = services_.hub;
+    if (!hub) return;
+    if (hub->currentScreen == ScreenType::MAIN_MENU_SCREEN) {
+        quitGame();
+        return;
+    }
+    GameController* game = services_.game;
+    GameResultController* result = services_.result;
+    if (!game) return;
+    if (game->state == GameState::PREPARING) {
+        showMainMenu();
+    } else if (game->state == GameState::GAME_OVER && result) {
+        if (result->isShowRevivalDialog()) {
+            result->hideRevivalDialog();
+            result->showGameResult();
+        } else if (result->isShowGameResult()) {
+            result->hideGameResult();
+            showMainMenu();
+        }
+    }
+}
+
+void MainMenuController::quitGame() {
+    engine::Log::info("Quit the game");
+    if (quitApplication) quitApplication();
+}
+
+}  // namespace tonkerel

@@ -1,0 +1,397 @@
+#include "screens/song_cell_view.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/render/text_metrics.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_image.h"
+#include "framework/text_format.h"
+#include "progress/game_data_manager.h"
+#include "progress/song.h"
+#include "progress/song_catalogue.h"
+
+namespace tonkerel {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+constexpr Color rgb(int r, int g, int b, float a = 1.0f) {
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+            static_cast<float>(b) / 255.0f, a};
+}
+
+// Layout, in canvas units. The card keeps a margin inside the row so neighbours stay apart.
+constexpr float kCardInsetX = 14.0f;
+constexpr float kCardInsetY = 7.0f;
+constexpr float kCardRadius = 26.0f;
+constexpr float kEdge = 20.0f;
+constexpr float kBadgeSize = 72.0f;
+constexpr float kTextLeft = kEdge + kBadgeSize + 20.0f;
+constexpr float kPlaySize = 84.0f;
+constexpr Vec2 kAdButtonSize{138.0f, 60.0f};
+constexpr float kHeartSize = 52.0f;
+constexpr float kGap = 14.0f;
+constexpr float kTitleY = 32.0f;
+constexpr float kSingerY = -2.0f;
+constexpr float kStarsY = -38.0f;
+constexpr float kStarStep = 30.0f;
+constexpr float kTitleFont = 32.0f;
+constexpr float kSingerFont = 23.0f;
+
+// The two looks: element 0 locked, element 1 unlocked.
+struct Look {
+    Color cardTop;
+    Color cardBottom;
+    Color cardOutline;
+    Color title;
+    Color singer;
+    Color score;
+};
+constexpr Look kLooks[2] = {
+    {rgb(44, 47, 76), rgb(28, 30, 50), rgb(255, 255, 255, 0.08f), rgb(255, 255, 255, 0.5f),
+     rgb(190, 198, 230, 0.38f), rgb(190, 198, 230, 0.38f)},
+    {rgb(70, 84, 168), rgb(40, 46, 112), rgb(110, 236, 255, 0.42f), rgb(255, 255, 255),
+     rgb(196, 210, 255, 0.78f), rgb(150, 226, 255, 0.85f)},
+};
+constexpr Color kStarEarned = rgb(255, 212, 84);
+constexpr Color kStarDim = rgb(255, 255, 255, 0.16f);
+constexpr Color kInk = rgb(12, 24, 44);
+constexpr Color kCyan = rgb(112, 244, 255);
+constexpr Color kCyanDeep = rgb(28, 160, 214);
+constexpr Color kGold = rgb(255, 214, 102);
+constexpr Color kGoldDeep = rgb(232, 142, 40);
+constexpr Color kLockInk = rgb(208, 212, 236);
+constexpr const char* kEllipsis = "\u2026";
+
+// A UI object under `parent` whose centre sits `at` units from `anchor` (0..1 of the parent).
+GameObject& place(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size) {
+    GameObject& object = parent.scene().createObject(name, &parent);
+    engine::RectTransform& rect = engine::RectTransform::ensure(object);
+    rect.setAnchors(anchor, anchor);
+    rect.sizeDelta = size;
+    rect.setAnchoredPosition(at);
+    return object;
+}
+
+engine::UiImage& shape(GameObject& object, Color top, Color bottom, float radius) {
+    engine::UiImage* image = object.addComponent<engine::UiImage>();
+    image->gradient = true;
+    image->color = top;
+    image->gradientBottom = bottom;
+    image->cornerRadius = radius;
+    return *image;
+}
+
+engine::Text& label(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size,
+                    float fontSize, Color color, engine::TextAlign align = engine::TextAlign::Center) {
+    engine::Text* text = place(parent, name, anchor, at, size).addComponent<engine::Text>();
+    text->fontSize = fontSize;
+    text->color = color;
+    text->align = align;
+    return *text;
+}
+
+// A line of text that spans the card from the texts' left edge, `height` tall at `y`.
+engine::Text& rowText(GameObject& card, const char* name, float y, float height, float fontSize) {
+    engine::Text& text = label(card, name, {0.0f, 0.5f}, {kTextLeft, y}, {0.0f, height}, fontSize,
+                               {1, 1, 1, 1}, engine::TextAlign::Left);
+    engine::RectTransform& rect = *engine::RectTransform::of(text.gameObject());
+    rect.setAnchors({0.0f, 0.5f}, {1.0f, 0.5f});
+    rect.pivot = {0.0f, 0.5f};
+    return text;
+}
+
+void show(GameObject* object, bool shown) {
+    if (object) object->setActive(shown);
+}
+template <class T>
+void show(T* component, bool shown) {
+    if (component) component->gameObject().setActive(shown);
+}
+void setText(engine::Text* text, std::string_view value) {
+    if (text) text->setText(value);
+}
+
+// Drops the last character, with the spaces before it.
+void dropLastCharacter(std::string& text) {
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+        text.pop_back();
+    if (!text.empty()) text.pop_back();
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+}
+
+// `text` as it fits in `width` on one line: whole, or cut with an ellipsis.
+std::string fitted(const std::string& text, float fontSize, float width,
+                   const engine::TextMetrics& metrics) {
+    if (width <= 0.0f || metrics.measure(text, fontSize, 0.0f).x <= width) return text;
+    std::string cut = text;
+    while (!cut.empty()) {
+        dropLastCharacter(cut);
+        if (metrics.measure(cut + kEllipsis, fontSize, 0.0f).x <= width) break;
+    }
+    return cut + kEllipsis;
+}
+
+// A padlock drawn from shapes: the shackle's ring half hidden behind the body.
+void drawLock(GameObject& badge) {
+    GameObject& shackle = place(badge, "Shackle", {0.5f, 0.5f}, {0.0f, 8.0f}, {26.0f, 30.0f});
+    engine::UiImage& ring = shape(shackle, {0, 0, 0, 0}, {0, 0, 0, 0}, 13.0f);
+    ring.outlineColor = kLockInk;
+    ring.outlineThickness = 5.0f;
+    GameObject& body = place(badge, "Body", {0.5f, 0.5f}, {0.0f, -9.0f}, {38.0f, 28.0f});
+    shape(body, kLockInk, kLockInk * 0.82f, 6.0f).gradientBottom.a = 1.0f;
+    GameObject& hole = place(body, "Keyhole", {0.5f, 0.5f}, {0.0f, 2.0f}, {9.0f, 9.0f});
+    shape(hole, rgb(40, 42, 66), rgb(40, 42, 66), 4.5f);
+}
+
+// A round or pill button with a gradient face and a light rim.
+engine::Button& faceButton(GameObject& object, Color top, Color bottom, float radius) {
+    engine::UiImage& face = shape(object, top, bottom, radius);
+    face.outlineColor = rgb(255, 255, 255, 0.75f);
+    face.outlineThickness = 3.0f;
+    engine::Button* button = object.addComponent<engine::Button>();
+    button->setTargetGraphic(&face);
+    return *button;
+}
+
+}  // namespace
+
+SongCellView::Progress SongCellView::readProgress(const GameDataManager& hub, const Song& song) {
+    Progress progress;
+    progress.stars = hub.getHighScoreStar(song.id);
+    progress.bestScore = hub.getHighScore(song.id);
+    progress.unlocked = hub.isSongUnlock(song.id);
+    progress.adsNeeded = SongCatalogue::getNumberAdsNeedToUnLock(hub.getTotalNumberSongUnlock());
+    progress.adsLeft = song.unlock ? 0 : progress.adsNeeded - hub.getNumberAdsOfSong(song.id);
+    progress.favourite = hub.isFavoriteSong(song.id);
+    return progress;
+}
+
+SongCellView& SongCellView::build(GameObject& parent, const std::string& name) {
+    GameObject& root = parent.scene().createObject(name, &parent);
+    engine::RectTransform::ensure(root).stretchToFill();
+    Parts parts;
+
+    GameObject& card = parent.scene().createObject("Card", &root);
+    engine::RectTransform& cardRect = engine::RectTransform::ensure(card);
+    cardRect.stretchToFill();
+    cardRect.sizeDelta = {-2.0f * kCardInsetX, -2.0f * kCardInsetY};
+    parts.card = &shape(card, kLooks[1].cardTop, kLooks[1].cardBottom, kCardRadius);
+    parts.card->outlineThickness = 2.0f;
+
+    const Vec2 badgeAt{kEdge + kBadgeSize * 0.5f, 0.0f};
+    const Vec2 badgeSize{kBadgeSize, kBadgeSize};
+    parts.numberBadge = &place(card, "NumberBadge", {0.0f, 0.5f}, badgeAt, badgeSize);
+    parts.numberDisc = &shape(*parts.numberBadge, kCyan, kCyanDeep, kBadgeSize * 0.5f);
+    parts.numberDisc->outlineColor = rgb(255, 255, 255, 0.55f);
+    parts.numberDisc->outlineThickness = 2.0f;
+    parts.number = &label(*parts.numberBadge, "Number", {0.5f, 0.5f}, {0.0f, 0.0f}, badgeSize,
+                          30.0f, kInk);
+
+    parts.lockBadge = &place(card, "LockBadge", {0.0f, 0.5f}, badgeAt, badgeSize);
+    engine::UiImage& lockDisc =
+        shape(*parts.lockBadge, rgb(30, 32, 54), rgb(20, 22, 38), kBadgeSize * 0.5f);
+    lockDisc.outlineColor = rgb(255, 255, 255, 0.14f);
+    lockDisc.outlineThickness = 2.0f;
+    drawLock(*parts.lockBadge);
+
+    parts.title = &rowText(card, "Title", kTitleY, 42.0f, kTitleFont);
+    parts.singer = &rowText(card, "Singer", kSingerY, 30.0f, kSingerFont);
+    for (int i = 0; i < kStarCount; ++i) {
+        static const char* names[kStarCount] = {"Star1", "Star2", "Star3"};
+        const Vec2 at{kTextLeft + kStarStep * (static_cast<float>(i) + 0.5f) - 2.0f, kStarsY};
+        engine::Text& star = label(card, names[i], {0.0f, 0.5f}, at, {kStarStep, kStarStep},
+                                   28.0f, kStarDim);
+        star.setText("\u2605");
+        parts.stars[static_cast<std::size_t>(i)] = &star;
+    }
+    const float scoreLeft = kTextLeft + kStarStep * kStarCount + 10.0f;
+    parts.bestScore = &label(card, "BestScore", {0.0f, 0.5f}, {scoreLeft, kStarsY},
+                             {240.0f, 30.0f}, 21.0f, kLooks[1].score, engine::TextAlign::Left);
+    engine::RectTransform::of(parts.bestScore->gameObject())->pivot = {0.0f, 0.5f};
+
+    GameObject& play = place(card, "ButtonPlay", {1.0f, 0.5f}, {-kEdge - kPlaySize * 0.5f, 0.0f},
+                             {kPlaySize, kPlaySize});
+    parts.play = &faceButton(play, kCyan, kCyanDeep, kPlaySize * 0.5f);
+    // Nudged right: the triangle's weight sits left of its box.
+    label(play, "Glyph", {0.5f, 0.5f}, {4.0f, 1.0f}, {kPlaySize, kPlaySize}, 38.0f, kInk)
+        .setText("\u25B6");
+
+    GameObject& ad = place(card, "ButtonWatchAd", {1.0f, 0.5f},
+                           {-kEdge - kAdButtonSize.x * 0.5f, 0.0f}, kAdButtonSize);
+    parts.watchAd = &faceButton(ad, kGold, kGoldDeep, kAdButtonSize.y * 0.5f);
+    GameObject& adIcon = place(ad, "AdIcon", {0.0f, 0.5f}, {32.0f, 0.0f}, {38.0f, 38.0f});
+    shape(adIcon, kInk, kInk, 19.0f);
+    label(adIcon, "Glyph", {0.5f, 0.5f}, {2.0f, 0.0f}, {38.0f, 38.0f}, 18.0f, kGold)
+        .setText("\u25B6");
+    parts.adCounter = &label(ad, "AdCounter", {0.5f, 0.5f}, {20.0f, 0.0f}, {80.0f, 50.0f}, 30.0f,
+                             kInk);
+
+    GameObject& heart = place(card, "ToggleFavourite", {1.0f, 0.5f}, {0.0f, 0.0f},
+                              {kHeartSize, kHeartSize});
+    engine::Text& hollow = *heart.addComponent<engine::Text>();
+    hollow.setText("\u2661");
+    hollow.fontSize = 42.0f;
+    hollow.color = rgb(255, 255, 255, 0.45f);
+    hollow.raycastTarget = true;
+    engine::Text& filled =
+        label(heart, "Mark", {0.5f, 0.5f}, {0.0f, 0.0f}, {kHeartSize, kHeartSize}, 42.0f,
+              rgb(255, 96, 146));
+    filled.setText("\u2665");
+    parts.favourite = heart.addComponent<engine::Toggle>();
+    parts.favourite->setCheckmark(&filled);
+
+    SongCellView& cell = *root.addComponent<SongCellView>();
+    cell.setParts(parts);
+    return cell;
+}
+
+void SongCellView::setParts(const Parts& parts) {
+    parts_ = parts;
+    engine::Handle<SongCellView> self(this);
+    if (parts_.play) {
+        parts_.play->onClick.addListener([self] {
+            if (self) self->pressPlay();
+        });
+    }
+    if (parts_.watchAd) {
+        parts_.watchAd->onClick.addListener([self] {
+            if (self) self->pressWatchAd();
+        });
+    }
+    if (parts_.favourite) {
+        parts_.favourite->onValueChanged.addListener([self](bool on) {
+            if (self) self->favouriteChanged(on);
+        });
+    }
+    fittedWidth_ = -1.0f;
+    applyLook();
+    layOutTexts();
+}
+
+void SongCellView::updateInfo(const Song& song, const Progress& progress, int number) {
+    songId_ = song.id;
+    fullTitle_ = song.songName;
+    fullSinger_ = song.singer;
+    adsNeeded_ = progress.adsNeeded;
+    setText(parts_.number, number > 0 ? std::to_string(number) : "\u266A");
+    if (parts_.number) parts_.number->fontSize = number >= 1000 ? 24.0f : 30.0f;
+    showStars(progress.stars);
+    showBestScore(progress.bestScore);
+    if (parts_.favourite) parts_.favourite->setIsOnWithoutNotify(progress.favourite);
+    setLockState(progress.unlocked, progress.adsLeft);
+}
+
+void SongCellView::updateInfo(const Song& song, const GameDataManager& hub, int number) {
+    updateInfo(song, readProgress(hub, song), number);
+}
+
+void SongCellView::setLockState(bool unlocked, int adsLeft) {
+    unlocked_ = unlocked;
+    setText(parts_.adCounter, "x" + std::to_string(adsLeft));
+    showBestScore(bestScore_);
+    applyLook();
+    layOutTexts();
+}
+
+void SongCellView::showStars(int stars) {
+    for (int i = 0; i < kStarCount; ++i) {
+        engine::Text* star = parts_.stars[static_cast<std::size_t>(i)];
+        if (star) star->color = i < stars ? kStarEarned : kStarDim;
+    }
+}
+
+void SongCellView::showBestScore(int bestScore) {
+    bestScore_ = bestScore;
+    if (bestScore > 0) {
+        setText(parts_.bestScore, "Best " + TextFormat::ThousandsText(bestScore));
+    } else {
+        setText(parts_.bestScore, unlocked_ ? "Not played yet" : "Locked");
+    }
+}
+
+void SongCellView::applyLook() {
+    const Look& look = kLooks[unlocked_ ? 1 : 0];
+    if (parts_.card) {
+        parts_.card->color = look.cardTop;
+        parts_.card->gradientBottom = look.cardBottom;
+        parts_.card->outlineColor = look.cardOutline;
+    }
+    if (parts_.title) parts_.title->color = look.title;
+    if (parts_.singer) parts_.singer->color = look.singer;
+    if (parts_.bestScore) parts_.bestScore->color = look.score;
+    show(parts_.numberBadge, unlocked_);
+    show(parts_.lockBadge, !unlocked_);
+    show(parts_.play, unlocked_ && onPlay);
+    show(parts_.watchAd, !unlocked_ && onWatchAd);
+    show(parts_.favourite, static_cast<bool>(onFavouriteChanged));
+}
+
+// The texts run from the badge to whichever controls show on the right.
+void SongCellView::layOutTexts() {
+    float right = kEdge;
+    if (parts_.play && parts_.play->gameObject().activeSelf()) right += kPlaySize + kGap;
+    if (parts_.watchAd && parts_.watchAd->gameObject().activeSelf())
+        right += kAdButtonSize.x + kGap;
+    if (parts_.favourite && parts_.favourite->gameObject().activeSelf()) {
+        if (auto* heart = engine::RectTransform::of(parts_.favourite->gameObject()))
+            heart->setAnchoredPosition({-right - kHeartSize * 0.5f, 0.0f});
+        right += kHeartSize + kGap;
+    }
+    for (engine::Text* text : {parts_.title, parts_.singer}) {
+        if (!text) continue;
+        if (auto* rect = engine::RectTransform::of(text->gameObject()))
+            rect->sizeDelta.x = -(kTextLeft + right);
+    }
+    fitTexts();
+}
+
+float SongCellView::textWidth() const {
+    if (!parts_.title) return 0.0f;
+    const auto* rect = engine::RectTransform::of(parts_.title->gameObject());
+    return rect ? rect->size().x : 0.0f;
+}
+
+void SongCellView::fitTexts() {
+    static const engine::ApproxTextMetrics approx;
+    const engine::TextMetrics& metrics = metrics_ ? *metrics_ : approx;
+    fittedWidth_ = textWidth();
+    for (auto [text, full] : {std::pair{parts_.title, &fullTitle_},
+                              std::pair{parts_.singer, &fullSinger_}}) {
+        if (text) text->setText(fitted(*full, text->fontSize, fittedWidth_, metrics));
+    }
+}
+
+// A cell made before its row was placed, or a window that changed size, fits again.
+void SongCellView::lateUpdate() {
+    if (textWidth() != fittedWidth_) fitTexts();
+}
+
+void SongCellView::pressPlay() {
+    if (!unlocked_ || songId_.empty()) return;
+    engine::Log::info("Play song :: " + songId_);
+    if (onPlay) onPlay(songId_);
+}
+
+void SongCellView::pressWatchAd() {
+    if (unlocked_ || songId_.empty()) return;
+    if (onWatchAd) onWatchAd(songId_);
+}
+
+void SongCellView::favouriteChanged(bool on) {
+    if (songId_.empty()) return;
+    if (onFavouriteChanged) onFavouriteChanged(songId_, on);
+}
+
+}  // namespace tonkerel
