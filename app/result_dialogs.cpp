@@ -37,7 +37,8 @@ Color faded(Color color, float alpha) {
 
 // A UI object under `parent`: anchored at `anchor` (0..1 of the parent), placed `at` canvas
 // units from it, `size` big.
-engine::GameObject& uiChild(engine::GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size) {
+engine::GameObject& uiChild(engine::GameObject& parent, const char* name, Vec2 anchor, Vec2 at,
+                            Vec2 size) {
     engine::GameObject& object = parent.scene().createObject(name, &parent);
     engine::RectTransform& rect = engine::RectTransform::ensure(object);
     rect.setAnchors(anchor, anchor);
@@ -57,7 +58,8 @@ engine::Text& uiText(engine::GameObject& parent, const char* name, Vec2 anchor, 
 }
 
 // Stars are the font's own glyph, so they need no picture.
-engine::GameObject& star(engine::GameObject& parent, const char* name, Vec2 at, float size, Color color) {
+engine::GameObject& star(engine::GameObject& parent, const char* name, Vec2 at, float size,
+                         Color color) {
     return uiText(parent, name, kTop, at, {size, size}, size, color, "\u2605").gameObject();
 }
 
@@ -82,21 +84,18 @@ engine::GameObject& card(engine::GameObject& panelObject, Vec2 size) {
     face->cornerRadius = 40.0f;
     face->outlineColor = faded(GameConstants::kColorBase, 0.7f);
     face->outlineThickness = 3.0f;
-    // A soft glow along the top edge, the way light falls on a glass card.
-    engine::UiImage* sheen = uiChild(object, "Sheen", kTop, {0.0f, -6.0f}, {size.x - 80.0f, 4.0f})
-                                 .addComponent<engine::UiImage>();
-    sheen->color = faded(kWhite, 0.18f);
-    sheen->cornerRadius = 2.0f;
     return object;
 }
 
 void divider(engine::GameObject& parent, float y) {
-    engine::UiImage* line = uiChild(parent, "Divider", kTop, {0.0f, y}, {420.0f, 2.0f}).addComponent<engine::UiImage>();
+    engine::UiImage* line =
+        uiChild(parent, "Divider", kTop, {0.0f, y}, {420.0f, 2.0f}).addComponent<engine::UiImage>();
     line->color = faded(kWhite, 0.14f);
 }
 
 // Big rounded buttons: the main action bright in the game's colour, the other one quiet.
-engine::Button& pillButton(engine::GameObject& parent, const char* name, float y, bool primary, const char* text) {
+engine::Button& pillButton(engine::GameObject& parent, const char* name, float y, bool primary,
+                           const char* text) {
     const Vec2 size = primary ? Vec2{440.0f, 104.0f} : Vec2{290.0f, 72.0f};
     engine::GameObject& object = uiChild(parent, name, kBottom, {0.0f, y}, size);
     engine::UiImage* pill = object.addComponent<engine::UiImage>();
@@ -114,22 +113,23 @@ engine::Button& pillButton(engine::GameObject& parent, const char* name, float y
     }
     engine::Button* button = object.addComponent<engine::Button>();
     button->setTargetGraphic(pill);
-    uiText(object, "Label", kMiddle, {0.0f, 0.0f}, size, primary ? 38.0f : 30.0f,
+    uiText(object, "Label", kMiddle, {0.0f, 0.0f}, size, primary ? 36.0f : 30.0f,
            primary ? kInk : faded(kWhite, 0.85f), text);
     return *button;
 }
 
 }  // namespace
 
-void ResultDialogs::buildRevivalPanel(ResultDialogs& dialogs, engine::GameObject& root, GameResultParts& parts) {
+void ResultDialogs::buildRevivalPanel(ResultDialogs& dialogs, engine::GameObject& root,
+                                      GameResultParts& parts) {
     engine::GameObject& offer = panel(root, "RevivalPanel");
     engine::GameObject& face = card(offer, {540.0f, 840.0f});
     parts.revivalPanel = &offer;
     uiText(face, "Title", kTop, {0.0f, -80.0f}, {480.0f, 90.0f}, 66.0f, kWhite, "Continue?");
-    parts.revivalScoreText =
-        &uiText(face, "Score", kTop, {0.0f, -162.0f}, {480.0f, 56.0f}, 42.0f, GameConstants::kColorBase, "Score: 0");
-    parts.revivalBestText =
-        &uiText(face, "Best", kTop, {0.0f, -212.0f}, {480.0f, 40.0f}, 30.0f, faded(kWhite, 0.6f), "Best: 0");
+    parts.revivalScoreText = &uiText(face, "Score", kTop, {0.0f, -162.0f}, {480.0f, 56.0f}, 42.0f,
+                                     GameConstants::kColorBase, "Score: 0");
+    parts.revivalBestText = &uiText(face, "Best", kTop, {0.0f, -212.0f}, {480.0f, 40.0f}, 30.0f,
+                                    faded(kWhite, 0.6f), "Best: 0");
 
     static const char* marks[] = {"StarMark1", "StarMark2", "StarMark3"};
     for (std::size_t k = 0; k < 3; ++k) {
@@ -152,13 +152,15 @@ void ResultDialogs::buildRevivalPanel(ResultDialogs& dialogs, engine::GameObject
     ring->color = GameConstants::kColorBase;
     ring->gradientBottom = {1.0f, 0.45f, 0.7f, 1.0f};
     parts.revivalTimer = ring;
-    engine::Text& seconds = uiText(dial, "CountDown", kMiddle, {0.0f, 6.0f}, {200.0f, 130.0f}, 104.0f, kWhite, "20");
+    engine::Text& seconds =
+        uiText(dial, "CountDown", kMiddle, {0.0f, 6.0f}, {200.0f, 130.0f}, 104.0f, kWhite, "20");
     parts.revivalCountText = seconds.gameObject().addComponent<CountDownText>();
     parts.revivalCountText->setLabel(&seconds);
 
     GameResultController* result = dialogs.controller;
     // A granted revival leaves the offer open, so the offer closes before the ad shows.
-    dialogs.reviveButton = &pillButton(face, "ButtonRevive", 168.0f, true, "\u25B6  Watch ad to revive");
+    dialogs.reviveButton =
+        &pillButton(face, "ButtonRevive", 168.0f, true, "\u25B6 Watch ad to revive");
     dialogs.reviveButton->onClick.addListener([result] {
         result->hideRevivalDialog();
         result->showAdsRewardToRevival();
@@ -170,32 +172,45 @@ void ResultDialogs::buildRevivalPanel(ResultDialogs& dialogs, engine::GameObject
     });
 }
 
-void ResultDialogs::buildResultPanel(ResultDialogs& dialogs, engine::GameObject& root, GameResultParts& parts) {
+void ResultDialogs::buildResultPanel(ResultDialogs& dialogs, engine::GameObject& root,
+                                     GameResultParts& parts) {
     engine::GameObject& summary = panel(root, "ResultPanel");
-    engine::GameObject& face = card(summary, {560.0f, 900.0f});
+    engine::GameObject& face = card(summary, {560.0f, 940.0f});
     parts.resultPanel = &summary;
-    parts.songNameText = &uiText(face, "SongName", kTop, {0.0f, -70.0f}, {500.0f, 60.0f}, 40.0f, kWhite);
+    uiText(face, "Caption", kTop, {0.0f, -50.0f}, {480.0f, 30.0f}, 24.0f, faded(kWhite, 0.5f),
+           "GAME OVER");
+    // Two lines for the longer titles.
+    parts.songNameText =
+        &uiText(face, "SongName", kTop, {0.0f, -104.0f}, {500.0f, 80.0f}, 34.0f, kWhite);
+    parts.songNameText->wrap = true;
 
-    // The middle star stands taller, the way a podium does.
+    // Every slot shows a dim star; an earned one is outlined at once and filled as its star pops
+    // in. The middle star stands taller, the way a podium does.
     static const char* slots[] = {"StarPlaceholder1", "StarPlaceholder2", "StarPlaceholder3"};
     static const char* images[] = {"StarImage1", "StarImage2", "StarImage3"};
-    const std::array<Vec2, 3> at{{{-124.0f, -196.0f}, {0.0f, -176.0f}, {124.0f, -196.0f}}};
+    const std::array<Vec2, 3> at{{{-124.0f, -222.0f}, {0.0f, -202.0f}, {124.0f, -222.0f}}};
     const std::array<float, 3> size{104.0f, 136.0f, 104.0f};
     for (std::size_t k = 0; k < 3; ++k) {
-        parts.starPlaceholders[k] = &star(face, slots[k], at[k], size[k], kDimStar);
+        star(face, "StarSlot", at[k], size[k], kDimStar);
+        engine::Text& outline = uiText(face, slots[k], kTop, at[k], {size[k], size[k]}, size[k],
+                                       faded(kGold, 0.55f), "\u2606");
+        parts.starPlaceholders[k] = &outline.gameObject();
         parts.starImages[k] = &star(face, images[k], at[k], size[k], kGold);
         parts.starPlaceholders[k]->setActive(false);
         parts.starImages[k]->setActive(false);
     }
 
-    parts.scoreText = &uiText(face, "Score", kTop, {0.0f, -338.0f}, {520.0f, 150.0f}, 140.0f, kWhite, "0");
-    parts.bestText =
-        &uiText(face, "Best", kTop, {0.0f, -432.0f}, {480.0f, 46.0f}, 34.0f, GameConstants::kColorBase, "Best 0");
-    divider(face, -480.0f);
-    parts.speedText =
-        &uiText(face, "Speed", kTop, {0.0f, -530.0f}, {480.0f, 44.0f}, 32.0f, faded(kWhite, 0.85f), "Speed: x0");
-    uiText(face, "RankCaption", kTop, {0.0f, -588.0f}, {480.0f, 30.0f}, 24.0f, faded(kWhite, 0.5f), "RANK");
-    engine::Text& rank = uiText(face, "Rank", kTop, {0.0f, -632.0f}, {480.0f, 56.0f}, 46.0f, kGold, "0/0");
+    parts.scoreText =
+        &uiText(face, "Score", kTop, {0.0f, -366.0f}, {520.0f, 150.0f}, 140.0f, kWhite, "0");
+    parts.bestText = &uiText(face, "Best", kTop, {0.0f, -460.0f}, {480.0f, 46.0f}, 34.0f,
+                             GameConstants::kColorBase, "Best 0");
+    divider(face, -506.0f);
+    parts.speedText = &uiText(face, "Speed", kTop, {0.0f, -554.0f}, {480.0f, 44.0f}, 32.0f,
+                              faded(kWhite, 0.85f), "Speed: x0");
+    uiText(face, "RankCaption", kTop, {0.0f, -606.0f}, {480.0f, 30.0f}, 24.0f, faded(kWhite, 0.5f),
+           "RANK");
+    engine::Text& rank =
+        uiText(face, "Rank", kTop, {0.0f, -650.0f}, {480.0f, 56.0f}, 46.0f, kGold, "0/0");
     parts.rankText = rank.gameObject().addComponent<CountUpText>();
     parts.rankText->setLabel(&rank);
     parts.rankText->grouped = true;
@@ -206,7 +221,8 @@ void ResultDialogs::buildResultPanel(ResultDialogs& dialogs, engine::GameObject&
     dialogs.menuButton->onClick.addListener([hook = dialogs.onMenu] { hook(); });
 }
 
-ResultDialogs ResultDialogs::build(engine::GameObject& canvas, GameController* game, GameAudio* audio) {
+ResultDialogs ResultDialogs::build(engine::GameObject& canvas, GameController* game,
+                                   GameAudio* audio) {
     ResultDialogs dialogs;
     // Made after the game UI, so it draws over it and its touches come first.
     engine::GameObject& root = canvas.scene().createObject("ResultDialogs", &canvas);

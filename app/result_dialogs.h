@@ -54,8 +54,10 @@ struct ResultDialogs {
     static ResultDialogs build(engine::GameObject& canvas, GameController* game, GameAudio* audio);
 
 private:
-    static void buildRevivalPanel(ResultDialogs& dialogs, engine::GameObject& root, GameResultParts& parts);
-    static void buildResultPanel(ResultDialogs& dialogs, engine::GameObject& root, GameResultParts& parts);
+    static void buildRevivalPanel(ResultDialogs& dialogs, engine::GameObject& root,
+                                  GameResultParts& parts);
+    static void buildResultPanel(ResultDialogs& dialogs, engine::GameObject& root,
+                                 GameResultParts& parts);
 };
 
 }  // namespace tonkerel

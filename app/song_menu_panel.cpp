@@ -82,8 +82,8 @@ void keyboardBackdrop(GameObject& header) {
         engine::RectTransform& rect = *engine::RectTransform::of(uiObject(keys, "WhiteKey"));
         rect.setAnchors({kStep * static_cast<float>(i), 0.0f}, {kStep * (i + 1.0f), 1.0f});
         rect.sizeDelta = {-4.0f, 0.0f};
-        decoration(gradient(rect.gameObject(), rgb(255, 255, 255, 0.0f),
-                            rgb(255, 255, 255, 0.07f), 6.0f));
+        decoration(
+            gradient(rect.gameObject(), rgb(255, 255, 255, 0.0f), rgb(255, 255, 255, 0.07f), 6.0f));
     }
     for (int i = 0; i + 1 < kWhiteKeys; ++i) {
         if (!kBlackAfter[i % 7]) continue;
@@ -213,8 +213,7 @@ float SongMenuPanel::cellSize(engine::RecyclingListView& /*list*/, int /*row*/) 
     return kRowHeight;
 }
 
-GameObject* SongMenuPanel::cellView(engine::RecyclingListView& list, int row,
-                                    GameObject* reused) {
+GameObject* SongMenuPanel::cellView(engine::RecyclingListView& list, int row, GameObject* reused) {
     SongCellView* cell = reused ? reused->getComponent<SongCellView>() : nullptr;
     if (!cell) {
         // Made under the content at once, so its texts fit the row's width from the start.
@@ -224,6 +223,7 @@ GameObject* SongMenuPanel::cellView(engine::RecyclingListView& list, int row,
             if (self) self->play(songId);
         };
     }
+    cell->setTextMetrics(metrics_);
     const Song& song = songs_[static_cast<std::size_t>(row)];
     cell->updateInfo(song, *hub_, row + 1);
     return &cell->gameObject();

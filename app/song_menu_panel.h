@@ -18,6 +18,7 @@ namespace engine {
 class GameObject;
 class RecyclingListView;
 class Text;
+class TextMetrics;
 }  // namespace engine
 
 namespace tonkerel {
@@ -39,6 +40,8 @@ public:
     // Reads the catalogue and every song's progress again and redraws the rows in sight,
     // keeping the scroll position.
     void refresh();
+    // How the rows measure their titles to fit; null for the fixed estimate.
+    void setTextMetrics(const engine::TextMetrics* metrics) { metrics_ = metrics; }
 
     const std::vector<Song>& songs() const { return songs_; }
     engine::RecyclingListView* list() const { return list_; }
@@ -60,6 +63,7 @@ private:
     GameDataManager* hub_ = nullptr;
     engine::RecyclingListView* list_ = nullptr;
     engine::Text* subtitle_ = nullptr;
+    const engine::TextMetrics* metrics_ = nullptr;
     std::vector<Song> songs_;
     bool refreshPending_ = false;
 };

@@ -12,9 +12,12 @@ namespace {
 
 const char* showResultName(ShowResult result) {
     switch (result) {
-        case ShowResult::Finished: return "finished";
-        case ShowResult::Skipped: return "skipped";
-        case ShowResult::Failed: return "failed";
+        case ShowResult::Finished:
+            return "finished";
+        case ShowResult::Skipped:
+            return "skipped";
+        case ShowResult::Failed:
+            return "failed";
     }
     return "failed";
 }
@@ -248,11 +251,15 @@ void AdsManager::ShowRewardedAd(std::function<void()> onSuccess, std::function<v
 
 void AdsManager::onEngineRewardedResult(std::uint64_t requestId, ShowResult result) {
     switch (result) {
-        case ShowResult::Finished: engine::Log::info("The ad was successfully shown."); break;
+        case ShowResult::Finished:
+            engine::Log::info("The ad was successfully shown.");
+            break;
         case ShowResult::Skipped:
             engine::Log::info("The ad was skipped before reaching the end.");
             break;
-        case ShowResult::Failed: engine::Log::error("The ad failed to be shown."); break;
+        case ShowResult::Failed:
+            engine::Log::error("The ad failed to be shown.");
+            break;
     }
     report("rewarded", "engine", showResultName(result));
     // A result for a request that has already ended (Reward() from outside) changes nothing.
@@ -264,8 +271,8 @@ void AdsManager::onEngineRewardedResult(std::uint64_t requestId, ShowResult resu
 void AdsManager::onSdkRewardedClosed() {
     // The pending request is taken before the reload, so a reload that fails at once cannot
     // reach it.
-    PendingReward closing = pending_.network == Network::Sdk ? std::exchange(pending_, {})
-                                                            : PendingReward{};
+    PendingReward closing =
+        pending_.network == Network::Sdk ? std::exchange(pending_, {}) : PendingReward{};
     const bool earned = rewardEarned_;
     loadRewardedVideo();
     engine::Log::info("Done reward video. Try load again");

@@ -9,15 +9,16 @@
 
 namespace tonkerel {
 
-engine::GameObject& HouseAdLook::canvas(engine::Scene& scene, const char* name, int sortOrder) {
-    engine::GameObject& object = scene.createObject(name);
+void HouseAdLook::makeCanvas(engine::GameObject& object, int sortOrder) {
     engine::RectTransform::ensure(object);
-    auto* scaler = object.addComponent<engine::CanvasScaler>();
+    auto* scaler = object.getComponent<engine::CanvasScaler>();
+    if (!scaler) scaler = object.addComponent<engine::CanvasScaler>();
     scaler->referenceResolution = kReference;
     // Half width, half height: the card keeps its shape on wider and taller phones alike.
     scaler->matchWidthOrHeight = 0.5f;
-    object.addComponent<engine::Canvas>()->sortOrder = sortOrder;
-    return object;
+    auto* canvas = object.getComponent<engine::Canvas>();
+    if (!canvas) canvas = object.addComponent<engine::Canvas>();
+    canvas->sortOrder = sortOrder;
 }
 
 engine::GameObject& HouseAdLook::place(engine::GameObject& parent, const char* name,
@@ -42,10 +43,9 @@ engine::UiImage& HouseAdLook::panel(engine::GameObject& parent, const char* name
     return *image;
 }
 
-engine::Text& HouseAdLook::label(engine::GameObject& parent, const char* name,
-                                 engine::Vec2 anchor, engine::Vec2 at, engine::Vec2 size,
-                                 float fontSize, engine::Color color, const char* text,
-                                 bool shadow) {
+engine::Text& HouseAdLook::label(engine::GameObject& parent, const char* name, engine::Vec2 anchor,
+                                 engine::Vec2 at, engine::Vec2 size, float fontSize,
+                                 engine::Color color, const char* text, bool shadow) {
     if (shadow) {
         const float drop = fontSize * 0.05f;
         label(parent, "Shadow", anchor, {at.x + drop, at.y - drop}, size, fontSize,

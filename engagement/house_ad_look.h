@@ -8,7 +8,6 @@
 
 namespace engine {
 class GameObject;
-class Scene;
 class Text;
 class UiImage;
 }  // namespace engine
@@ -25,19 +24,20 @@ struct HouseAdLook {
     static constexpr engine::Color kOrange{1.0f, 0.55f, 0.22f, 1.0f};
     static constexpr engine::Color kShade{0.0f, 0.0f, 0.0f, 0.38f};
 
-    // A canvas object (scaled from the reference) stacked at `sortOrder`.
-    static engine::GameObject& canvas(engine::Scene& scene, const char* name, int sortOrder);
+    // Makes the object a canvas of its own, scaled from the reference and stacked at
+    // `sortOrder`.
+    static void makeCanvas(engine::GameObject& object, int sortOrder);
     // A rectangle anchored at `anchor` of its parent (0..1), its centre `at` canvas units from
     // there, `size` big.
     static engine::GameObject& place(engine::GameObject& parent, const char* name,
                                      engine::Vec2 anchor, engine::Vec2 at, engine::Vec2 size);
     // A rounded rectangle; a gradient when `bottom` differs from `top`.
-    static engine::UiImage& panel(engine::GameObject& parent, const char* name,
-                                  engine::Vec2 anchor, engine::Vec2 at, engine::Vec2 size,
-                                  float radius, engine::Color top, engine::Color bottom);
-    static engine::UiImage& panel(engine::GameObject& parent, const char* name,
-                                  engine::Vec2 anchor, engine::Vec2 at, engine::Vec2 size,
-                                  float radius, engine::Color color) {
+    static engine::UiImage& panel(engine::GameObject& parent, const char* name, engine::Vec2 anchor,
+                                  engine::Vec2 at, engine::Vec2 size, float radius,
+                                  engine::Color top, engine::Color bottom);
+    static engine::UiImage& panel(engine::GameObject& parent, const char* name, engine::Vec2 anchor,
+                                  engine::Vec2 at, engine::Vec2 size, float radius,
+                                  engine::Color color) {
         return panel(parent, name, anchor, at, size, radius, color, color);
     }
     // A label; with `shadow`, a dark copy sits a little below and to the right of it.

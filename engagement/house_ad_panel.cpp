@@ -10,7 +10,6 @@
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
@@ -64,15 +63,7 @@ void HouseAdPanel::awake() {
 
 void HouseAdPanel::build() {
     engine::GameObject& root = gameObject();
-    engine::RectTransform::ensure(root);
-    if (!root.getComponent<engine::CanvasScaler>()) {
-        auto* scaler = root.addComponent<engine::CanvasScaler>();
-        scaler->referenceResolution = HouseAdLook::kReference;
-        scaler->matchWidthOrHeight = 0.5f;
-    }
-    engine::Canvas* canvas = root.getComponent<engine::Canvas>();
-    if (!canvas) canvas = root.addComponent<engine::Canvas>();
-    canvas->sortOrder = kSortOrder;
+    HouseAdLook::makeCanvas(root, kSortOrder);
 
     content_ = &scene().createObject("Content", &root);
     engine::RectTransform::ensure(*content_).stretchToFill();
@@ -84,12 +75,12 @@ void HouseAdPanel::build() {
 
     HouseAdLook::panel(*content_, "GlowCool", kCentre, {-330.0f, 560.0f}, {760.0f, 760.0f}, 380.0f,
                        withAlpha(kBase, 0.14f));
-    HouseAdLook::panel(*content_, "GlowWarm", kCentre, {360.0f, -640.0f}, {640.0f, 640.0f},
-                       320.0f, {1.0f, 0.40f, 0.70f, 0.12f});
+    HouseAdLook::panel(*content_, "GlowWarm", kCentre, {360.0f, -640.0f}, {640.0f, 640.0f}, 320.0f,
+                       {1.0f, 0.40f, 0.70f, 0.12f});
     buildCard(*content_);
     buildTopBar(*content_);
-    hint_ = &HouseAdLook::label(*content_, "Hint", kBottom, {0.0f, 150.0f}, {1000.0f, 60.0f},
-                                38.0f, withAlpha(HouseAdLook::kWhite, 0.8f), "");
+    hint_ = &HouseAdLook::label(*content_, "Hint", kBottom, {0.0f, 150.0f}, {1000.0f, 60.0f}, 38.0f,
+                                withAlpha(HouseAdLook::kWhite, 0.8f), "");
     content_->setActive(false);
 }
 
@@ -118,9 +109,9 @@ void HouseAdPanel::buildCard(engine::GameObject& parent) {
                        withAlpha(white, 0.6f), "\u266A");
     buildKeyboard(card);
 
-    engine::UiImage& cta = HouseAdLook::panel(card, "PlayDaily", kCentre, {0.0f, -450.0f},
-                                              {580.0f, 124.0f}, 62.0f, HouseAdLook::kGold,
-                                              HouseAdLook::kOrange);
+    engine::UiImage& cta =
+        HouseAdLook::panel(card, "PlayDaily", kCentre, {0.0f, -450.0f}, {580.0f, 124.0f}, 62.0f,
+                           HouseAdLook::kGold, HouseAdLook::kOrange);
     cta.outlineColor = withAlpha(white, 0.7f);
     cta.outlineThickness = 3.0f;
     HouseAdLook::label(cta.gameObject(), "Label", kCentre, {0.0f, 0.0f}, {580.0f, 124.0f}, 54.0f,
@@ -143,10 +134,9 @@ void HouseAdPanel::buildKeyboard(engine::GameObject& card) {
     plateImage.outlineThickness = 4.0f;
     engine::GameObject& plate = plateImage.gameObject();
     for (int i = 0; i < static_cast<int>(whiteKeys_.size()); ++i) {
-        whiteKeys_[static_cast<std::size_t>(i)] =
-            &HouseAdLook::panel(plate, "WhiteKey", kCentre, {keyX(i), 0.0f},
-                                {kKeyWidth, kKeyHeight}, 18.0f, HouseAdLook::kWhite,
-                                {0.84f, 0.88f, 0.96f, 1.0f});
+        whiteKeys_[static_cast<std::size_t>(i)] = &HouseAdLook::panel(
+            plate, "WhiteKey", kCentre, {keyX(i), 0.0f}, {kKeyWidth, kKeyHeight}, 18.0f,
+            HouseAdLook::kWhite, {0.84f, 0.88f, 0.96f, 1.0f});
     }
     const float blackY = (kKeyHeight - kBlackKey.y) * 0.5f;
     for (int after : kBlackKeyAfter) {
@@ -162,9 +152,8 @@ void HouseAdPanel::buildTopBar(engine::GameObject& parent) {
     HouseAdLook::label(tag.gameObject(), "Label", kCentre, {0.0f, 0.0f}, {104.0f, 60.0f}, 36.0f,
                        HouseAdLook::kInk, "Ad");
 
-    engine::UiImage& pill = HouseAdLook::panel(parent, "CountdownPill", kTopLeft,
-                                               {370.0f, -90.0f}, {380.0f, 76.0f}, 38.0f,
-                                               HouseAdLook::kShade);
+    engine::UiImage& pill = HouseAdLook::panel(parent, "CountdownPill", kTopLeft, {370.0f, -90.0f},
+                                               {380.0f, 76.0f}, 38.0f, HouseAdLook::kShade);
     countdown_ = &HouseAdLook::label(pill.gameObject(), "Countdown", kCentre, {0.0f, 0.0f},
                                      {380.0f, 76.0f}, 38.0f, HouseAdLook::kWhite, "");
 
@@ -172,8 +161,8 @@ void HouseAdPanel::buildTopBar(engine::GameObject& parent) {
                                                  {100.0f, 100.0f}, 50.0f, HouseAdLook::kShade);
     circle.outlineColor = withAlpha(HouseAdLook::kWhite, 0.6f);
     circle.outlineThickness = 3.0f;
-    HouseAdLook::label(circle.gameObject(), "Cross", kCentre, {0.0f, 2.0f}, {100.0f, 100.0f},
-                       50.0f, HouseAdLook::kWhite, "\u2715");
+    HouseAdLook::label(circle.gameObject(), "Cross", kCentre, {0.0f, 2.0f}, {100.0f, 100.0f}, 50.0f,
+                       HouseAdLook::kWhite, "\u2715");
     closeButton_ = circle.gameObject().addComponent<engine::Button>();
     closeButton_->setTargetGraphic(&circle);
     closeButton_->onClick.addListener([this] { close(); });

@@ -27,8 +27,7 @@ bool HouseAdService::isReady(const std::string& placement) const {
            behaviour_ != HouseAdBehaviour::NoFill;
 }
 
-void HouseAdService::show(const std::string& placement,
-                          std::function<void(ShowResult)> onResult) {
+void HouseAdService::show(const std::string& placement, std::function<void(ShowResult)> onResult) {
     const auto report = [&onResult](ShowResult result) {
         if (onResult) onResult(result);
     };

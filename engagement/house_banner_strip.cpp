@@ -29,8 +29,8 @@ HouseBannerStrip::~HouseBannerStrip() {
 }
 
 void HouseBannerStrip::build(BannerPosition position) {
-    engine::GameObject& canvas =
-        HouseAdLook::canvas(*context_->scene, "HouseBanner", kSortOrder);
+    engine::GameObject& canvas = context_->scene->createObject("HouseBanner");
+    HouseAdLook::makeCanvas(canvas, kSortOrder);
     canvas_ = &canvas;
     const bool top = position == BannerPosition::Top;
     engine::GameObject& strip = context_->scene->createObject("Strip", &canvas);
@@ -64,8 +64,8 @@ void HouseBannerStrip::build(BannerPosition position) {
     text.align = engine::TextAlign::Left;
     engine::UiImage& tag = HouseAdLook::panel(strip, "AdTag", {1.0f, 0.5f}, {-64.0f, 0.0f},
                                               {72.0f, 42.0f}, 10.0f, HouseAdLook::kGold);
-    HouseAdLook::label(tag.gameObject(), "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, {72.0f, 42.0f},
-                       28.0f, HouseAdLook::kInk, "Ad");
+    HouseAdLook::label(tag.gameObject(), "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, {72.0f, 42.0f}, 28.0f,
+                       HouseAdLook::kInk, "Ad");
 }
 
 void HouseBannerStrip::load(const AdRequest& /*request*/) {

@@ -18,9 +18,9 @@ void HouseRewardedVideo::load(const std::string& unitId, const AdRequest& /*requ
 }
 
 void HouseRewardedVideo::finishLoad(const std::string& unitId) {
-    const char* failure = !context_->initialised                         ? "Not initialised"
+    const char* failure = !context_->initialised                            ? "Not initialised"
                           : context_->behaviour == HouseAdBehaviour::NoFill ? "No fill"
-                                                                           : nullptr;
+                                                                            : nullptr;
     if (!failure) {
         loaded_ = true;
         return;
@@ -39,8 +39,8 @@ void HouseRewardedVideo::show() {
     const bool plays = context_->behaviour != HouseAdBehaviour::Fail && panel &&
                        panel->show(
                            HouseAdKind::Rewarded,
-                           [this](HouseAdEnd how) { ended(how == HouseAdEnd::WatchedToEnd); },
-                           this, context_->behaviour == HouseAdBehaviour::Skip);
+                           [this](HouseAdEnd how) { ended(how == HouseAdEnd::WatchedToEnd); }, this,
+                           context_->behaviour == HouseAdBehaviour::Skip);
     if (!plays) {
         // A video that cannot play still closes, a moment later, as a real one would.
         engine::Log::warning("House rewarded video: the ad would not play");

@@ -51,7 +51,8 @@ void CountUpText::update() {
 
 void CountUpText::advance() {
     const double step = step_;
-    const bool onTheWay = (step_ > 0 && current_ < target_ - step) || (step_ < 0 && current_ > target_ - step);
+    const bool onTheWay =
+        (step_ > 0 && current_ < target_ - step) || (step_ < 0 && current_ > target_ - step);
     if (onTheWay) {
         current_ += step;
         show();
@@ -73,7 +74,8 @@ void CountUpText::show() {
         text_ += TextFormat::ThousandsText(current_);
     } else {
         char digits[32];
-        const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, current_);
+        const std::to_chars_result written =
+            std::to_chars(digits, digits + sizeof digits, current_);
         text_.append(digits, written.ptr);
     }
     text_ += suffix_;

@@ -167,7 +167,8 @@ void GameResultController::startRankText() {
 
 void GameResultController::stopStars() {
     engine::TweenManager& tweens = engine().tweens();
-    for (engine::GameObject* image : parts_.starImages) tweens.stopAll(image);
+    for (engine::GameObject* image : parts_.starImages)
+        tweens.stopAll(image);
 }
 
 void GameResultController::revealStars() {
@@ -177,7 +178,8 @@ void GameResultController::revealStars() {
         setActive(parts_.starImages[index], false);
         setActive(parts_.starPlaceholders[index], stars >= k);
         if (stars < k || !parts_.starImages[index]) continue;
-        engine().tweens()
+        engine()
+            .tweens()
             .delayedCall(parts_.starImages[index], kStarInterval * static_cast<float>(k),
                          [this, k] { popStar(k); })
             .realTime();
@@ -189,7 +191,8 @@ void GameResultController::popStar(int k) {
     engine::GameObject* image = parts_.starImages[index];
     image->setActive(true);
     image->transform().setLocalScale({0.0f, 0.0f, 0.0f});
-    engine().tweens()
+    engine()
+        .tweens()
         .value(image, engine::Vec3{0.0f, 0.0f, 0.0f}, starFullScale_[index], kStarPopSeconds)
         .ease(engine::Ease::OutBack)
         .realTime()

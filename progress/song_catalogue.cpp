@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/preferences.h"
 #include "progress/file_manager.h"
 #include "progress/game_data_manager.h"
 #include "progress/progress_store.h"
@@ -160,6 +161,8 @@ bool SongCatalogue::hasSongData(const std::string& songId) const {
 
 void SongCatalogue::initSongStatus() {
     if (hub_.isSetupStatusListSong(kSetupVersion)) return;
+    // One transaction for the walk over every song: the set-up lands whole or not at all.
+    engine::Preferences::Batch batch(hub_.engine().preferences());
     // Marked first, so a set-up that fails half-way is not run again on every launch.
     hub_.setupStatusListSong(kSetupVersion);
     if (!songData_) {

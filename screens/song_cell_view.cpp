@@ -1,6 +1,5 @@
 #include "screens/song_cell_view.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -93,7 +92,8 @@ engine::UiImage& shape(GameObject& object, Color top, Color bottom, float radius
 }
 
 engine::Text& label(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size,
-                    float fontSize, Color color, engine::TextAlign align = engine::TextAlign::Center) {
+                    float fontSize, Color color,
+                    engine::TextAlign align = engine::TextAlign::Center) {
     engine::Text* text = place(parent, name, anchor, at, size).addComponent<engine::Text>();
     text->fontSize = fontSize;
     text->color = color;
@@ -165,6 +165,77 @@ engine::Button& faceButton(GameObject& object, Color top, Color bottom, float ra
     return *button;
 }
 
+// The number disc of the unlocked look and the padlock of the locked one, in the same spot.
+void buildBadges(GameObject& card, SongCellView::Parts& parts) {
+    const Vec2 at{kEdge + kBadgeSize * 0.5f, 0.0f};
+    const Vec2 size{kBadgeSize, kBadgeSize};
+    parts.numberBadge = &place(card, "NumberBadge", {0.0f, 0.5f}, at, size);
+    engine::UiImage& disc = shape(*parts.numberBadge, kCyan, kCyanDeep, kBadgeSize * 0.5f);
+    disc.outlineColor = rgb(255, 255, 255, 0.55f);
+    disc.outlineThickness = 2.0f;
+    parts.number =
+        &label(*parts.numberBadge, "Number", {0.5f, 0.5f}, {0.0f, 0.0f}, size, 30.0f, kInk);
+
+    parts.lockBadge = &place(card, "LockBadge", {0.0f, 0.5f}, at, size);
+    engine::UiImage& lockDisc =
+        shape(*parts.lockBadge, rgb(30, 32, 54), rgb(20, 22, 38), kBadgeSize * 0.5f);
+    lockDisc.outlineColor = rgb(255, 255, 255, 0.14f);
+    lockDisc.outlineThickness = 2.0f;
+    drawLock(*parts.lockBadge);
+}
+
+// Title over singer, and the stars with the best score under them.
+void buildTexts(GameObject& card, SongCellView::Parts& parts) {
+    parts.title = &rowText(card, "Title", kTitleY, 42.0f, kTitleFont);
+    parts.singer = &rowText(card, "Singer", kSingerY, 30.0f, kSingerFont);
+    for (int i = 0; i < SongCellView::kStarCount; ++i) {
+        static const char* names[SongCellView::kStarCount] = {"Star1", "Star2", "Star3"};
+        const Vec2 at{kTextLeft + kStarStep * (static_cast<float>(i) + 0.5f) - 2.0f, kStarsY};
+        engine::Text& star =
+            label(card, names[i], {0.0f, 0.5f}, at, {kStarStep, kStarStep}, 28.0f, kStarDim);
+        star.setText("\u2605");
+        parts.stars[static_cast<std::size_t>(i)] = &star;
+    }
+    const float scoreLeft = kTextLeft + kStarStep * SongCellView::kStarCount + 10.0f;
+    parts.bestScore = &label(card, "BestScore", {0.0f, 0.5f}, {scoreLeft, kStarsY}, {240.0f, 30.0f},
+                             21.0f, kLooks[1].score, engine::TextAlign::Left);
+    engine::RectTransform::of(parts.bestScore->gameObject())->pivot = {0.0f, 0.5f};
+}
+
+// On the right: the play control or the ad button, with the favourite mark beside them (the
+// cell places the mark once it knows which control shows).
+void buildControls(GameObject& card, SongCellView::Parts& parts) {
+    GameObject& play = place(card, "ButtonPlay", {1.0f, 0.5f}, {-kEdge - kPlaySize * 0.5f, 0.0f},
+                             {kPlaySize, kPlaySize});
+    parts.play = &faceButton(play, kCyan, kCyanDeep, kPlaySize * 0.5f);
+    // Nudged right: the triangle's weight sits left of its box.
+    label(play, "Glyph", {0.5f, 0.5f}, {4.0f, 1.0f}, {kPlaySize, kPlaySize}, 38.0f, kInk)
+        .setText("\u25B6");
+
+    GameObject& ad = place(card, "ButtonWatchAd", {1.0f, 0.5f},
+                           {-kEdge - kAdButtonSize.x * 0.5f, 0.0f}, kAdButtonSize);
+    parts.watchAd = &faceButton(ad, kGold, kGoldDeep, kAdButtonSize.y * 0.5f);
+    GameObject& adIcon = place(ad, "AdIcon", {0.0f, 0.5f}, {32.0f, 0.0f}, {38.0f, 38.0f});
+    shape(adIcon, kInk, kInk, 19.0f);
+    label(adIcon, "Glyph", {0.5f, 0.5f}, {2.0f, 0.0f}, {38.0f, 38.0f}, 18.0f, kGold)
+        .setText("\u25B6");
+    parts.adCounter =
+        &label(ad, "AdCounter", {0.5f, 0.5f}, {20.0f, 0.0f}, {80.0f, 50.0f}, 30.0f, kInk);
+
+    const Vec2 heartSize{kHeartSize, kHeartSize};
+    GameObject& heart = place(card, "ToggleFavourite", {1.0f, 0.5f}, {0.0f, 0.0f}, heartSize);
+    engine::Text& hollow = *heart.addComponent<engine::Text>();
+    hollow.setText("\u2661");
+    hollow.fontSize = 42.0f;
+    hollow.color = rgb(255, 255, 255, 0.45f);
+    hollow.raycastTarget = true;
+    engine::Text& filled =
+        label(heart, "Mark", {0.5f, 0.5f}, {0.0f, 0.0f}, heartSize, 42.0f, rgb(255, 96, 146));
+    filled.setText("\u2665");
+    parts.favourite = heart.addComponent<engine::Toggle>();
+    parts.favourite->setCheckmark(&filled);
+}
+
 }  // namespace
 
 SongCellView::Progress SongCellView::readProgress(const GameDataManager& hub, const Song& song) {
@@ -181,77 +252,17 @@ SongCellView::Progress SongCellView::readProgress(const GameDataManager& hub, co
 SongCellView& SongCellView::build(GameObject& parent, const std::string& name) {
     GameObject& root = parent.scene().createObject(name, &parent);
     engine::RectTransform::ensure(root).stretchToFill();
-    Parts parts;
-
     GameObject& card = parent.scene().createObject("Card", &root);
     engine::RectTransform& cardRect = engine::RectTransform::ensure(card);
     cardRect.stretchToFill();
     cardRect.sizeDelta = {-2.0f * kCardInsetX, -2.0f * kCardInsetY};
+
+    Parts parts;
     parts.card = &shape(card, kLooks[1].cardTop, kLooks[1].cardBottom, kCardRadius);
     parts.card->outlineThickness = 2.0f;
-
-    const Vec2 badgeAt{kEdge + kBadgeSize * 0.5f, 0.0f};
-    const Vec2 badgeSize{kBadgeSize, kBadgeSize};
-    parts.numberBadge = &place(card, "NumberBadge", {0.0f, 0.5f}, badgeAt, badgeSize);
-    parts.numberDisc = &shape(*parts.numberBadge, kCyan, kCyanDeep, kBadgeSize * 0.5f);
-    parts.numberDisc->outlineColor = rgb(255, 255, 255, 0.55f);
-    parts.numberDisc->outlineThickness = 2.0f;
-    parts.number = &label(*parts.numberBadge, "Number", {0.5f, 0.5f}, {0.0f, 0.0f}, badgeSize,
-                          30.0f, kInk);
-
-    parts.lockBadge = &place(card, "LockBadge", {0.0f, 0.5f}, badgeAt, badgeSize);
-    engine::UiImage& lockDisc =
-        shape(*parts.lockBadge, rgb(30, 32, 54), rgb(20, 22, 38), kBadgeSize * 0.5f);
-    lockDisc.outlineColor = rgb(255, 255, 255, 0.14f);
-    lockDisc.outlineThickness = 2.0f;
-    drawLock(*parts.lockBadge);
-
-    parts.title = &rowText(card, "Title", kTitleY, 42.0f, kTitleFont);
-    parts.singer = &rowText(card, "Singer", kSingerY, 30.0f, kSingerFont);
-    for (int i = 0; i < kStarCount; ++i) {
-        static const char* names[kStarCount] = {"Star1", "Star2", "Star3"};
-        const Vec2 at{kTextLeft + kStarStep * (static_cast<float>(i) + 0.5f) - 2.0f, kStarsY};
-        engine::Text& star = label(card, names[i], {0.0f, 0.5f}, at, {kStarStep, kStarStep},
-                                   28.0f, kStarDim);
-        star.setText("\u2605");
-        parts.stars[static_cast<std::size_t>(i)] = &star;
-    }
-    const float scoreLeft = kTextLeft + kStarStep * kStarCount + 10.0f;
-    parts.bestScore = &label(card, "BestScore", {0.0f, 0.5f}, {scoreLeft, kStarsY},
-                             {240.0f, 30.0f}, 21.0f, kLooks[1].score, engine::TextAlign::Left);
-    engine::RectTransform::of(parts.bestScore->gameObject())->pivot = {0.0f, 0.5f};
-
-    GameObject& play = place(card, "ButtonPlay", {1.0f, 0.5f}, {-kEdge - kPlaySize * 0.5f, 0.0f},
-                             {kPlaySize, kPlaySize});
-    parts.play = &faceButton(play, kCyan, kCyanDeep, kPlaySize * 0.5f);
-    // Nudged right: the triangle's weight sits left of its box.
-    label(play, "Glyph", {0.5f, 0.5f}, {4.0f, 1.0f}, {kPlaySize, kPlaySize}, 38.0f, kInk)
-        .setText("\u25B6");
-
-    GameObject& ad = place(card, "ButtonWatchAd", {1.0f, 0.5f},
-                           {-kEdge - kAdButtonSize.x * 0.5f, 0.0f}, kAdButtonSize);
-    parts.watchAd = &faceButton(ad, kGold, kGoldDeep, kAdButtonSize.y * 0.5f);
-    GameObject& adIcon = place(ad, "AdIcon", {0.0f, 0.5f}, {32.0f, 0.0f}, {38.0f, 38.0f});
-    shape(adIcon, kInk, kInk, 19.0f);
-    label(adIcon, "Glyph", {0.5f, 0.5f}, {2.0f, 0.0f}, {38.0f, 38.0f}, 18.0f, kGold)
-        .setText("\u25B6");
-    parts.adCounter = &label(ad, "AdCounter", {0.5f, 0.5f}, {20.0f, 0.0f}, {80.0f, 50.0f}, 30.0f,
-                             kInk);
-
-    GameObject& heart = place(card, "ToggleFavourite", {1.0f, 0.5f}, {0.0f, 0.0f},
-                              {kHeartSize, kHeartSize});
-    engine::Text& hollow = *heart.addComponent<engine::Text>();
-    hollow.setText("\u2661");
-    hollow.fontSize = 42.0f;
-    hollow.color = rgb(255, 255, 255, 0.45f);
-    hollow.raycastTarget = true;
-    engine::Text& filled =
-        label(heart, "Mark", {0.5f, 0.5f}, {0.0f, 0.0f}, {kHeartSize, kHeartSize}, 42.0f,
-              rgb(255, 96, 146));
-    filled.setText("\u2665");
-    parts.favourite = heart.addComponent<engine::Toggle>();
-    parts.favourite->setCheckmark(&filled);
-
+    buildBadges(card, parts);
+    buildTexts(card, parts);
+    buildControls(card, parts);
     SongCellView& cell = *root.addComponent<SongCellView>();
     cell.setParts(parts);
     return cell;
@@ -367,8 +378,8 @@ void SongCellView::fitTexts() {
     static const engine::ApproxTextMetrics approx;
     const engine::TextMetrics& metrics = metrics_ ? *metrics_ : approx;
     fittedWidth_ = textWidth();
-    for (auto [text, full] : {std::pair{parts_.title, &fullTitle_},
-                              std::pair{parts_.singer, &fullSinger_}}) {
+    for (auto [text, full] :
+         {std::pair{parts_.title, &fullTitle_}, std::pair{parts_.singer, &fullSinger_}}) {
         if (text) text->setText(fitted(*full, text->fontSize, fittedWidth_, metrics));
     }
 }

@@ -48,15 +48,14 @@ public:
     struct Parts {
         engine::UiImage* card = nullptr;
         engine::GameObject* numberBadge = nullptr;  // the unlocked badge
-        engine::UiImage* numberDisc = nullptr;
         engine::Text* number = nullptr;
         engine::GameObject* lockBadge = nullptr;
         engine::Text* title = nullptr;
         engine::Text* singer = nullptr;
         std::array<engine::Text*, kStarCount> stars{};
         engine::Text* bestScore = nullptr;
-        engine::Button* play = nullptr;           // the unlocked button group
-        engine::Button* watchAd = nullptr;        // the locked button group
+        engine::Button* play = nullptr;     // the unlocked button group
+        engine::Button* watchAd = nullptr;  // the locked button group
         engine::Text* adCounter = nullptr;
         engine::Toggle* favourite = nullptr;
     };

@@ -313,4 +313,22 @@ void Preferences::logError(const std::string& what) const {
                " failed: " + sqlite3_errmsg(db_));
 }
 
+Preferences::Batch::Batch(Preferences& preferences) : preferences_(preferences) { preferences_.beginBatch(); }
+
+Preferences::Batch::~Batch() { preferences_.endBatch(); }
+
+void Preferences::beginBatch() {
+    if (batchDepth_++ > 0) return;
+    if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) logError("start a batch");
+}
+
+void Preferences::endBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    if (sqlite3_get_autocommit(db_)) return;  // the batch never started
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        logError("commit a batch");
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
 }  // namespace engine

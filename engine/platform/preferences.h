@@ -39,6 +39,20 @@ class Preferences {
     bool deleteKey(const std::string& key);
     bool deleteAll();
 
+    // Many reads and writes as one transaction, for a walk over every song at start-up: one
+    // file lock instead of one per read. The writes inside are committed together when the
+    // outermost batch ends, so a kill before that loses all of them and nothing else.
+    class Batch {
+      public:
+        explicit Batch(Preferences& preferences);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        Preferences& preferences_;
+    };
+
   private:
     enum class ValueType { Int = 0, Float = 1, Text = 2 };
     struct Statements;
@@ -50,10 +64,13 @@ class Preferences {
     bool storeValue(const std::string& key, ValueType type);
     bool runWrite(sqlite3_stmt* statement, const std::string& what);
     void logError(const std::string& what) const;
+    void beginBatch();
+    void endBatch();
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> statements_;
+    int batchDepth_ = 0;
 };
 
 }  // namespace engine

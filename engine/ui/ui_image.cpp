@@ -55,7 +55,8 @@ void UiImage::drawRadial(DrawList& list, const RectF& rect) const {
         const Vec2 at{centre.x + ring * std::sin(angle), centre.y - ring * std::cos(angle)};
         // The draw list cannot cut a circle: a tick shows while its middle is in the mask.
         if (!clip().contains(at)) continue;
-        const Color shade = gradient ? lerp(color, gradientBottom, (at.y - rect.y) / rect.h) : color;
+        const Color shade =
+            gradient ? lerp(color, gradientBottom, (at.y - rect.y) / rect.h) : color;
         list.circle(at, tick, tinted(shade));
     }
 }

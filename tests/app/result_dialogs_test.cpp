@@ -69,7 +69,8 @@ public:
     // A finger down and up on the middle of a laid-out object, as the player would.
     void tapOn(engine::GameObject& target) {
         const engine::RectF rect = engine::RectTransform::of(target)->rectInCanvas();
-        const engine::Vec2 at = engine::Vec2{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f} * scale();
+        const engine::Vec2 at =
+            engine::Vec2{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f} * scale();
         engine::Input& input = f.test.engine().input();
         input.pressTouch(5, at, f.test.engine().time().time());
         f.frame();
@@ -98,7 +99,8 @@ TEST(ResultDialogs, WatchingTheAdClosesTheOfferAndRevivesThePlay) {
     EXPECT_FALSE(p.f.field.parts.startButton->activeSelf());
     p.tapOn(p.control(p.dialogs.revivalPanel, "ButtonRevive"));
     EXPECT_EQ(p.adsShown, 1);
-    EXPECT_FALSE(p.dialogs.controller->isShowRevivalDialog()) << "the button closes what revival leaves open";
+    EXPECT_FALSE(p.dialogs.controller->isShowRevivalDialog())
+        << "the button closes what revival leaves open";
     EXPECT_FALSE(p.dialogs.controller->isShowGameResult());
     EXPECT_EQ(p.f.field.hub->revivalCount, 1);
     EXPECT_TRUE(p.f.field.parts.startButton->activeSelf());
@@ -146,7 +148,8 @@ TEST(ResultDialogs, TheBackdropTakesEveryTouchOffTheGame) {
     engine::EventSystem* events = engine::EventSystem::current();
     ASSERT_NE(events, nullptr);
     // Beside the card, over the board and where the start control sits.
-    for (engine::Vec2 at : {engine::Vec2{20.0f, 20.0f}, engine::Vec2{620.0f, 1100.0f}, engine::Vec2{320.0f, 300.0f}}) {
+    for (engine::Vec2 at : {engine::Vec2{20.0f, 20.0f}, engine::Vec2{620.0f, 1100.0f},
+                            engine::Vec2{320.0f, 300.0f}}) {
         const engine::UiHit hit = events->raycast(at * p.scale());
         ASSERT_NE(hit.graphic, nullptr);
         EXPECT_TRUE(isUnder(hit.graphic->gameObject(), p.dialogs.revivalPanel));

@@ -35,9 +35,7 @@ public:
     std::function<void(ShowResult)> onResult;
 
     bool isInitialized() const override { return initialized; }
-    bool isReady(const std::string& placement) const override {
-        return ready.count(placement) > 0;
-    }
+    bool isReady(const std::string& placement) const override { return ready.count(placement) > 0; }
     void show(const std::string& placement, std::function<void(ShowResult)> callback) override {
         shown.push_back(placement);
         onResult = std::move(callback);
@@ -201,7 +199,8 @@ TEST(AdsManagerGate, NeedsThirtyRealSecondsAndMoreThanFivePlays) {
     rig.test.frame(29.5f);
     rig.manager->showAds();
     EXPECT_EQ(rig.interstitialsShown(), 1) << "29.5 s after the last accepted call";
-    EXPECT_DOUBLE_EQ(rig.manager->lastInterstitialTime(), accepted) << "a refused call sets nothing";
+    EXPECT_DOUBLE_EQ(rig.manager->lastInterstitialTime(), accepted)
+        << "a refused call sets nothing";
     rig.test.frame(1.0f);
     rig.manager->showAds();
     EXPECT_EQ(rig.interstitialsShown(), 2) << "30.5 s after it";
@@ -218,19 +217,20 @@ TEST(AdsManagerMediation, RemoteSettingsPickTheFirstNetwork) {
         {"no configuration", std::nullopt, "sdk", false},
         {"no keys", nlohmann::json::object(), "sdk", false},
         {"engine first", nlohmann::json{{"show_unity_first", true}}, "engine", false},
-        {"rate 0", nlohmann::json{{"show_unity_first", true}, {"show_ads_by_rate", true},
-                                  {"unity_show_rate", 0}},
+        {"rate 0",
+         nlohmann::json{
+             {"show_unity_first", true}, {"show_ads_by_rate", true}, {"unity_show_rate", 0}},
          "sdk", true},
-        {"rate 100", nlohmann::json{{"show_ads_by_rate", true}, {"unity_show_rate", 100}},
-         "engine", true},
+        {"rate 100", nlohmann::json{{"show_ads_by_rate", true}, {"unity_show_rate", 100}}, "engine",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig(c.config);
         engine::LogCapture log;
-        for (int i = 0; i < 20; ++i)
-            ASSERT_EQ(rig.nextInterstitial(), c.first);
-        EXPECT_EQ(log.count("Show ads by rate "), c.byRate ? 20u : 0u);
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ(rig.nextInterstitial(), c.first) << "call " << i;
+        EXPECT_EQ(log.count("Show ads by rate "), c.byRate ? 1000u : 0u);
     }
 
     // A rate in between uses both.

@@ -36,7 +36,8 @@ using tonkerel::HouseAds;
 constexpr float kFrame = 1.0f / 60.0f;
 // The close control's centre: 96 and 90 canvas units in from the top right corner.
 constexpr engine::Vec2 kCloseButton{1080.0f - 96.0f, 1920.0f - 90.0f};
-constexpr engine::Vec2 kMiddle{540.0f, 960.0f};
+// Left of the card, above the banner: only the panel's backdrop is there.
+constexpr engine::Vec2 kBesideTheCard{40.0f, 400.0f};
 
 struct Outcome {
     bool success;
@@ -62,8 +63,13 @@ struct HouseRig {
     }
     void request() {
         requestedAt = now();
-        manager->ShowRewardedAd([this] { outcomes.push_back({true, now() - requestedAt}); },
-                                [this] { outcomes.push_back({false, now() - requestedAt}); });
+        manager->ShowRewardedAd(
+            [this] {
+                outcomes.push_back({true, now() - requestedAt});
+            },
+            [this] {
+                outcomes.push_back({false, now() - requestedAt});
+            });
     }
     void tap(engine::Vec2 at) {
         test.engine().input().pressTouch(0, at, now());
@@ -204,21 +210,21 @@ TEST(HouseAdsPanel, TakesEveryTouchWhileShown) {
     int clicks = 0;
     cover.addComponent<engine::Button>()->onClick.addListener([&clicks] { ++clicks; });
 
-    rig.tap(kMiddle);
+    rig.tap(kBesideTheCard);
     EXPECT_EQ(clicks, 1);
 
     rig.request();
-    rig.test.engine().input().pressTouch(0, kMiddle, rig.now());
+    rig.test.engine().input().pressTouch(0, kBesideTheCard, rig.now());
     rig.test.frame(kFrame);
     EXPECT_TRUE(rig.events->isPointerOverUi(0));
     EXPECT_EQ(rig.events->pressTarget(0), nullptr) << "the press stops at the panel";
-    rig.test.engine().input().releaseTouch(0, kMiddle, rig.now());
+    rig.test.engine().input().releaseTouch(0, kBesideTheCard, rig.now());
     rig.test.frame(kFrame);
     EXPECT_EQ(clicks, 1);
 
     rig.run(15.0);
     ASSERT_EQ(rig.outcomes.size(), 1u);
-    rig.tap(kMiddle);
+    rig.tap(kBesideTheCard);
     EXPECT_EQ(clicks, 2) << "touches reach the game again once the ad is over";
 }
 

@@ -137,6 +137,37 @@ TEST_F(PreferencesDeathTest, AWriteIsOnDiskBeforeTheCallReturns) {
     EXPECT_EQ(prefs->getString("list_unlocked"), "1,2,3");
 }
 
+TEST_F(PreferencesDeathTest, ABatchLandsWholeOrNotAtAll) {
+    prefs->setInt("before", 1);
+    prefs.reset();
+    // Killed inside a batch: none of its writes, nothing else lost.
+    EXPECT_EXIT(
+        {
+            std::unique_ptr<Preferences> store = Preferences::open(file);
+            Preferences::Batch batch(*store);
+            store->setInt("setup_done", 1);
+            {
+                Preferences::Batch inner(*store);
+                store->setInt("song_a", 1);
+            }
+            // The inner batch's end commits nothing: the outer one is still open.
+            std::raise(SIGKILL);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    reopen();
+    EXPECT_EQ(prefs->getInt("before"), 1);
+    EXPECT_FALSE(prefs->hasKey("setup_done"));
+    EXPECT_FALSE(prefs->hasKey("song_a"));
+
+    {
+        Preferences::Batch batch(*prefs);
+        prefs->setInt("setup_done", 1);
+        EXPECT_EQ(prefs->getInt("setup_done"), 1);
+    }
+    reopen();
+    EXPECT_EQ(prefs->getInt("setup_done"), 1);
+}
+
 TEST_F(PreferencesTest, AFileThatIsNotADatabaseIsMovedAsideAndReplaced) {
     prefs.reset();
     const std::string garbage(8192, '\x5a');

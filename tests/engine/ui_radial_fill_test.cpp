@@ -63,7 +63,8 @@ TEST_F(UiRadialFillTest, TicksRunAroundTheInscribedRingFromTheTop) {
                 ringRadius = distance;
                 EXPECT_NEAR(at.x, centre.x, 0.01f) << "the first tick is at the top";
                 EXPECT_LT(at.y, centre.y);
-                EXPECT_NEAR(distance + tick.radius, outer, 0.01f) << "ticks and all inside the rectangle";
+                EXPECT_NEAR(distance + tick.radius, outer, 0.01f)
+                    << "ticks and all inside the rectangle";
                 EXPECT_GT(tick.radius, 0.0f);
             }
             EXPECT_NEAR(distance, ringRadius, 0.01f) << "tick " << i;
@@ -72,9 +73,11 @@ TEST_F(UiRadialFillTest, TicksRunAroundTheInscribedRingFromTheTop) {
             }
             // Evenly spaced: each next tick one step further round.
             const float angle = std::atan2(at.x - centre.x, centre.y - at.y);
-            const float step = 2.0f * 3.14159265f / static_cast<float>(engine::UiImage::kRadialTicks);
+            const float step =
+                2.0f * 3.14159265f / static_cast<float>(engine::UiImage::kRadialTicks);
             const float expected = (c.fromEnd ? -1.0f : 1.0f) * step * static_cast<float>(i);
-            EXPECT_NEAR(std::remainder(angle - expected, 2.0f * 3.14159265f), 0.0f, 1e-3f) << "tick " << i;
+            EXPECT_NEAR(std::remainder(angle - expected, 2.0f * 3.14159265f), 0.0f, 1e-3f)
+                << "tick " << i;
         }
     }
 }

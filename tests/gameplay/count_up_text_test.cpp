@@ -108,9 +108,11 @@ TEST_F(CountUpTextTest, ARunningCountAllocatesNothingOnceWarm) {
     counter->grouped = true;
     counter->setSuffic("/1,000,000");
     counter->startRun(0, 1000000, 10.0f);
-    for (int i = 0; i < 10; ++i) test.frame(kFrame);
+    for (int i = 0; i < 10; ++i)
+        test.frame(kFrame);
     const long before = testsupport::allocationCount();
-    for (int i = 0; i < 120; ++i) test.frame(kFrame);
+    for (int i = 0; i < 120; ++i)
+        test.frame(kFrame);
     EXPECT_EQ(testsupport::allocationCount() - before, 0);
     EXPECT_TRUE(counter->isRunning());
     EXPECT_EQ(label->text(), "216,580/1,000,000") << "130 steps of 1,666";

@@ -78,7 +78,8 @@ public:
 
     void frame() { engine_->runFrame(kFrame); }
     void seconds(double span) {
-        for (int i = 0; i < static_cast<int>(std::lround(span / kFrame)); ++i) frame();
+        for (int i = 0; i < static_cast<int>(std::lround(span / kFrame)); ++i)
+            frame();
     }
     // The settled level of the frame just mixed (past its 5 ms gain ramp).
     float level() const {
@@ -119,8 +120,10 @@ private:
         p.revivalPanel = &scene.createObject("RevivalPanel", &root);
         p.revivalScoreText = label(*p.revivalPanel, "Score");
         p.revivalBestText = label(*p.revivalPanel, "Best");
-        for (auto& m : p.revivalStarMarks) m = mark(*p.revivalPanel, "StarMark");
-        p.revivalTimer = scene.createObject("Timer", p.revivalPanel).addComponent<engine::UiImage>();
+        for (auto& m : p.revivalStarMarks)
+            m = mark(*p.revivalPanel, "StarMark");
+        p.revivalTimer =
+            scene.createObject("Timer", p.revivalPanel).addComponent<engine::UiImage>();
         engine::Text* count = label(*p.revivalPanel, "CountDown");
         p.revivalCountText = count->gameObject().addComponent<tonkerel::CountDownText>();
         p.revivalCountText->setLabel(count);
@@ -135,7 +138,8 @@ private:
         p.rankText = rank->gameObject().addComponent<tonkerel::CountUpText>();
         p.rankText->setLabel(rank);
         p.rankText->grouped = true;
-        for (auto& m : p.starPlaceholders) m = mark(*p.resultPanel, "StarPlaceholder");
+        for (auto& m : p.starPlaceholders)
+            m = mark(*p.resultPanel, "StarPlaceholder");
         for (auto& m : p.starImages) {
             m = mark(*p.resultPanel, "StarImage");
             m->transform().setLocalScale({1.5f, 1.5f, 1.0f});
@@ -176,7 +180,8 @@ TEST_F(GameResultControllerTest, TheRevivalOfferShowsThePlayAndItsRingDrainsWith
         s.seconds(1.0);
         const float fill = p.revivalTimer->fillAmount;
         EXPECT_LT(fill, previous);
-        EXPECT_NEAR(fill, (20.0f - static_cast<float>(second)) / 20.0f, 0.002f) << second << " s in";
+        EXPECT_NEAR(fill, (20.0f - static_cast<float>(second)) / 20.0f, 0.002f)
+            << second << " s in";
         previous = fill;
     }
     EXPECT_EQ(s.text(p.revivalCountText->label()), "5");
@@ -199,7 +204,8 @@ TEST_F(GameResultControllerTest, TheCountRunningOutOpensTheResultWithTheSameValu
     EXPECT_EQ(s.result->revivalLeft, 0.0f);
     s.seconds(1.0);
     EXPECT_EQ(s.text(p.rankText->label()), "0/0") << "no ranking arrived";
-    EXPECT_EQ(s.dialogs, (std::vector<std::string>{"revival open", "revival closed", "result open"}));
+    EXPECT_EQ(s.dialogs,
+              (std::vector<std::string>{"revival open", "revival closed", "result open"}));
 }
 
 TEST_F(GameResultControllerTest, AHiddenOfferNeverFinishesAndTheNextOneStartsFromTwenty) {
@@ -252,10 +258,12 @@ TEST(GameResultController, ARewardedAdRevivesAndAFailedOneOpensTheResultOnlyWhil
         (c.success ? scene.adSuccess : scene.adFail)();
 
         EXPECT_EQ(scene.hub->revivalCount, c.success ? 1 : 0);
-        EXPECT_EQ(scene.shown(scene.game->parts().startButton), c.success) << "revival shows the start control";
+        EXPECT_EQ(scene.shown(scene.game->parts().startButton), c.success)
+            << "revival shows the start control";
         EXPECT_EQ(scene.result->isShowGameResult(), c.resultAfter);
         if (c.resultAlreadyOpen) {
-            EXPECT_EQ(scene.text(scene.parts().songNameText), "untouched") << "the open result is not redone";
+            EXPECT_EQ(scene.text(scene.parts().songNameText), "untouched")
+                << "the open result is not redone";
         }
         EXPECT_EQ(scene.result->isShowRevivalDialog(), c.offerAfter);
     }

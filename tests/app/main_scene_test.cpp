@@ -1,0 +1,96 @@
+// The main scene as the game builds it: what the back key does on each screen.
+#include "app/main_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "app/song_menu_panel.h"
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "gameplay/game_result_controller.h"
+#include "progress/game_data_manager.h"
+#include "screens/main_menu_controller.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using tonkerel::GameState;
+using tonkerel::ScreenType;
+
+class MainSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::EngineOptions options;
+        options.dataFolder = dir.path() / "data";
+        engine = std::make_unique<engine::Engine>(options);
+        main.emplace(*engine, tonkerel::MainSceneOptions{});
+        frame();
+    }
+    void TearDown() override {
+        // The scene points into the main scene: the engine goes first.
+        engine.reset();
+        main.reset();
+    }
+
+    void frame() { engine->runFrame(1.0f / 60.0f); }
+    void back() {
+        const double now = engine->time().realtimeSinceStartup();
+        engine->input().pressKey(engine::Key::Escape, now);
+        frame();
+        engine->input().releaseKey(engine::Key::Escape, now);
+        frame();
+    }
+    bool menuShown() const { return main->songMenu->gameObject().activeInHierarchy(); }
+    ScreenType screen() const { return main->field.hub->currentScreen; }
+
+    testsupport::TempDir dir;
+    std::optional<tonkerel::MainScene> main;
+    std::unique_ptr<engine::Engine> engine;
+};
+
+TEST_F(MainSceneTest, TheBackKeyStepsBackScreenByScreen) {
+    main->menu->showMainMenu();
+    back();
+    EXPECT_TRUE(main->quitRequested);
+
+    // Before a play starts it goes back to the menu.
+    main->quitRequested = false;
+    main->menu->loadNewGame(main->firstSongId());
+    EXPECT_FALSE(menuShown());
+    EXPECT_EQ(screen(), ScreenType::GAME_SCREEN);
+    back();
+    EXPECT_TRUE(menuShown());
+    EXPECT_EQ(screen(), ScreenType::MAIN_MENU_SCREEN);
+    EXPECT_FALSE(main->quitRequested);
+
+    // At the revival offer it goes to the result first, and from there to the menu.
+    main->menu->loadNewGame(main->firstSongId());
+    tonkerel::GameController& game = *main->field.controller;
+    game.pressStart();
+    frame();
+    game.gameOver();
+    tonkerel::GameResultController& result = *main->dialogs.controller;
+    ASSERT_TRUE(result.isShowRevivalDialog());
+    back();
+    EXPECT_FALSE(result.isShowRevivalDialog());
+    EXPECT_TRUE(result.isShowGameResult());
+    EXPECT_EQ(game.state, GameState::GAME_OVER);
+    back();
+    EXPECT_FALSE(result.isShowGameResult());
+    EXPECT_TRUE(menuShown());
+    EXPECT_EQ(game.state, GameState::PREPARING);
+    EXPECT_FALSE(main->quitRequested);
+}
+
+TEST_F(MainSceneTest, ANewPlayerStartsWithTheFirstSongOpenAndTheRestLocked) {
+    const std::vector<tonkerel::Song>& songs = main->catalogue->listSongsFromData();
+    ASSERT_GE(songs.size(), 3u);
+    EXPECT_EQ(songs.front().id, main->firstSongId());
+    EXPECT_TRUE(main->field.hub->isSongUnlock(songs[0].id));
+    EXPECT_FALSE(main->field.hub->isSongUnlock(songs[1].id));
+    EXPECT_EQ(main->field.hub->getLastSongID(), main->firstSongId());
+}
+
+}  // namespace
