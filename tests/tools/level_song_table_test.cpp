@@ -193,9 +193,10 @@ TEST_F(SongTableTest, ABadLevelFailsWithItsReasonAndWritesNothing) {
     EXPECT_NE(runTool({}).status, 0) << "a level is required";
 }
 
-// The shipped table is exactly what the command makes from the shipped levels in the table's
-// own order: a level renamed, retitled, added or removed shows here until the table is remade
-// (tonkerel-level songtable content/Level/*.json --order ... -o content/song_table.json).
+// The shipped table is exactly what the command makes from the shipped levels in the order of
+// content/song_order.txt: a level renamed, retitled, added or removed shows here until the table is remade
+// (tonkerel-level songtable content/Level/*.json --order content/song_order.txt -o
+// content/song_table.json).
 TEST(ShippedSongTableTest, IsWhatTheCommandMakesFromTheShippedLevels) {
     const std::filesystem::path content = TONKEREL_SOURCE_CONTENT_DIR;
     testsupport::TempDir dir;
@@ -203,17 +204,12 @@ TEST(ShippedSongTableTest, IsWhatTheCommandMakesFromTheShippedLevels) {
         std::ifstream in(content / "song_table.json", std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }();
-    const Ids order = idsOfTable(shipped);
-    ASSERT_FALSE(order.empty());
-    std::string orderText;
-    for (const std::string& id : order)
-        orderText += id + "\n";
-    dir.write("order.txt", orderText);
+    ASSERT_FALSE(idsOfTable(shipped).empty());
 
     std::vector<std::string> args;
     for (const std::string& name : filesIn(content / "Level"))
         args.push_back((content / "Level" / name).string());
-    args.insert(args.end(), {"--order", (dir / "order.txt").string(), "-o",
+    args.insert(args.end(), {"--order", (content / "song_order.txt").string(), "-o",
                              (dir / "song_table.json").string()});
     const Result result = runTool(args);
     ASSERT_EQ(result.status, 0) << result.err;
