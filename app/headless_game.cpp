@@ -107,6 +107,7 @@ int HeadlessGame::run() {
             return 1;
         }
         window->pollEvents(engine);
+        main->useTextMetrics(&window->textMetrics());
         window->setClearColor({0.02f, 0.03f, 0.08f, 1.0f});
         engine::Camera* camera = field.parts.camera;
         engine::Scene* scene = &engine.scene();
@@ -161,10 +162,11 @@ int HeadlessGame::run() {
     }
     if (!options_.quiet) {
         const nlohmann::json& final = report_["final"];
-        std::printf("%s: %s, score %d, %d stars, round %d, speed %.0f, %d boxes passed\n",
+        std::printf("%s: %s, score %d (best %d), %d stars, round %d, speed %.0f, %d boxes passed, %d revivals\n",
                     options_.song.c_str(), final["state"].get<std::string>().c_str(),
-                    final["score"].get<int>(), final["stars"].get<int>(), final["round"].get<int>(),
-                    final["speed"].get<double>(), final["boxesPassedTotal"].get<int>());
+                    final["score"].get<int>(), final["best"].get<int>(), final["stars"].get<int>(),
+                    final["round"].get<int>(), final["speed"].get<double>(),
+                    final["boxesPassedTotal"].get<int>(), final["revivalCount"].get<int>());
     }
     return ok ? 0 : 1;
 }

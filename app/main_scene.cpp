@@ -106,6 +106,11 @@ void MainScene::wireUnlockScreen() {
     unlockScreen.close->onClick.addListener([mainMenu] { mainMenu->hideUnlockSongScreen(); });
 }
 
+void MainScene::useTextMetrics(const engine::TextMetrics* metrics) {
+    songMenu->setTextMetrics(metrics);
+    unlockScreen.cell->setTextMetrics(metrics);
+}
+
 void MainScene::reportTo(PlayReport& report) {
     PlayReport* target = &report;
     field.controller->addObserver(target);

@@ -21,6 +21,7 @@
 namespace engine {
 class Engine;
 class Text;
+class TextMetrics;
 }  // namespace engine
 
 namespace tonkerel {
@@ -43,6 +44,8 @@ public:
 
     // The song a new player starts with: the first of the built-in table.
     std::string firstSongId() const;
+    // Long titles are cut against the window's real font.
+    void useTextMetrics(const engine::TextMetrics* metrics);
     // Sends the dialogs, the ads and the unlocks to a report.
     void reportTo(PlayReport& report);
 

@@ -47,6 +47,7 @@ int WindowedGame::run() {
         return 1;
     }
     main->field.keyboard->setKeys(settings.laneKeys);
+    main->useTextMetrics(&window->textMetrics());
 
     engine::Scene* scene = &engine.scene();
     engine::Camera* camera = main->field.parts.camera;
