@@ -5,25 +5,27 @@
 #include "app/keyboard_lanes.h"
 #include "app/play_look.h"
 #include "app/screen_fitter.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene.h"
+#include "engine/render/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/ui_image.h"
 #include "engine/ui/rect_transform.h"
-#include "gameplay/game_constants.h"
-#include "engine/audio/audio_source.h"
-#include "engine/core/scene.h"
-#include "engine/render/animator.h"
+#include "engine/ui/ui_builder.h"
+#include "engine/ui/ui_image.h"
 #include "gameplay/box.h"
 #include "gameplay/button_melody.h"
 #include "gameplay/game_audio.h"
+#include "gameplay/game_constants.h"
 #include "progress/game_data_manager.h"
 
 namespace tonkerel {
 namespace {
 
-engine::GameObject& child(engine::GameObject& parent, const char* name, engine::Vec3 at = {0, 0, 0}) {
+engine::GameObject& child(engine::GameObject& parent, const char* name,
+                          engine::Vec3 at = {0, 0, 0}) {
     engine::GameObject& object = parent.scene().createObject(name, &parent);
     object.transform().setLocalPosition(at);
     return object;
@@ -110,32 +112,11 @@ engine::GameObject* makeSoundPlayer(engine::GameObject& parent, void*) {
     return &player;
 }
 
-
-// A UI object under `parent`: anchored at `anchor` (0..1 of the parent), placed `at` canvas
-// units from it, `size` big.
-engine::GameObject& uiChild(engine::GameObject& parent, const char* name, engine::Vec2 anchor,
-                            engine::Vec2 at, engine::Vec2 size) {
-    engine::GameObject& object = parent.scene().createObject(name, &parent);
-    engine::RectTransform& rect = engine::RectTransform::ensure(object);
-    rect.setAnchors(anchor, anchor);
-    rect.pivot = {0.5f, 0.5f};
-    rect.sizeDelta = size;
-    rect.setAnchoredPosition(at);
-    return object;
-}
-
-engine::Text& uiText(engine::GameObject& parent, const char* name, engine::Vec2 anchor, engine::Vec2 at,
-                     engine::Vec2 size, float fontSize, engine::Color color) {
-    engine::Text* text = uiChild(parent, name, anchor, at, size).addComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->color = color;
-    return *text;
-}
-
 // A star drawn with text: DejaVu has the glyph, so it needs no picture.
-engine::GameObject& star(engine::GameObject& parent, const char* name, engine::Vec2 anchor, engine::Vec2 at,
-                         float size, engine::Color color) {
-    engine::Text& glyph = uiText(parent, name, anchor, at, {size, size}, size, color);
+engine::GameObject& star(engine::GameObject& parent, const char* name, engine::Vec2 anchor,
+                         engine::Vec2 at, float size, engine::Color color) {
+    engine::Text& glyph =
+        engine::UiBuilder::text(parent, name, anchor, at, {size, size}, size, color);
     glyph.setText("\u2605");
     glyph.gameObject().setActive(false);
     return glyph.gameObject();
@@ -156,13 +137,16 @@ void PlayField::buildGameUi(PlayField& field) {
 
     const engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
     const engine::Color base = GameConstants::kColorBase;
-    field.scoreText = &uiText(container, "Score", {0.5f, 1.0f}, {0.0f, -95.0f}, {600.0f, 150.0f}, 120.0f, white);
+    field.scoreText = &engine::UiBuilder::text(container, "Score", {0.5f, 1.0f}, {0.0f, -95.0f},
+                                               {600.0f, 150.0f}, 120.0f, white);
     field.scoreText->setText("0");
-    field.songNameText = &uiText(container, "SongName", {0.5f, 0.0f}, {0.0f, 150.0f}, {600.0f, 50.0f}, 30.0f,
-                                 {1.0f, 1.0f, 1.0f, 0.55f});
+    field.songNameText =
+        &engine::UiBuilder::text(container, "SongName", {0.5f, 0.0f}, {0.0f, 88.0f},
+                                 {600.0f, 50.0f}, 30.0f, {1.0f, 1.0f, 1.0f, 0.55f});
 
     // The start control: a rounded pill low on the screen.
-    engine::GameObject& start = uiChild(container, "ButtonStart", {0.5f, 0.0f}, {0.0f, 300.0f}, {340.0f, 120.0f});
+    engine::GameObject& start = engine::UiBuilder::place(container, "ButtonStart", {0.5f, 0.0f},
+                                                         {0.0f, 300.0f}, {340.0f, 120.0f});
     engine::UiImage* pill = start.addComponent<engine::UiImage>();
     pill->gradient = true;
     pill->color = GameConstants::kColorBase;
@@ -175,31 +159,34 @@ void PlayField::buildGameUi(PlayField& field) {
     button->setTargetGraphic(pill);
     GameController* controller = field.controller;
     button->onClick.addListener([controller] { controller->pressStart(); });
-    engine::Text& startLabel = uiText(start, "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, {340.0f, 120.0f}, 54.0f,
-                                      {0.05f, 0.1f, 0.16f, 1.0f});
+    engine::Text& startLabel =
+        engine::UiBuilder::text(start, "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, {340.0f, 120.0f}, 54.0f,
+                                {0.05f, 0.1f, 0.16f, 1.0f});
     startLabel.setText("START");
     parts.startButton = &start;
 
     for (int k = 0; k < 3; ++k) {
         static const char* badges[] = {"StarBadge1", "StarBadge2", "StarBadge3"};
         static const char* marks[] = {"StarMark1", "StarMark2", "StarMark3"};
-        parts.starBadges[static_cast<std::size_t>(k)] =
-            &star(container, badges[k], {0.5f, 1.0f}, {0.0f, -330.0f}, 150.0f, {1.0f, 0.84f, 0.3f, 1.0f});
+        parts.starBadges[static_cast<std::size_t>(k)] = &star(
+            container, badges[k], {0.5f, 1.0f}, {0.0f, -330.0f}, 150.0f, {1.0f, 0.84f, 0.3f, 1.0f});
         parts.starMarks[static_cast<std::size_t>(k)] = &star(
-            container, marks[k], {0.5f, 1.0f}, {-60.0f + 60.0f * static_cast<float>(k), -205.0f}, 50.0f,
-            {1.0f, 0.84f, 0.3f, 1.0f});
+            container, marks[k], {0.5f, 1.0f}, {-60.0f + 60.0f * static_cast<float>(k), -205.0f},
+            50.0f, {1.0f, 0.84f, 0.3f, 1.0f});
     }
-    engine::Text& countdownLabel =
-        uiText(container, "CountDown", {0.5f, 0.5f}, {0.0f, -70.0f}, {400.0f, 260.0f}, 220.0f, white);
+    engine::Text& countdownLabel = engine::UiBuilder::text(
+        container, "CountDown", {0.5f, 0.5f}, {0.0f, -70.0f}, {400.0f, 260.0f}, 220.0f, white);
     parts.countdownText = countdownLabel.gameObject().addComponent<CountDownText>();
     parts.countdownText->setLabel(&countdownLabel);
     countdownLabel.gameObject().setActive(false);
-    parts.messageText = &uiText(container, "Message", {0.5f, 0.5f}, {0.0f, 100.0f}, {600.0f, 110.0f}, 76.0f, base);
+    parts.messageText = &engine::UiBuilder::text(container, "Message", {0.5f, 0.5f}, {0.0f, 100.0f},
+                                                 {600.0f, 110.0f}, 76.0f, base);
     parts.messageText->gameObject().setActive(false);
     parts.scoreLayer = &child(container, "ScoreLayer");
 }
 
-PlayField PlayField::build(engine::Scene& scene, const std::function<void(GameDataManager&)>& setupHub) {
+PlayField PlayField::build(engine::Scene& scene,
+                           const std::function<void(GameDataManager&)>& setupHub) {
     PlayField field;
     PlayFieldParts& parts = field.parts;
 

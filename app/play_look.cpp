@@ -5,6 +5,7 @@
 #include "engine/render/animator.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/ui_builder.h"
 #include "gameplay/game_constants.h"
 
 namespace tonkerel {
@@ -14,10 +15,10 @@ using engine::Color;
 using engine::SpriteRenderer;
 using engine::SpriteShape;
 
-Color rgb(int r, int g, int b, float a = 1.0f) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
+using engine::rgb;
 
-SpriteRenderer& sprite(engine::GameObject& object, SpriteShape shape, Color color, engine::Vec2 size,
-                       engine::Vec2 pivot, int layer, int order = 0) {
+SpriteRenderer& sprite(engine::GameObject& object, SpriteShape shape, Color color,
+                       engine::Vec2 size, engine::Vec2 pivot, int layer, int order = 0) {
     SpriteRenderer* s = object.addComponent<SpriteRenderer>();
     s->shape = shape;
     s->color = color;
@@ -35,7 +36,8 @@ engine::GameObject* child(engine::GameObject& parent, const char* name) {
 // Boxes hand their animator to the sprites of their parts, so a fade or a flash reaches them.
 void wire(engine::GameObject& box, engine::GameObject* part) {
     if (!part) return;
-    if (auto* s = part->getComponent<SpriteRenderer>()) s->animator = box.getComponent<engine::Animator>();
+    if (auto* s = part->getComponent<SpriteRenderer>())
+        s->animator = box.getComponent<engine::Animator>();
 }
 
 // A thin light edge around a tile, so dark tiles stand out on any background.
@@ -43,7 +45,8 @@ void rim(engine::GameObject& box, engine::GameObject& body, float width, float h
     engine::GameObject& edge = box.scene().createObject("Rim", &body);
     Color light = GameConstants::kColorBase;
     light.a = 0.28f;
-    SpriteRenderer& s = sprite(edge, SpriteShape::Outline, light, {width, height}, {0.5f, 0.0f}, 0, 1);
+    SpriteRenderer& s =
+        sprite(edge, SpriteShape::Outline, light, {width, height}, {0.5f, 0.0f}, 0, 1);
     s.cornerRadius = 0.1f;
     s.thickness = 0.03f;
     s.animator = box.getComponent<engine::Animator>();
@@ -52,7 +55,8 @@ void rim(engine::GameObject& box, engine::GameObject& body, float width, float h
 // A tile's body: a rounded vertical gradient from the box's bottom, fading and flashing with it.
 SpriteRenderer& tileBody(engine::GameObject& box, engine::GameObject& body, Color top, Color bottom,
                          engine::Vec2 size, float radius) {
-    SpriteRenderer& tile = sprite(body, SpriteShape::Gradient, top, size, {0.5f, 0.0f}, PlayLook::kBoxLayer);
+    SpriteRenderer& tile =
+        sprite(body, SpriteShape::Gradient, top, size, {0.5f, 0.0f}, PlayLook::kBoxLayer);
     tile.color2 = bottom;
     tile.cornerRadius = radius;
     wire(box, &body);
@@ -63,26 +67,31 @@ SpriteRenderer& tileBody(engine::GameObject& box, engine::GameObject& body, Colo
 
 void PlayLook::background(engine::GameObject& object, int starLevel) {
     // Night blue at the start, warming up with every star.
-    static const Color tops[] = {rgb(58, 72, 140), rgb(36, 104, 132), rgb(104, 56, 150), rgb(168, 72, 96)};
-    static const Color bottoms[] = {rgb(24, 28, 66), rgb(14, 44, 64), rgb(42, 20, 72), rgb(70, 24, 44)};
+    static const Color tops[] = {rgb(58, 72, 140), rgb(36, 104, 132), rgb(104, 56, 150),
+                                 rgb(168, 72, 96)};
+    static const Color bottoms[] = {rgb(24, 28, 66), rgb(14, 44, 64), rgb(42, 20, 72),
+                                    rgb(70, 24, 44)};
     const int level = starLevel < 0 ? 0 : (starLevel > 3 ? 3 : starLevel);
     // Big enough for the tallest phone and the widest window.
-    SpriteRenderer& s = sprite(object, SpriteShape::Gradient, tops[level], {40.0f, 16.0f}, {0.5f, 0.5f},
-                               kBackgroundLayer);
+    SpriteRenderer& s = sprite(object, SpriteShape::Gradient, tops[level], {40.0f, 16.0f},
+                               {0.5f, 0.5f}, kBackgroundLayer);
     s.color2 = bottoms[level];
 }
 
 void PlayLook::laneLines(engine::GameObject& lanes) {
     for (int i = 1; i < GameConstants::kLaneCount; ++i) {
         engine::GameObject& line = lanes.scene().createObject("LaneLine", &lanes);
-        line.transform().setLocalPosition({-GameConstants::kVisibleWidth * 0.5f + 1.5625f * i, 0.0f, 5.0f});
-        sprite(line, SpriteShape::Rect, rgb(255, 255, 255, 0.07f), {0.025f, 16.0f}, {0.5f, 0.5f}, kLaneLayer);
+        line.transform().setLocalPosition(
+            {-GameConstants::kVisibleWidth * 0.5f + 1.5625f * i, 0.0f, 5.0f});
+        sprite(line, SpriteShape::Rect, rgb(255, 255, 255, 0.07f), {0.025f, 16.0f}, {0.5f, 0.5f},
+               kLaneLayer);
     }
     // The edges of the play column, seen on screens wider than the lanes.
     for (int side : {-1, 1}) {
         engine::GameObject& edge = lanes.scene().createObject("LaneEdge", &lanes);
         edge.transform().setLocalPosition({side * GameConstants::kVisibleWidth * 0.5f, 0.0f, 5.0f});
-        sprite(edge, SpriteShape::Rect, rgb(255, 255, 255, 0.16f), {0.03f, 16.0f}, {0.5f, 0.5f}, kLaneLayer);
+        sprite(edge, SpriteShape::Rect, rgb(255, 255, 255, 0.16f), {0.03f, 16.0f}, {0.5f, 0.5f},
+               kLaneLayer);
     }
 }
 
@@ -104,8 +113,8 @@ void PlayLook::longBox(engine::GameObject& box) {
     rim(box, *body, 0.96f, 1.0f);
     // The lighter stripe along the length that the finger follows.
     engine::GameObject* stripe = child(box, "LongBody");
-    SpriteRenderer& lane = sprite(*stripe, SpriteShape::Gradient, rgb(60, 70, 96, 0.8f), {0.18f, 1.0f},
-                                  {0.5f, 0.0f}, kBoxLayer, 1);
+    SpriteRenderer& lane = sprite(*stripe, SpriteShape::Gradient, rgb(60, 70, 96, 0.8f),
+                                  {0.18f, 1.0f}, {0.5f, 0.0f}, kBoxLayer, 1);
     lane.color2 = rgb(40, 46, 64, 0.8f);
     lane.cornerRadius = 0.05f;
     wire(box, stripe);
@@ -113,11 +122,13 @@ void PlayLook::longBox(engine::GameObject& box) {
     Color light = GameConstants::kColorBase;
     Color deep = GameConstants::kColorBase * 0.55f;
     deep.a = 0.9f;
-    SpriteRenderer& fill = sprite(*bar, SpriteShape::Gradient, light, {1.42f, 1.0f}, {0.5f, 0.0f}, kBoxLayer, 2);
+    SpriteRenderer& fill =
+        sprite(*bar, SpriteShape::Gradient, light, {1.42f, 1.0f}, {0.5f, 0.0f}, kBoxLayer, 2);
     fill.color2 = deep;
     fill.cornerRadius = 0.1f;
     engine::GameObject* head = child(box, "HoldHead");
-    sprite(*head, SpriteShape::Circle, rgb(235, 252, 255), {0.62f, 0.62f}, {0.5f, 0.5f}, kBoxLayer, 4);
+    sprite(*head, SpriteShape::Circle, rgb(235, 252, 255), {0.62f, 0.62f}, {0.5f, 0.5f}, kBoxLayer,
+           4);
 }
 
 void PlayLook::bonusBox(engine::GameObject& box) {
@@ -125,14 +136,15 @@ void PlayLook::bonusBox(engine::GameObject& box) {
     tileBody(box, *body, rgb(255, 214, 102), rgb(214, 138, 38), {0.96f, 0.985f}, 0.1f);
     // Round on screen although the box is scaled 1.54 by 2.7.
     engine::GameObject* coin = child(box, "Coin");
-    sprite(*coin, SpriteShape::Circle, rgb(255, 246, 200), {0.42f, 0.24f}, {0.5f, 0.5f}, kBoxLayer, 2);
+    sprite(*coin, SpriteShape::Circle, rgb(255, 246, 200), {0.42f, 0.24f}, {0.5f, 0.5f}, kBoxLayer,
+           2);
     wire(box, coin);
 }
 
 void PlayLook::failBox(engine::GameObject& box) {
     engine::GameObject* body = child(box, "Body");
-    SpriteRenderer& red = sprite(*body, SpriteShape::Rect, rgb(255, 255, 255, 0.85f), {0.96f, 0.985f}, {0.5f, 0.0f},
-                                 kBoxLayer, 8);
+    SpriteRenderer& red = sprite(*body, SpriteShape::Rect, rgb(255, 255, 255, 0.85f),
+                                 {0.96f, 0.985f}, {0.5f, 0.0f}, kBoxLayer, 8);
     red.cornerRadius = 0.1f;
     wire(box, body);
 }
@@ -143,7 +155,8 @@ void PlayLook::dot(engine::GameObject& dot) {
 
 void PlayLook::touchEffect(engine::GameObject& effect) {
     Color ring = GameConstants::kColorBase;
-    SpriteRenderer& s = sprite(effect, SpriteShape::Outline, ring, {0.9f, 0.9f}, {0.5f, 0.5f}, kEffectLayer);
+    SpriteRenderer& s =
+        sprite(effect, SpriteShape::Outline, ring, {0.9f, 0.9f}, {0.5f, 0.5f}, kEffectLayer);
     // Corners as round as the ring is big, at any size the animation gives it.
     s.cornerRadius = 10.0f;
     s.thickness = 0.06f;
@@ -154,7 +167,8 @@ void PlayLook::touchEffect(engine::GameObject& effect) {
 }
 
 void PlayLook::scoreLabel(engine::GameObject& label) {
-    SpriteRenderer& s = sprite(label, SpriteShape::Label, rgb(255, 255, 255), {1.5f, 0.6f}, {0.5f, 0.0f}, kLabelLayer);
+    SpriteRenderer& s = sprite(label, SpriteShape::Label, rgb(255, 255, 255), {1.5f, 0.6f},
+                               {0.5f, 0.0f}, kLabelLayer);
     s.textHeight = 0.5f;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
 #include "gameplay/count_down_text.h"
 #include "gameplay/count_up_text.h"
@@ -35,32 +36,11 @@ Color faded(Color color, float alpha) {
     return color;
 }
 
-// A UI object under `parent`: anchored at `anchor` (0..1 of the parent), placed `at` canvas
-// units from it, `size` big.
-engine::GameObject& uiChild(engine::GameObject& parent, const char* name, Vec2 anchor, Vec2 at,
-                            Vec2 size) {
-    engine::GameObject& object = parent.scene().createObject(name, &parent);
-    engine::RectTransform& rect = engine::RectTransform::ensure(object);
-    rect.setAnchors(anchor, anchor);
-    rect.pivot = {0.5f, 0.5f};
-    rect.sizeDelta = size;
-    rect.setAnchoredPosition(at);
-    return object;
-}
-
-engine::Text& uiText(engine::GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size,
-                     float fontSize, Color color, const char* text = "") {
-    engine::Text* label = uiChild(parent, name, anchor, at, size).addComponent<engine::Text>();
-    label->fontSize = fontSize;
-    label->color = color;
-    label->setText(text);
-    return *label;
-}
-
 // Stars are the font's own glyph, so they need no picture.
 engine::GameObject& star(engine::GameObject& parent, const char* name, Vec2 at, float size,
                          Color color) {
-    return uiText(parent, name, kTop, at, {size, size}, size, color, "\u2605").gameObject();
+    return engine::UiBuilder::text(parent, name, kTop, at, {size, size}, size, color, "\u2605")
+        .gameObject();
 }
 
 engine::GameObject& panel(engine::GameObject& root, const char* name) {
@@ -76,7 +56,8 @@ engine::GameObject& panel(engine::GameObject& root, const char* name) {
 }
 
 engine::GameObject& card(engine::GameObject& panelObject, Vec2 size) {
-    engine::GameObject& object = uiChild(panelObject, "Card", kMiddle, {0.0f, 10.0f}, size);
+    engine::GameObject& object =
+        engine::UiBuilder::place(panelObject, "Card", kMiddle, {0.0f, 10.0f}, size);
     engine::UiImage* face = object.addComponent<engine::UiImage>();
     face->gradient = true;
     face->color = kCardTop;
@@ -89,7 +70,8 @@ engine::GameObject& card(engine::GameObject& panelObject, Vec2 size) {
 
 void divider(engine::GameObject& parent, float y) {
     engine::UiImage* line =
-        uiChild(parent, "Divider", kTop, {0.0f, y}, {420.0f, 2.0f}).addComponent<engine::UiImage>();
+        engine::UiBuilder::place(parent, "Divider", kTop, {0.0f, y}, {420.0f, 2.0f})
+            .addComponent<engine::UiImage>();
     line->color = faded(kWhite, 0.14f);
 }
 
@@ -97,7 +79,7 @@ void divider(engine::GameObject& parent, float y) {
 engine::Button& pillButton(engine::GameObject& parent, const char* name, float y, bool primary,
                            const char* text) {
     const Vec2 size = primary ? Vec2{440.0f, 104.0f} : Vec2{290.0f, 72.0f};
-    engine::GameObject& object = uiChild(parent, name, kBottom, {0.0f, y}, size);
+    engine::GameObject& object = engine::UiBuilder::place(parent, name, kBottom, {0.0f, y}, size);
     engine::UiImage* pill = object.addComponent<engine::UiImage>();
     pill->cornerRadius = size.y * 0.5f;
     if (primary) {
@@ -113,8 +95,8 @@ engine::Button& pillButton(engine::GameObject& parent, const char* name, float y
     }
     engine::Button* button = object.addComponent<engine::Button>();
     button->setTargetGraphic(pill);
-    uiText(object, "Label", kMiddle, {0.0f, 0.0f}, size, primary ? 36.0f : 30.0f,
-           primary ? kInk : faded(kWhite, 0.85f), text);
+    engine::UiBuilder::text(object, "Label", kMiddle, {0.0f, 0.0f}, size, primary ? 36.0f : 30.0f,
+                            primary ? kInk : faded(kWhite, 0.85f), text);
     return *button;
 }
 
@@ -125,11 +107,14 @@ void ResultDialogs::buildRevivalPanel(ResultDialogs& dialogs, engine::GameObject
     engine::GameObject& offer = panel(root, "RevivalPanel");
     engine::GameObject& face = card(offer, {540.0f, 840.0f});
     parts.revivalPanel = &offer;
-    uiText(face, "Title", kTop, {0.0f, -80.0f}, {480.0f, 90.0f}, 66.0f, kWhite, "Continue?");
-    parts.revivalScoreText = &uiText(face, "Score", kTop, {0.0f, -162.0f}, {480.0f, 56.0f}, 42.0f,
-                                     GameConstants::kColorBase, "Score: 0");
-    parts.revivalBestText = &uiText(face, "Best", kTop, {0.0f, -212.0f}, {480.0f, 40.0f}, 30.0f,
-                                    faded(kWhite, 0.6f), "Best: 0");
+    engine::UiBuilder::text(face, "Title", kTop, {0.0f, -80.0f}, {480.0f, 90.0f}, 66.0f, kWhite,
+                            "Continue?");
+    parts.revivalScoreText =
+        &engine::UiBuilder::text(face, "Score", kTop, {0.0f, -162.0f}, {480.0f, 56.0f}, 42.0f,
+                                 GameConstants::kColorBase, "Score: 0");
+    parts.revivalBestText =
+        &engine::UiBuilder::text(face, "Best", kTop, {0.0f, -212.0f}, {480.0f, 40.0f}, 30.0f,
+                                 faded(kWhite, 0.6f), "Best: 0");
 
     static const char* marks[] = {"StarMark1", "StarMark2", "StarMark3"};
     for (std::size_t k = 0; k < 3; ++k) {
@@ -140,20 +125,23 @@ void ResultDialogs::buildRevivalPanel(ResultDialogs& dialogs, engine::GameObject
     }
 
     // The ring: a faint full dial under the part of the offer that is left.
-    engine::GameObject& dial = uiChild(face, "Timer", kTop, {0.0f, -472.0f}, {240.0f, 240.0f});
-    engine::UiImage* track = uiChild(dial, "Track", kMiddle, {0.0f, 0.0f}, {240.0f, 240.0f})
-                                 .addComponent<engine::UiImage>();
+    engine::GameObject& dial =
+        engine::UiBuilder::place(face, "Timer", kTop, {0.0f, -472.0f}, {240.0f, 240.0f});
+    engine::UiImage* track =
+        engine::UiBuilder::place(dial, "Track", kMiddle, {0.0f, 0.0f}, {240.0f, 240.0f})
+            .addComponent<engine::UiImage>();
     track->fillMethod = engine::ImageFill::Radial;
     track->color = faded(kWhite, 0.12f);
-    engine::UiImage* ring = uiChild(dial, "Ring", kMiddle, {0.0f, 0.0f}, {240.0f, 240.0f})
-                                .addComponent<engine::UiImage>();
+    engine::UiImage* ring =
+        engine::UiBuilder::place(dial, "Ring", kMiddle, {0.0f, 0.0f}, {240.0f, 240.0f})
+            .addComponent<engine::UiImage>();
     ring->fillMethod = engine::ImageFill::Radial;
     ring->gradient = true;
     ring->color = GameConstants::kColorBase;
     ring->gradientBottom = {1.0f, 0.45f, 0.7f, 1.0f};
     parts.revivalTimer = ring;
-    engine::Text& seconds =
-        uiText(dial, "CountDown", kMiddle, {0.0f, 6.0f}, {200.0f, 130.0f}, 104.0f, kWhite, "20");
+    engine::Text& seconds = engine::UiBuilder::text(dial, "CountDown", kMiddle, {0.0f, 6.0f},
+                                                    {200.0f, 130.0f}, 104.0f, kWhite, "20");
     parts.revivalCountText = seconds.gameObject().addComponent<CountDownText>();
     parts.revivalCountText->setLabel(&seconds);
 
@@ -177,11 +165,11 @@ void ResultDialogs::buildResultPanel(ResultDialogs& dialogs, engine::GameObject&
     engine::GameObject& summary = panel(root, "ResultPanel");
     engine::GameObject& face = card(summary, {560.0f, 940.0f});
     parts.resultPanel = &summary;
-    uiText(face, "Caption", kTop, {0.0f, -50.0f}, {480.0f, 30.0f}, 24.0f, faded(kWhite, 0.5f),
-           "GAME OVER");
+    engine::UiBuilder::text(face, "Caption", kTop, {0.0f, -50.0f}, {480.0f, 30.0f}, 24.0f,
+                            faded(kWhite, 0.5f), "GAME OVER");
     // Two lines for the longer titles.
-    parts.songNameText =
-        &uiText(face, "SongName", kTop, {0.0f, -104.0f}, {500.0f, 80.0f}, 34.0f, kWhite);
+    parts.songNameText = &engine::UiBuilder::text(face, "SongName", kTop, {0.0f, -104.0f},
+                                                  {500.0f, 80.0f}, 34.0f, kWhite);
     parts.songNameText->wrap = true;
 
     // Every slot shows a dim star; an earned one is outlined at once and filled as its star pops
@@ -192,25 +180,27 @@ void ResultDialogs::buildResultPanel(ResultDialogs& dialogs, engine::GameObject&
     const std::array<float, 3> size{104.0f, 136.0f, 104.0f};
     for (std::size_t k = 0; k < 3; ++k) {
         star(face, "StarSlot", at[k], size[k], kDimStar);
-        engine::Text& outline = uiText(face, slots[k], kTop, at[k], {size[k], size[k]}, size[k],
-                                       faded(kGold, 0.55f), "\u2606");
+        engine::Text& outline =
+            engine::UiBuilder::text(face, slots[k], kTop, at[k], {size[k], size[k]}, size[k],
+                                    faded(kGold, 0.55f), "\u2606");
         parts.starPlaceholders[k] = &outline.gameObject();
         parts.starImages[k] = &star(face, images[k], at[k], size[k], kGold);
         parts.starPlaceholders[k]->setActive(false);
         parts.starImages[k]->setActive(false);
     }
 
-    parts.scoreText =
-        &uiText(face, "Score", kTop, {0.0f, -366.0f}, {520.0f, 150.0f}, 140.0f, kWhite, "0");
-    parts.bestText = &uiText(face, "Best", kTop, {0.0f, -460.0f}, {480.0f, 46.0f}, 34.0f,
-                             GameConstants::kColorBase, "Best 0");
+    parts.scoreText = &engine::UiBuilder::text(face, "Score", kTop, {0.0f, -366.0f},
+                                               {520.0f, 150.0f}, 140.0f, kWhite, "0");
+    parts.bestText = &engine::UiBuilder::text(face, "Best", kTop, {0.0f, -460.0f}, {480.0f, 46.0f},
+                                              34.0f, GameConstants::kColorBase, "Best 0");
     divider(face, -506.0f);
-    parts.speedText = &uiText(face, "Speed", kTop, {0.0f, -554.0f}, {480.0f, 44.0f}, 32.0f,
-                              faded(kWhite, 0.85f), "Speed: x0");
-    uiText(face, "RankCaption", kTop, {0.0f, -606.0f}, {480.0f, 30.0f}, 24.0f, faded(kWhite, 0.5f),
-           "RANK");
-    engine::Text& rank =
-        uiText(face, "Rank", kTop, {0.0f, -650.0f}, {480.0f, 56.0f}, 46.0f, kGold, "0/0");
+    parts.speedText =
+        &engine::UiBuilder::text(face, "Speed", kTop, {0.0f, -554.0f}, {480.0f, 44.0f}, 32.0f,
+                                 faded(kWhite, 0.85f), "Speed: x0");
+    engine::UiBuilder::text(face, "RankCaption", kTop, {0.0f, -606.0f}, {480.0f, 30.0f}, 24.0f,
+                            faded(kWhite, 0.5f), "RANK");
+    engine::Text& rank = engine::UiBuilder::text(face, "Rank", kTop, {0.0f, -650.0f},
+                                                 {480.0f, 56.0f}, 46.0f, kGold, "0/0");
     parts.rankText = rank.gameObject().addComponent<CountUpText>();
     parts.rankText->setLabel(&rank);
     parts.rankText->grouped = true;

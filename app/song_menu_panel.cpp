@@ -6,6 +6,7 @@
 #include "engine/ui/recycling_list_view.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
 #include "gameplay/game_constants.h"
 #include "progress/game_data_manager.h"
@@ -19,10 +20,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr Color rgb(int r, int g, int b, float a = 1.0f) {
-    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
-            static_cast<float>(b) / 255.0f, a};
-}
+using engine::rgb;
 
 constexpr float kHeaderHeight = 222.0f;
 constexpr float kListSideInset = 12.0f;
@@ -49,15 +47,6 @@ GameObject& underTop(GameObject& parent, const char* name, float at, Vec2 size) 
     return object;
 }
 
-engine::UiImage& gradient(GameObject& object, Color top, Color bottom, float radius = 0.0f) {
-    engine::UiImage* image = object.addComponent<engine::UiImage>();
-    image->gradient = true;
-    image->color = top;
-    image->gradientBottom = bottom;
-    image->cornerRadius = radius;
-    return *image;
-}
-
 void decoration(engine::UiImage& image) {
     image.raycastTarget = false;
 }
@@ -82,8 +71,8 @@ void keyboardBackdrop(GameObject& header) {
         engine::RectTransform& rect = *engine::RectTransform::of(uiObject(keys, "WhiteKey"));
         rect.setAnchors({kStep * static_cast<float>(i), 0.0f}, {kStep * (i + 1.0f), 1.0f});
         rect.sizeDelta = {-4.0f, 0.0f};
-        decoration(
-            gradient(rect.gameObject(), rgb(255, 255, 255, 0.0f), rgb(255, 255, 255, 0.07f), 6.0f));
+        decoration(engine::UiBuilder::gradient(rect.gameObject(), rgb(255, 255, 255, 0.0f),
+                                               rgb(255, 255, 255, 0.07f), 6.0f));
     }
     for (int i = 0; i + 1 < kWhiteKeys; ++i) {
         if (!kBlackAfter[i % 7]) continue;
@@ -91,8 +80,8 @@ void keyboardBackdrop(GameObject& header) {
         const float x = kStep * (i + 1.0f);
         rect.setAnchors({x, 0.4f}, {x, 1.0f});
         rect.sizeDelta = {26.0f, 0.0f};
-        decoration(
-            gradient(rect.gameObject(), rgb(10, 12, 40, 0.0f), rgb(10, 12, 40, 0.38f), 5.0f));
+        decoration(engine::UiBuilder::gradient(rect.gameObject(), rgb(10, 12, 40, 0.0f),
+                                               rgb(10, 12, 40, 0.38f), 5.0f));
     }
 }
 
@@ -101,15 +90,15 @@ void keyboardBackdrop(GameObject& header) {
 engine::Text& buildHeader(GameObject& panel) {
     GameObject& header = uiObject(panel, "Header");
     engine::RectTransform::of(header)->stretchAcrossTop(kHeaderHeight);
-    gradient(header, kBackTop, kBackMiddle);
+    engine::UiBuilder::gradient(header, kBackTop, kBackMiddle);
     keyboardBackdrop(header);
     const float titleAt = 96.0f;
     headerText(header, "TitleShadow", titleAt + 5.0f, 110.0f, 84.0f, rgb(8, 10, 34, 0.55f))
         .setText(GameConstants::kAppTitle);
     headerText(header, "Title", titleAt, 110.0f, 84.0f, rgb(255, 255, 255))
         .setText(GameConstants::kAppTitle);
-    decoration(gradient(underTop(header, "Accent", 154.0f, {110.0f, 6.0f}), rgb(140, 248, 255),
-                        rgb(40, 176, 226), 3.0f));
+    decoration(engine::UiBuilder::gradient(underTop(header, "Accent", 154.0f, {110.0f, 6.0f}),
+                                           rgb(140, 248, 255), rgb(40, 176, 226), 3.0f));
     // Rows fade in under the header's edge.
     GameObject& fade = uiObject(header, "TopFade");
     engine::RectTransform& rect = *engine::RectTransform::of(fade);
@@ -118,7 +107,7 @@ engine::Text& buildHeader(GameObject& panel) {
     rect.sizeDelta = {0.0f, kTopFadeHeight};
     Color clear = kBackMiddle;
     clear.a = 0.0f;
-    decoration(gradient(fade, kBackMiddle, clear));
+    decoration(engine::UiBuilder::gradient(fade, kBackMiddle, clear));
     return headerText(header, "Subtitle", 186.0f, 36.0f, 24.0f, rgb(168, 230, 255, 0.85f));
 }
 
@@ -130,7 +119,7 @@ engine::RecyclingListView& buildList(GameObject& panel) {
     bodyRect.stretchToFill();
     bodyRect.pivot = {0.5f, 0.0f};
     bodyRect.sizeDelta = {0.0f, -kHeaderHeight};
-    gradient(body, kBackMiddle, kBackBottom);
+    engine::UiBuilder::gradient(body, kBackMiddle, kBackBottom);
 
     GameObject& view = uiObject(body, "SongList");
     engine::RectTransform::of(view)->stretchToFill(0.0f);
@@ -150,7 +139,7 @@ engine::RecyclingListView& buildList(GameObject& panel) {
     rect.sizeDelta = {0.0f, kBottomFadeHeight};
     Color clear = kBackBottom;
     clear.a = 0.0f;
-    decoration(gradient(fade, clear, kBackBottom));
+    decoration(engine::UiBuilder::gradient(fade, clear, kBackBottom));
     return *list;
 }
 

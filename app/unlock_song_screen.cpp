@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
 #include "screens/song_cell_view.h"
 
@@ -15,42 +16,11 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr Color rgb(int r, int g, int b, float a = 1.0f) {
-    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
-            static_cast<float>(b) / 255.0f, a};
-}
+using engine::rgb;
 
 constexpr Vec2 kCardSize{580.0f, 610.0f};
 constexpr Color kGold = rgb(255, 214, 102);
 constexpr Color kGoldDeep = rgb(232, 142, 40);
-
-// A UI object under `parent` whose centre sits `at` units from `anchor` (0..1 of the parent).
-GameObject& place(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size) {
-    GameObject& object = parent.scene().createObject(name, &parent);
-    engine::RectTransform& rect = engine::RectTransform::ensure(object);
-    rect.setAnchors(anchor, anchor);
-    rect.sizeDelta = size;
-    rect.setAnchoredPosition(at);
-    return object;
-}
-
-engine::UiImage& gradient(GameObject& object, Color top, Color bottom, float radius) {
-    engine::UiImage* image = object.addComponent<engine::UiImage>();
-    image->gradient = true;
-    image->color = top;
-    image->gradientBottom = bottom;
-    image->cornerRadius = radius;
-    return *image;
-}
-
-engine::Text& text(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size,
-                   float fontSize, Color color, const char* value) {
-    engine::Text* made = place(parent, name, anchor, at, size).addComponent<engine::Text>();
-    made->fontSize = fontSize;
-    made->color = color;
-    made->setText(value);
-    return *made;
-}
 
 // The two buttons' looks: a bright face for Play, a quiet glassy one for Later.
 struct PillLook {
@@ -68,11 +38,13 @@ constexpr PillLook kLaterLook{rgb(255, 255, 255, 0.10f), rgb(255, 255, 255, 0.04
 // A pill with a gradient face, a rim and a centred caption, `y` above the card's bottom.
 engine::Button& pill(GameObject& card, const char* name, float y, Vec2 size, const PillLook& look,
                      const char* caption) {
-    GameObject& object = place(card, name, {0.5f, 0.0f}, {0.0f, y}, size);
-    engine::UiImage& face = gradient(object, look.top, look.bottom, size.y * 0.5f);
+    GameObject& object = engine::UiBuilder::place(card, name, {0.5f, 0.0f}, {0.0f, y}, size);
+    engine::UiImage& face =
+        engine::UiBuilder::gradient(object, look.top, look.bottom, size.y * 0.5f);
     face.outlineColor = look.rim;
     face.outlineThickness = 3.0f;
-    text(object, "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, size, look.fontSize, look.ink, caption);
+    engine::UiBuilder::text(object, "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, size, look.fontSize,
+                            look.ink, caption);
     engine::Button* button = object.addComponent<engine::Button>();
     button->setTargetGraphic(&face);
     return *button;
@@ -80,15 +52,18 @@ engine::Button& pill(GameObject& card, const char* name, float y, Vec2 size, con
 
 // A gold medal with a note, set into the card's top edge.
 void medallion(GameObject& card) {
-    GameObject& halo = place(card, "Halo", {0.5f, 1.0f}, {0.0f, 0.0f}, {220.0f, 220.0f});
-    gradient(halo, rgb(255, 214, 102, 0.22f), rgb(255, 214, 102, 0.0f), 110.0f).raycastTarget =
-        false;
-    GameObject& medal = place(card, "Medal", {0.5f, 1.0f}, {0.0f, 0.0f}, {124.0f, 124.0f});
-    engine::UiImage& disc = gradient(medal, rgb(255, 236, 150), kGoldDeep, 62.0f);
+    GameObject& halo =
+        engine::UiBuilder::place(card, "Halo", {0.5f, 1.0f}, {0.0f, 0.0f}, {220.0f, 220.0f});
+    engine::UiBuilder::gradient(halo, rgb(255, 214, 102, 0.22f), rgb(255, 214, 102, 0.0f), 110.0f)
+        .raycastTarget = false;
+    GameObject& medal =
+        engine::UiBuilder::place(card, "Medal", {0.5f, 1.0f}, {0.0f, 0.0f}, {124.0f, 124.0f});
+    engine::UiImage& disc =
+        engine::UiBuilder::gradient(medal, rgb(255, 236, 150), kGoldDeep, 62.0f);
     disc.outlineColor = rgb(255, 255, 255, 0.9f);
     disc.outlineThickness = 4.0f;
-    text(medal, "Note", {0.5f, 0.5f}, {-3.0f, 2.0f}, {124.0f, 124.0f}, 72.0f, rgb(110, 58, 8),
-         "\u266B");
+    engine::UiBuilder::text(medal, "Note", {0.5f, 0.5f}, {-3.0f, 2.0f}, {124.0f, 124.0f}, 72.0f,
+                            rgb(110, 58, 8), "\u266B");
     // A few sparkles scattered round the medal.
     struct Sparkle {
         Vec2 at;
@@ -100,8 +75,9 @@ void medallion(GameObject& card) {
                                      {{96.0f, -30.0f}, 36.0f},
                                      {{146.0f, -8.0f}, 16.0f}};
     for (const Sparkle& sparkle : kSparkles) {
-        text(card, "Sparkle", {0.5f, 1.0f}, sparkle.at, {sparkle.size, sparkle.size}, sparkle.size,
-             rgb(255, 230, 150, 0.9f), "\u2726");
+        engine::UiBuilder::text(card, "Sparkle", {0.5f, 1.0f}, sparkle.at,
+                                {sparkle.size, sparkle.size}, sparkle.size,
+                                rgb(255, 230, 150, 0.9f), "\u2726");
     }
 }
 
@@ -115,17 +91,20 @@ UnlockSongScreen UnlockSongScreen::build(GameObject& canvas) {
     root.addComponent<engine::UiImage>()->color = rgb(4, 6, 20, 0.74f);
     screen.root = &root;
 
-    GameObject& card = place(root, "Card", {0.5f, 0.5f}, {0.0f, 10.0f}, kCardSize);
-    engine::UiImage& face = gradient(card, rgb(78, 66, 168), rgb(30, 28, 84), 40.0f);
+    GameObject& card =
+        engine::UiBuilder::place(root, "Card", {0.5f, 0.5f}, {0.0f, 10.0f}, kCardSize);
+    engine::UiImage& face =
+        engine::UiBuilder::gradient(card, rgb(78, 66, 168), rgb(30, 28, 84), 40.0f);
     face.outlineColor = rgb(255, 214, 102, 0.6f);
     face.outlineThickness = 3.0f;
     medallion(card);
-    text(card, "Title", {0.5f, 1.0f}, {0.0f, -118.0f}, {540.0f, 56.0f}, 42.0f, rgb(255, 226, 132),
-         kTitle);
-    text(card, "Subtitle", {0.5f, 1.0f}, {0.0f, -162.0f}, {540.0f, 32.0f}, 23.0f,
-         rgb(255, 255, 255, 0.62f), "It is waiting in your song list");
+    engine::UiBuilder::text(card, "Title", {0.5f, 1.0f}, {0.0f, -118.0f}, {540.0f, 56.0f}, 42.0f,
+                            rgb(255, 226, 132), kTitle);
+    engine::UiBuilder::text(card, "Subtitle", {0.5f, 1.0f}, {0.0f, -162.0f}, {540.0f, 32.0f}, 23.0f,
+                            rgb(255, 255, 255, 0.62f), "It is waiting in your song list");
 
-    GameObject& slot = place(card, "SongSlot", {0.5f, 1.0f}, {0.0f, -270.0f}, {556.0f, 164.0f});
+    GameObject& slot =
+        engine::UiBuilder::place(card, "SongSlot", {0.5f, 1.0f}, {0.0f, -270.0f}, {556.0f, 164.0f});
     screen.cell = &SongCellView::build(slot, "UnlockSongCell");
 
     screen.play =

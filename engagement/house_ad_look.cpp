@@ -5,6 +5,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
 
 namespace tonkerel {
@@ -21,21 +22,11 @@ void HouseAdLook::makeCanvas(engine::GameObject& object, int sortOrder) {
     canvas->sortOrder = sortOrder;
 }
 
-engine::GameObject& HouseAdLook::place(engine::GameObject& parent, const char* name,
-                                       engine::Vec2 anchor, engine::Vec2 at, engine::Vec2 size) {
-    engine::GameObject& object = parent.scene().createObject(name, &parent);
-    engine::RectTransform& rect = engine::RectTransform::ensure(object);
-    rect.setAnchors(anchor, anchor);
-    rect.pivot = {0.5f, 0.5f};
-    rect.sizeDelta = size;
-    rect.setAnchoredPosition(at);
-    return object;
-}
-
 engine::UiImage& HouseAdLook::panel(engine::GameObject& parent, const char* name,
                                     engine::Vec2 anchor, engine::Vec2 at, engine::Vec2 size,
                                     float radius, engine::Color top, engine::Color bottom) {
-    auto* image = place(parent, name, anchor, at, size).addComponent<engine::UiImage>();
+    auto* image =
+        engine::UiBuilder::place(parent, name, anchor, at, size).addComponent<engine::UiImage>();
     image->color = top;
     image->gradient = !(top == bottom);
     image->gradientBottom = bottom;
@@ -51,11 +42,7 @@ engine::Text& HouseAdLook::label(engine::GameObject& parent, const char* name, e
         label(parent, "Shadow", anchor, {at.x + drop, at.y - drop}, size, fontSize,
               {0.0f, 0.0f, 0.0f, 0.35f * color.a}, text);
     }
-    auto* made = place(parent, name, anchor, at, size).addComponent<engine::Text>();
-    made->fontSize = fontSize;
-    made->color = color;
-    made->setText(text);
-    return *made;
+    return engine::UiBuilder::text(parent, name, anchor, at, size, fontSize, color, text);
 }
 
 }  // namespace tonkerel

@@ -27,10 +27,6 @@ struct HouseAdLook {
     // Makes the object a canvas of its own, scaled from the reference and stacked at
     // `sortOrder`.
     static void makeCanvas(engine::GameObject& object, int sortOrder);
-    // A rectangle anchored at `anchor` of its parent (0..1), its centre `at` canvas units from
-    // there, `size` big.
-    static engine::GameObject& place(engine::GameObject& parent, const char* name,
-                                     engine::Vec2 anchor, engine::Vec2 at, engine::Vec2 size);
     // A rounded rectangle; a gradient when `bottom` differs from `top`.
     static engine::UiImage& panel(engine::GameObject& parent, const char* name, engine::Vec2 anchor,
                                   engine::Vec2 at, engine::Vec2 size, float radius,

@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
 #include "framework/text_format.h"
 #include "progress/game_data_manager.h"
@@ -24,10 +25,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr Color rgb(int r, int g, int b, float a = 1.0f) {
-    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
-            static_cast<float>(b) / 255.0f, a};
-}
+using engine::rgb;
 
 // Layout, in canvas units. The card keeps a margin inside the row so neighbours stay apart.
 constexpr float kCardInsetX = 14.0f;
@@ -72,33 +70,12 @@ constexpr Color kGoldDeep = rgb(232, 142, 40);
 constexpr Color kLockInk = rgb(208, 212, 236);
 constexpr const char* kEllipsis = "\u2026";
 
-// A UI object under `parent` whose centre sits `at` units from `anchor` (0..1 of the parent).
-GameObject& place(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size) {
-    GameObject& object = parent.scene().createObject(name, &parent);
-    engine::RectTransform& rect = engine::RectTransform::ensure(object);
-    rect.setAnchors(anchor, anchor);
-    rect.sizeDelta = size;
-    rect.setAnchoredPosition(at);
-    return object;
-}
-
-engine::UiImage& shape(GameObject& object, Color top, Color bottom, float radius) {
-    engine::UiImage* image = object.addComponent<engine::UiImage>();
-    image->gradient = true;
-    image->color = top;
-    image->gradientBottom = bottom;
-    image->cornerRadius = radius;
-    return *image;
-}
-
 engine::Text& label(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size,
                     float fontSize, Color color,
                     engine::TextAlign align = engine::TextAlign::Center) {
-    engine::Text* text = place(parent, name, anchor, at, size).addComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->color = color;
-    text->align = align;
-    return *text;
+    engine::Text& text = engine::UiBuilder::text(parent, name, anchor, at, size, fontSize, color);
+    text.align = align;
+    return text;
 }
 
 // A line of text that spans the card from the texts' left edge, `height` tall at `y`.
@@ -145,19 +122,22 @@ std::string fitted(const std::string& text, float fontSize, float width,
 
 // A padlock drawn from shapes: the shackle's ring half hidden behind the body.
 void drawLock(GameObject& badge) {
-    GameObject& shackle = place(badge, "Shackle", {0.5f, 0.5f}, {0.0f, 8.0f}, {26.0f, 30.0f});
-    engine::UiImage& ring = shape(shackle, {0, 0, 0, 0}, {0, 0, 0, 0}, 13.0f);
+    GameObject& shackle =
+        engine::UiBuilder::place(badge, "Shackle", {0.5f, 0.5f}, {0.0f, 8.0f}, {26.0f, 30.0f});
+    engine::UiImage& ring = engine::UiBuilder::gradient(shackle, {0, 0, 0, 0}, {0, 0, 0, 0}, 13.0f);
     ring.outlineColor = kLockInk;
     ring.outlineThickness = 5.0f;
-    GameObject& body = place(badge, "Body", {0.5f, 0.5f}, {0.0f, -9.0f}, {38.0f, 28.0f});
-    shape(body, kLockInk, kLockInk * 0.82f, 6.0f).gradientBottom.a = 1.0f;
-    GameObject& hole = place(body, "Keyhole", {0.5f, 0.5f}, {0.0f, 2.0f}, {9.0f, 9.0f});
-    shape(hole, rgb(40, 42, 66), rgb(40, 42, 66), 4.5f);
+    GameObject& body =
+        engine::UiBuilder::place(badge, "Body", {0.5f, 0.5f}, {0.0f, -9.0f}, {38.0f, 28.0f});
+    engine::UiBuilder::gradient(body, kLockInk, kLockInk * 0.82f, 6.0f).gradientBottom.a = 1.0f;
+    GameObject& hole =
+        engine::UiBuilder::place(body, "Keyhole", {0.5f, 0.5f}, {0.0f, 2.0f}, {9.0f, 9.0f});
+    engine::UiBuilder::gradient(hole, rgb(40, 42, 66), rgb(40, 42, 66), 4.5f);
 }
 
 // A round or pill button with a gradient face and a light rim.
 engine::Button& faceButton(GameObject& object, Color top, Color bottom, float radius) {
-    engine::UiImage& face = shape(object, top, bottom, radius);
+    engine::UiImage& face = engine::UiBuilder::gradient(object, top, bottom, radius);
     face.outlineColor = rgb(255, 255, 255, 0.75f);
     face.outlineThickness = 3.0f;
     engine::Button* button = object.addComponent<engine::Button>();
@@ -169,16 +149,17 @@ engine::Button& faceButton(GameObject& object, Color top, Color bottom, float ra
 void buildBadges(GameObject& card, SongCellView::Parts& parts) {
     const Vec2 at{kEdge + kBadgeSize * 0.5f, 0.0f};
     const Vec2 size{kBadgeSize, kBadgeSize};
-    parts.numberBadge = &place(card, "NumberBadge", {0.0f, 0.5f}, at, size);
-    engine::UiImage& disc = shape(*parts.numberBadge, kCyan, kCyanDeep, kBadgeSize * 0.5f);
+    parts.numberBadge = &engine::UiBuilder::place(card, "NumberBadge", {0.0f, 0.5f}, at, size);
+    engine::UiImage& disc =
+        engine::UiBuilder::gradient(*parts.numberBadge, kCyan, kCyanDeep, kBadgeSize * 0.5f);
     disc.outlineColor = rgb(255, 255, 255, 0.55f);
     disc.outlineThickness = 2.0f;
     parts.number =
         &label(*parts.numberBadge, "Number", {0.5f, 0.5f}, {0.0f, 0.0f}, size, 30.0f, kInk);
 
-    parts.lockBadge = &place(card, "LockBadge", {0.0f, 0.5f}, at, size);
-    engine::UiImage& lockDisc =
-        shape(*parts.lockBadge, rgb(30, 32, 54), rgb(20, 22, 38), kBadgeSize * 0.5f);
+    parts.lockBadge = &engine::UiBuilder::place(card, "LockBadge", {0.0f, 0.5f}, at, size);
+    engine::UiImage& lockDisc = engine::UiBuilder::gradient(*parts.lockBadge, rgb(30, 32, 54),
+                                                            rgb(20, 22, 38), kBadgeSize * 0.5f);
     lockDisc.outlineColor = rgb(255, 255, 255, 0.14f);
     lockDisc.outlineThickness = 2.0f;
     drawLock(*parts.lockBadge);
@@ -205,25 +186,29 @@ void buildTexts(GameObject& card, SongCellView::Parts& parts) {
 // On the right: the play control or the ad button, with the favourite mark beside them (the
 // cell places the mark once it knows which control shows).
 void buildControls(GameObject& card, SongCellView::Parts& parts) {
-    GameObject& play = place(card, "ButtonPlay", {1.0f, 0.5f}, {-kEdge - kPlaySize * 0.5f, 0.0f},
-                             {kPlaySize, kPlaySize});
+    GameObject& play =
+        engine::UiBuilder::place(card, "ButtonPlay", {1.0f, 0.5f},
+                                 {-kEdge - kPlaySize * 0.5f, 0.0f}, {kPlaySize, kPlaySize});
     parts.play = &faceButton(play, kCyan, kCyanDeep, kPlaySize * 0.5f);
     // Nudged right: the triangle's weight sits left of its box.
     label(play, "Glyph", {0.5f, 0.5f}, {4.0f, 1.0f}, {kPlaySize, kPlaySize}, 38.0f, kInk)
         .setText("\u25B6");
 
-    GameObject& ad = place(card, "ButtonWatchAd", {1.0f, 0.5f},
-                           {-kEdge - kAdButtonSize.x * 0.5f, 0.0f}, kAdButtonSize);
+    GameObject& ad =
+        engine::UiBuilder::place(card, "ButtonWatchAd", {1.0f, 0.5f},
+                                 {-kEdge - kAdButtonSize.x * 0.5f, 0.0f}, kAdButtonSize);
     parts.watchAd = &faceButton(ad, kGold, kGoldDeep, kAdButtonSize.y * 0.5f);
-    GameObject& adIcon = place(ad, "AdIcon", {0.0f, 0.5f}, {32.0f, 0.0f}, {38.0f, 38.0f});
-    shape(adIcon, kInk, kInk, 19.0f);
+    GameObject& adIcon =
+        engine::UiBuilder::place(ad, "AdIcon", {0.0f, 0.5f}, {32.0f, 0.0f}, {38.0f, 38.0f});
+    engine::UiBuilder::gradient(adIcon, kInk, kInk, 19.0f);
     label(adIcon, "Glyph", {0.5f, 0.5f}, {2.0f, 0.0f}, {38.0f, 38.0f}, 18.0f, kGold)
         .setText("\u25B6");
     parts.adCounter =
         &label(ad, "AdCounter", {0.5f, 0.5f}, {20.0f, 0.0f}, {80.0f, 50.0f}, 30.0f, kInk);
 
     const Vec2 heartSize{kHeartSize, kHeartSize};
-    GameObject& heart = place(card, "ToggleFavourite", {1.0f, 0.5f}, {0.0f, 0.0f}, heartSize);
+    GameObject& heart =
+        engine::UiBuilder::place(card, "ToggleFavourite", {1.0f, 0.5f}, {0.0f, 0.0f}, heartSize);
     engine::Text& hollow = *heart.addComponent<engine::Text>();
     hollow.setText("\u2661");
     hollow.fontSize = 42.0f;
@@ -258,7 +243,8 @@ SongCellView& SongCellView::build(GameObject& parent, const std::string& name) {
     cardRect.sizeDelta = {-2.0f * kCardInsetX, -2.0f * kCardInsetY};
 
     Parts parts;
-    parts.card = &shape(card, kLooks[1].cardTop, kLooks[1].cardBottom, kCardRadius);
+    parts.card =
+        &engine::UiBuilder::gradient(card, kLooks[1].cardTop, kLooks[1].cardBottom, kCardRadius);
     parts.card->outlineThickness = 2.0f;
     buildBadges(card, parts);
     buildTexts(card, parts);
