@@ -4,6 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
+#include "engine/ui/toggle.h"
 #include "engine/input/input.h"
 #include "gameplay/game_controller.h"
 
@@ -39,9 +40,14 @@ void InputFeed::applyPending(GameController& controller) {
     }
     for (const std::string& name : tapsPending_) {
         engine::GameObject* object = controller.scene().find(name);
-        engine::Button* button = object && object->activeInHierarchy() ? object->getComponent<engine::Button>() : nullptr;
+        const bool shown = object && object->activeInHierarchy();
+        engine::Button* button = shown ? object->getComponent<engine::Button>() : nullptr;
+        engine::Toggle* toggle = shown ? object->getComponent<engine::Toggle>() : nullptr;
         if (button) {
             button->click();
+        } else if (toggle) {
+            // A tab of a group turns on; a lone switch flips.
+            toggle->setIsOn(toggle->group() ? true : !toggle->isOn());
         } else {
             engine::Log::warning("No control named " + name + " is shown to tap");
         }

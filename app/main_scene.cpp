@@ -5,7 +5,10 @@
 #include "engagement/ads_manager.h"
 #include "engagement/house_ads.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/platform/window.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -26,12 +29,19 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
 
     // The menu first, so the dialogs and the unlock screen draw over it.
     songMenu = &SongMenuPanel::build(*field.canvas, *catalogue, *field.hub);
+    menuLayout = MainMenuLayout::build(*field.canvas);
     dialogs = ResultDialogs::build(*field.canvas, field.controller, field.audio);
     unlockScreen = UnlockSongScreen::build(*field.canvas);
     ads = HouseAds::install(scene, options.ads);
     buildMenu(scene);
     wireDialogs();
     wireUnlockScreen();
+    wireMenuButtons(options);
+    GameDataManager::gameService = &gameService;
+}
+
+MainScene::~MainScene() {
+    if (GameDataManager::gameService == &gameService) GameDataManager::gameService = nullptr;
 }
 
 void MainScene::setupHub(GameDataManager& hub) {
@@ -52,7 +62,15 @@ void MainScene::buildMenu(engine::Scene& scene) {
     menu = scene.createObject("MainMenuController").addComponent<MainMenuController>();
 
     MainMenuController::Parts parts;
-    parts.menuPanels = {&songMenu->gameObject()};
+    parts.menuPanels = {&songMenu->gameObject(), menuLayout.topBar, menuLayout.bottomBar};
+    parts.diamondCountText = menuLayout.diamondCount;
+    parts.ballCountText = menuLayout.ballCount;
+    parts.musicLabel = menuLayout.musicLabel;
+    parts.soundLabel = menuLayout.soundLabel;
+    parts.allSongsTab = menuLayout.allSongsTab;
+    parts.favouritesTab = menuLayout.favouritesTab;
+    parts.tutorialView = menuLayout.tutorialView;
+    parts.bannedNotice = menuLayout.bannedNotice;
     parts.unlockScreen = unlockScreen.root;
     parts.scoreText = field.scoreText;
     parts.songLineText = field.songNameText;
@@ -62,6 +80,7 @@ void MainScene::buildMenu(engine::Scene& scene) {
     menu->setParts(parts);
     menu->setServices({field.controller, dialogs.controller, field.audio, field.hub, catalogue.get(), &backend});
     menu->reloadSongList = [this] { songMenu->refresh(); };
+    menu->loadListSong = [this](int, bool) { songMenu->refresh(); };
     menu->quitApplication = [this] { quitRequested = true; };
     songMenu->onPlay = [this](const std::string& songId) { menu->loadNewGame(songId); };
     field.controller->setMenuLink(menu);
@@ -109,6 +128,41 @@ void MainScene::wireUnlockScreen() {
 void MainScene::useTextMetrics(const engine::TextMetrics* metrics) {
     songMenu->setTextMetrics(metrics);
     unlockScreen.cell->setTextMetrics(metrics);
+}
+
+void MainScene::wireMenuButtons(const MainSceneOptions& options) {
+    MainMenuController* mainMenu = menu;
+    MainMenuLayout& layout = menuLayout;
+    layout.allSongsTab->onValueChanged.addListener([mainMenu](bool on) {
+        if (on) mainMenu->selectListSong(1);
+    });
+    layout.favouritesTab->onValueChanged.addListener([mainMenu](bool on) {
+        if (on) mainMenu->selectListSong(2);
+    });
+    layout.musicButton->onClick.addListener([mainMenu] { mainMenu->toggleMusicSetting(); });
+    layout.soundButton->onClick.addListener([mainMenu] { mainMenu->toggleSoundSetting(); });
+    layout.tutorialButton->onClick.addListener([mainMenu] { mainMenu->showTutorial(); });
+    layout.leaderboardButton->onClick.addListener([mainMenu] { mainMenu->showLeaderBoard(); });
+    engine::GameObject* tutorial = layout.tutorialView;
+    layout.closeTutorial->onClick.addListener([tutorial] { tutorial->setActive(false); });
+    engine::GameObject* banned = layout.bannedNotice;
+    layout.closeBannedNotice->onClick.addListener([banned] { banned->setActive(false); });
+    layout.bannedSupport->onClick.addListener([mainMenu] { mainMenu->contactSupport(); });
+    if (options.openUrls) {
+        menu->openUrl = [](const std::string& url) { return engine::Window::openUrl(url); };
+    } else {
+        menu->openUrl = [](const std::string& url) {
+            engine::Log::info("Would open " + url);
+            return true;
+        };
+    }
+    // The list ends above the menu's bottom bar.
+    if (engine::GameObject* body = songMenu->gameObject().findChild("Body")) {
+        engine::RectTransform& rect = *engine::RectTransform::of(*body);
+        const float room = MainMenuLayout::kBottomBarHeight + MainMenuLayout::kBannerRoom;
+        rect.setAnchoredPosition({rect.anchoredPosition().x, room});
+        rect.sizeDelta.y -= room;
+    }
 }
 
 void MainScene::reportTo(PlayReport& report) {

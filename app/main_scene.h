@@ -10,9 +10,11 @@
 #include <string>
 
 #include "app/catalogue_song_lookup.h"
+#include "app/main_menu_layout.h"
 #include "app/play_field.h"
 #include "app/result_dialogs.h"
 #include "app/unlock_song_screen.h"
+#include "backend/backend_game_service.h"
 #include "backend/offline_backend_client.h"
 #include "engagement/house_ad_behaviour.h"
 #include "progress/song_catalogue.h"
@@ -34,11 +36,14 @@ class SongMenuPanel;
 struct MainSceneOptions {
     // What the built-in ad networks do.
     HouseAdBehaviour ads = HouseAdBehaviour::Fill;
+    // Whether the menu's web links open the browser (not in headless runs and tests).
+    bool openUrls = false;
 };
 
 class MainScene {
 public:
     MainScene(engine::Engine& engine, const MainSceneOptions& options);
+    ~MainScene();
     MainScene(const MainScene&) = delete;
     MainScene& operator=(const MainScene&) = delete;
 
@@ -53,7 +58,9 @@ public:
     std::unique_ptr<SongCatalogue> catalogue;
     std::unique_ptr<CatalogueSongLookup> lookup;
     OfflineBackendClient backend;
+    BackendGameService gameService{&backend};
     PlayField field;
+    MainMenuLayout menuLayout;
     ResultDialogs dialogs;
     UnlockSongScreen unlockScreen;
     SongMenuPanel* songMenu = nullptr;
@@ -67,6 +74,7 @@ private:
     void buildMenu(engine::Scene& scene);
     void wireDialogs();
     void wireUnlockScreen();
+    void wireMenuButtons(const MainSceneOptions& options);
     // Above the start control before a play: the song's best score.
     engine::Text* buildBestLine(engine::GameObject*& panel);
 };

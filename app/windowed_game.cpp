@@ -41,6 +41,7 @@ int WindowedGame::run() {
     const GameSettings settings = GameSettings::load();
     MainSceneOptions sceneOptions;
     sceneOptions.ads = options_.ads.value_or(settings.ads);
+    sceneOptions.openUrls = true;
     main.emplace(engine, sceneOptions);
     if (main->firstSongId().empty()) {
         engine::Log::error("The song table lists no songs");

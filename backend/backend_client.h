@@ -1,5 +1,6 @@
 // What the screens ask of the online backend: the score report after every play, answered with
-// the player's rank, and the level data of a song that was announced but not downloaded yet.
+// the player's rank, the level data of a song that was announced but not downloaded yet, and
+// the sign-in of the game service.
 // The networked client takes this place once it exists; OfflineBackendClient answers the way an
 // unreachable service does, so every caller already handles that case.
 #pragma once
@@ -20,6 +21,8 @@ public:
     virtual ~BackendClient() = default;
     virtual void sendHighScore(const std::string& songId, int score, int star, ScoreCallback onDone) = 0;
     virtual void RQGetNewSongData(const std::string& songId, DoneCallback onDone) = 0;
+    // Signs the player in to the game service that the backend runs.
+    virtual void signIn(DoneCallback onDone) = 0;
 };
 
 }  // namespace tonkerel

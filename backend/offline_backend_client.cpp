@@ -15,6 +15,11 @@ void OfflineBackendClient::RQGetNewSongData(const std::string&, DoneCallback onD
     if (onDone) onDone(false);
 }
 
+void OfflineBackendClient::signIn(DoneCallback onDone) {
+    noteOffline();
+    if (onDone) onDone(false);
+}
+
 void OfflineBackendClient::noteOffline() {
     if (told_) return;
     told_ = true;

@@ -10,6 +10,7 @@ class OfflineBackendClient : public BackendClient {
 public:
     void sendHighScore(const std::string& songId, int score, int star, ScoreCallback onDone) override;
     void RQGetNewSongData(const std::string& songId, DoneCallback onDone) override;
+    void signIn(DoneCallback onDone) override;
 
     int scoresSent() const { return scoresSent_; }
 

@@ -77,6 +77,18 @@ void GameDataManager::awake() {
     if (setupSongStatus) setupSongStatus();
 }
 
+void GameDataManager::ConnectToGooglePlayService() {
+    if (isSignedInToGameService) return;
+    if (!gameService) {
+        engine::Log::info("Connected to google play service :: False");
+        return;
+    }
+    gameService->authenticate([](bool signedIn) {
+        engine::Log::info(std::string("Connected to google play service :: ") + (signedIn ? "True" : "False"));
+        isSignedInToGameService = signedIn;
+    });
+}
+
 void GameDataManager::update() {
     if (onBackKey && engine().input().backKeyUp()) onBackKey();
 }

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/component.h"
+#include "progress/game_service.h"
 #include "progress/progress_store.h"
 #include "progress/screen_type.h"
 
@@ -28,6 +29,10 @@ public:
     int revivalCount = 0;
     // Result of the platform game-service sign-in.
     static inline bool isSignedInToGameService = false;
+    // The platform game service; none means no sign-in is possible.
+    static inline GameService* gameService = nullptr;
+    // Signs in unless signed in already; the answer lands in isSignedInToGameService.
+    static void ConnectToGooglePlayService();
 
     // Start-up work owned by other subsystems, assigned in the scene before the hub's object is
     // activated; the hub runs them in its creation order. Unset steps are skipped.

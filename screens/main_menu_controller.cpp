@@ -6,8 +6,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "gameplay/game_audio.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/game_result_controller.h"
@@ -33,6 +35,18 @@ std::optional<int> intField(const nlohmann::json& object, const char* key) {
 }  // namespace
 
 void MainMenuController::awake() { instance_ = this; }
+
+void MainMenuController::start() {
+    if (services_.hub && services_.hub->isBanned()) setVisible(parts_.bannedNotice, true);
+    showSwitchLabels();
+    showPurse();
+    selectListSong(1);
+}
+
+void MainMenuController::showPurse() {
+    if (services_.hub) updateNumberDiamond(services_.hub->getNumDiamond(), false);
+    if (ownedBallCount) updateNumberBall(ownedBallCount(), false);
+}
 
 void MainMenuController::onDestroy() {
     if (instance_ == this) instance_ = nullptr;
@@ -136,6 +150,7 @@ void MainMenuController::showMainMenu() {
     if (services_.hub) services_.hub->currentScreen = ScreenType::MAIN_MENU_SCREEN;
     setVisible(parts_.inGameOverlay, false);
     if (parts_.scoreText) setVisible(&parts_.scoreText->gameObject(), false);
+    showPurse();
     if (reloadSongList) reloadSongList();
 }
 
@@ -239,6 +254,76 @@ void MainMenuController::startUnlockSong() {
     setVisible(parts_.unlockScreen, false);
     unlockSongId_.clear();
     pendingUnlockSongIds_.clear();
+}
+
+// The menu's buttons.
+
+void MainMenuController::selectListSong(int kind) {
+    if (kind == currentListType_) return;
+    currentListType_ = kind;
+    if (kind != 1 && kind != 2) return;
+    if (parts_.allSongsTab) parts_.allSongsTab->setIsOnWithoutNotify(kind == 1);
+    if (parts_.favouritesTab) parts_.favouritesTab->setIsOnWithoutNotify(kind == 2);
+    if (loadListSong) loadListSong(kind, true);
+}
+
+void MainMenuController::updateNumberBall(int n, bool animate) {
+    if (parts_.ballCountText) parts_.ballCountText->setText("x" + std::to_string(n));
+    if (animate && parts_.ballAnimator) parts_.ballAnimator->play();
+}
+
+void MainMenuController::updateNumberDiamond(int n, bool animate) {
+    if (parts_.diamondCountText) parts_.diamondCountText->setText("x" + std::to_string(n));
+    if (animate && parts_.diamondAnimator) parts_.diamondAnimator->play();
+}
+
+void MainMenuController::showSwitchLabels() {
+    if (!services_.hub) return;
+    if (parts_.musicLabel) parts_.musicLabel->setText(services_.hub->isMusicEnale() ? "Music: On" : "Music: Off");
+    if (parts_.soundLabel) parts_.soundLabel->setText(services_.hub->isSoundEnale() ? "Sound: On" : "Sound: Off");
+}
+
+void MainMenuController::toggleMusicSetting() {
+    if (!services_.hub) return;
+    const bool on = !services_.hub->isMusicEnale();
+    services_.hub->saveMusicSetting(on);
+    showSwitchLabels();
+    if (services_.audio) services_.audio->setMusic(on);
+}
+
+void MainMenuController::toggleSoundSetting() {
+    if (!services_.hub) return;
+    const bool on = !services_.hub->isSoundEnale();
+    services_.hub->saveSoundSetting(on);
+    showSwitchLabels();
+    if (services_.audio) services_.audio->setSound(on);
+}
+
+void MainMenuController::showTutorial() {
+    if (services_.hub) services_.hub->setTutorial(1);
+    setVisible(parts_.tutorialView, true);
+}
+
+void MainMenuController::showLeaderBoard() {
+    if (GameDataManager::isSignedInToGameService && GameDataManager::gameService) {
+        engine::Log::info("Show LeaderBoard");
+        GameDataManager::gameService->showLeaderboard();
+        return;
+    }
+    engine::Log::info("Unable connect to google play service, will connect again");
+    GameDataManager::ConnectToGooglePlayService();
+}
+
+void MainMenuController::increaseSpeed() { engine().time().setTimeScale(2.0f); }
+
+void MainMenuController::OpenDevSite() { open(links.developerPage, "the developer page"); }
+
+void MainMenuController::contactSupport() { open(links.support, "support"); }
+
+void MainMenuController::openStore() { open(links.store, "the store page"); }
+
+void MainMenuController::open(const std::string& url, const char* what) {
+    if (!openUrl || !openUrl(url)) engine::Log::warning(std::string("Could not open ") + what + ": " + url);
 }
 
 // The back key.

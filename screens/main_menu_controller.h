@@ -18,6 +18,7 @@
 namespace engine {
 class GameObject;
 class Text;
+class Toggle;
 }  // namespace engine
 
 namespace tonkerel {
@@ -45,7 +46,25 @@ public:
         engine::Text* highScoreText = nullptr;
         engine::Text* songLineText = nullptr;
         engine::Text* bestLineText = nullptr;
+        engine::Text* ballCountText = nullptr;
+        engine::Text* diamondCountText = nullptr;
+        engine::Text* musicLabel = nullptr;
+        engine::Text* soundLabel = nullptr;
         TextJump* scoreAnimator = nullptr;
+        TextJump* ballAnimator = nullptr;
+        TextJump* diamondAnimator = nullptr;
+        // The two tabs over the song list: all songs, favourites.
+        engine::Toggle* allSongsTab = nullptr;
+        engine::Toggle* favouritesTab = nullptr;
+        engine::GameObject* bannedNotice = nullptr;
+        engine::GameObject* tutorialView = nullptr;
+    };
+
+    // The web addresses the menu opens; settings.
+    struct Links {
+        std::string developerPage = "https://tonkerel.example/games";
+        std::string support = "mailto:support@tonkerel.example";
+        std::string store = "https://tonkerel.example/store";
     };
 
     struct Services {
@@ -70,6 +89,13 @@ public:
     std::function<void()> quitApplication;
     // Redraws the song list as the menu comes back.
     std::function<void()> reloadSongList;
+    // Fills the song list with a kind of list: 1 all songs, 2 favourites.
+    std::function<void(int kind, bool resetPosition)> loadListSong;
+    // How many ball skins the player owns (the shop knows).
+    std::function<int()> ownedBallCount;
+    // Opens a web address; false when it could not.
+    std::function<bool(const std::string&)> openUrl;
+    Links links;
     // Told of each song a play opens, as it opens, for reports.
     std::function<void(const std::string&)> onSongUnlocked;
     // Told when the unlock screen presents a song, for reports.
@@ -103,17 +129,35 @@ public:
     const std::vector<std::string>& pendingUnlockSongIds() const { return pendingUnlockSongIds_; }
     bool isShowUnlockSongScreen() const;
 
+    // The menu's buttons.
+    void selectListSong(int kind);
+    int currentListType() const { return currentListType_; }
+    void updateNumberBall(int n, bool animate);
+    void updateNumberDiamond(int n, bool animate);
+    void toggleMusicSetting();
+    void toggleSoundSetting();
+    void showTutorial();
+    void showLeaderBoard();
+    void increaseSpeed();
+    void OpenDevSite();
+    void contactSupport();
+    void openStore();
+
     void handleBackKey();
     void quitGame();
 
 protected:
     void awake() override;
+    void start() override;
     void onDestroy() override;
 
 private:
     void presentUnlock(const Song& song);
     void startUnlockSong();
     void setVisible(engine::GameObject* object, bool visible) const;
+    void showSwitchLabels();
+    void showPurse();
+    void open(const std::string& url, const char* what);
 
     static MainMenuController* instance_;
 
@@ -121,7 +165,7 @@ private:
     Services services_;
     std::string unlockSongId_;
     std::vector<std::string> pendingUnlockSongIds_;
-    std::string lastSongId_;
+    int currentListType_ = -1;
 };
 
 }  // namespace tonkerel

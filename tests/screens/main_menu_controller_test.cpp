@@ -35,6 +35,7 @@ public:
         reports.push_back({songId, score, star});
         onDone(rankReply ? &*rankReply : nullptr);
     }
+    void signIn(DoneCallback onDone) override { onDone(false); }
     void RQGetNewSongData(const std::string& songId, DoneCallback onDone) override {
         downloads.push_back(songId);
         onDone(downloadWorks);

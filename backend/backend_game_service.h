@@ -1,0 +1,28 @@
+// The game service of this game: the player signs in through the backend client, and the
+// leaderboard opens the game's own leaderboard screen. With no backend to sign in to, every
+// sign-in fails, and says why once.
+#pragma once
+
+#include <functional>
+
+#include "progress/game_service.h"
+
+namespace tonkerel {
+
+class BackendClient;
+
+class BackendGameService : public GameService {
+public:
+    explicit BackendGameService(BackendClient* backend) : backend_(backend) {}
+
+    // Opens the leaderboard screen once signed in.
+    std::function<void()> openLeaderboardScreen;
+
+    void authenticate(std::function<void(bool signedIn)> onDone) override;
+    void showLeaderboard() override;
+
+private:
+    BackendClient* backend_;
+};
+
+}  // namespace tonkerel
