@@ -11,7 +11,9 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "gameplay/game_result_controller.h"
+#include "engine/ui/text.h"
 #include "progress/game_data_manager.h"
+#include "progress/game_service.h"
 #include "progress/song.h"
 #include "progress/song_catalogue.h"
 #include "progress/song_data.h"
@@ -193,6 +195,72 @@ TEST_F(MainMenuControllerTest, TheRankReplyReachesTheResultOnlyWhenComplete) {
     EXPECT_EQ(result->lastRank, 9);
     EXPECT_EQ(result->totalRank, 1200);
     EXPECT_TRUE(log.contains("currentRank :: 4"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainMenuControllerTest, SelectingTheSameListTwiceLoadsItOnce) {
+    std::vector<int> loaded;
+    menu->loadListSong = [&](int kind, bool) { loaded.push_back(kind); };
+    menu->selectListSong(2);
+    menu->selectListSong(2);
+    menu->selectListSong(1);
+    menu->selectListSong(7);  // recorded, loads nothing
+    EXPECT_EQ(loaded, (std::vector<int>{2, 1}));
+    EXPECT_EQ(menu->currentListType(), 7);
+}
+
+TEST_F(MainMenuControllerTest, TheSwitchesSaveTheirSettingAndShowIt) {
+    engine::Text& music = *test.scene().createObject("MusicLabel").addComponent<engine::Text>();
+    engine::Text& sound = *test.scene().createObject("SoundLabel").addComponent<engine::Text>();
+    MainMenuController::Parts parts = menu->parts();
+    parts.musicLabel = &music;
+    parts.soundLabel = &sound;
+    menu->setParts(parts);
+    menu->toggleMusicSetting();
+    EXPECT_FALSE(hub->isMusicEnale());
+    EXPECT_EQ(music.text(), "Music: Off");
+    menu->toggleMusicSetting();
+    EXPECT_EQ(music.text(), "Music: On");
+    menu->toggleSoundSetting();
+    EXPECT_FALSE(hub->isSoundEnale());
+    EXPECT_EQ(sound.text(), "Sound: Off");
+}
+
+// A game service that answers the sign-in as told and counts the leaderboard screens it opens.
+class FakeGameService : public tonkerel::GameService {
+public:
+    void authenticate(std::function<void(bool)> onDone) override {
+        ++signIns;
+        onDone(works);
+    }
+    void showLeaderboard() override { ++boards; }
+    bool works = false;
+    int signIns = 0;
+    int boards = 0;
+};
+
+TEST_F(MainMenuControllerTest, TheLeaderboardSignsInFirstAndOpensOnceSignedIn) {
+    FakeGameService service;
+    GameDataManager::gameService = &service;
+    GameDataManager::isSignedInToGameService = false;
+    engine::LogCapture log;
+    menu->showLeaderBoard();
+    EXPECT_TRUE(log.contains("Unable connect to google play service, will connect again"));
+    EXPECT_TRUE(log.contains("Connected to google play service :: False"));
+    EXPECT_EQ(service.boards, 0);
+
+    service.works = true;
+    menu->showLeaderBoard();
+    EXPECT_TRUE(GameDataManager::isSignedInToGameService);
+    EXPECT_EQ(service.boards, 0) << "the first press after a failure only signs in";
+    menu->showLeaderBoard();
+    EXPECT_EQ(service.boards, 1);
+    EXPECT_EQ(service.signIns, 2);
+    GameDataManager::gameService = nullptr;
+    GameDataManager::isSignedInToGameService = false;
 }
 
 }  // namespace
