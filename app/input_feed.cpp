@@ -4,6 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/toggle.h"
 #include "engine/input/input.h"
 #include "gameplay/game_controller.h"
@@ -25,6 +26,7 @@ void InputFeed::push(const ScriptEvent& event) {
         case ScriptEvent::Kind::KeyUp: input_.releaseKey(event.key, at); break;
         case ScriptEvent::Kind::Start: startPending_ = true; break;
         case ScriptEvent::Kind::Tap: tapsPending_.push_back(event.control); break;
+        case ScriptEvent::Kind::Type: input_.typeText(event.control); break;
     }
     if (recording_) {
         ScriptEvent stamped = event;
@@ -43,8 +45,11 @@ void InputFeed::applyPending(GameController& controller) {
         const bool shown = object && object->activeInHierarchy();
         engine::Button* button = shown ? object->getComponent<engine::Button>() : nullptr;
         engine::Toggle* toggle = shown ? object->getComponent<engine::Toggle>() : nullptr;
+        engine::InputField* field = shown ? object->getComponent<engine::InputField>() : nullptr;
         if (button) {
             button->click();
+        } else if (field) {
+            field->activate();
         } else if (toggle) {
             // A tab of a group turns on; a lone switch flips.
             toggle->setIsOn(toggle->group() ? true : !toggle->isOn());

@@ -37,6 +37,16 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& why) {
             why = "tap takes the name of a control";
             return false;
         }
+    } else if (word == "type") {
+        event.kind = ScriptEvent::Kind::Type;
+        std::getline(in >> std::ws, event.control);
+        // The text runs to the end of the line, less the line's own trailing blanks.
+        event.control.erase(event.control.find_last_not_of(" \t\r") + 1);
+        if (event.control.empty()) {
+            why = "type takes the text to type";
+            return false;
+        }
+        return true;
     } else if (word == "key") {
         std::string direction, name;
         if (!(in >> direction >> name) || (direction != "down" && direction != "up")) {
@@ -105,6 +115,10 @@ std::string InputScript::format(const std::vector<ScriptEvent>& events) {
             std::snprintf(line, sizeof line, "%.9f start\n", e.time);
         } else if (e.kind == ScriptEvent::Kind::Tap) {
             std::snprintf(line, sizeof line, "%.9f tap %.80s\n", e.time, e.control.c_str());
+        } else if (e.kind == ScriptEvent::Kind::Type) {
+            std::snprintf(line, sizeof line, "%.9f type ", e.time);
+            text += line + e.control + "\n";
+            continue;
         } else if (e.kind == ScriptEvent::Kind::KeyDown || e.kind == ScriptEvent::Kind::KeyUp) {
             std::snprintf(line, sizeof line, "%.9f key %s %s\n", e.time,
                           e.kind == ScriptEvent::Kind::KeyDown ? "down" : "up", engine::keyName(e.key));

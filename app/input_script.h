@@ -3,6 +3,7 @@
 //   <seconds> key down|up <KEY>                        "P", "Escape", "D", ...
 //   <seconds> start                                    presses the start control
 //   <seconds> tap <NAME>                               clicks the shown control of that name
+//   <seconds> type <TEXT>                              types the rest of the line (a focused field takes it)
 // Blank lines and lines starting with '#' are skipped. An event applies at the start of the
 // first frame that begins at or after its time.
 #pragma once
@@ -17,13 +18,13 @@
 namespace tonkerel {
 
 struct ScriptEvent {
-    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Start, Tap };
+    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Start, Tap, Type };
     double time = 0.0;
     Kind kind = Kind::Down;
     int finger = 0;
     engine::Vec2 position{};
     engine::Key key = engine::Key::Unknown;
-    // The control a tap clicks, by its object's name.
+    // The control a tap clicks, by its object's name; or the text typed.
     std::string control = {};
 
     bool operator==(const ScriptEvent&) const = default;

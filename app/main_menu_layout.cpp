@@ -34,7 +34,7 @@ constexpr Color kGold = rgb(255, 214, 102);
 
 // A rounded pill that can be pressed, with a label.
 engine::Button& pill(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size, const char* text,
-                     bool bright, engine::Text** label = nullptr) {
+                     bool bright, engine::Text** label = nullptr, float fontShare = 0.42f) {
     GameObject& object = UiBuilder::place(parent, name, anchor, at, size);
     engine::UiImage& face = bright ? UiBuilder::gradient(object, kCyan, kCyanDeep, size.y / 2.0f)
                                    : UiBuilder::gradient(object, kGlass, kGlass, size.y / 2.0f);
@@ -43,7 +43,7 @@ engine::Button& pill(GameObject& parent, const char* name, Vec2 anchor, Vec2 at,
     engine::Button* button = object.addComponent<engine::Button>();
     button->setTargetGraphic(&face);
     engine::Text& caption =
-        UiBuilder::text(object, "Label", kMiddle, {0.0f, 0.0f}, size, size.y * 0.42f, bright ? kInk : kWhite, text);
+        UiBuilder::text(object, "Label", kMiddle, {0.0f, 0.0f}, size, size.y * fontShare, bright ? kInk : kWhite, text);
     if (label) *label = &caption;
     return *button;
 }
@@ -123,11 +123,12 @@ void MainMenuLayout::buildBottomBar(engine::GameObject& canvas) {
     favouritesTab = &tab(*bottomBar, "TabFavourites", 140.0f, "\u2665 Favourites", *group);
 
     const Vec2 size{138.0f, 52.0f};
+    const float kSmallFont = 0.37f;
     const float y = -128.0f;
-    musicButton = &pill(*bottomBar, "ButtonMusic", {0.5f, 1.0f}, {-228.0f, y}, size, "Music: On", false, &musicLabel);
-    soundButton = &pill(*bottomBar, "ButtonSound", {0.5f, 1.0f}, {-76.0f, y}, size, "Sound: On", false, &soundLabel);
-    tutorialButton = &pill(*bottomBar, "ButtonTutorial", {0.5f, 1.0f}, {76.0f, y}, size, "How to play", false);
-    leaderboardButton = &pill(*bottomBar, "ButtonLeaderboard", {0.5f, 1.0f}, {228.0f, y}, size, "Ranks", false);
+    musicButton = &pill(*bottomBar, "ButtonMusic", {0.5f, 1.0f}, {-228.0f, y}, size, "Music: On", false, &musicLabel, kSmallFont);
+    soundButton = &pill(*bottomBar, "ButtonSound", {0.5f, 1.0f}, {-76.0f, y}, size, "Sound: On", false, &soundLabel, kSmallFont);
+    tutorialButton = &pill(*bottomBar, "ButtonTutorial", {0.5f, 1.0f}, {76.0f, y}, size, "How to play", false, nullptr, kSmallFont);
+    leaderboardButton = &pill(*bottomBar, "ButtonLeaderboard", {0.5f, 1.0f}, {228.0f, y}, size, "Ranks", false, nullptr, kSmallFont);
 }
 
 void MainMenuLayout::buildTutorial(engine::GameObject& canvas) {

@@ -28,7 +28,7 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     field.controller->setSongs(lookup.get());
 
     // The menu first, so the dialogs and the unlock screen draw over it.
-    songMenu = &SongMenuPanel::build(*field.canvas, *catalogue, *field.hub);
+    songMenu = &SongMenuPanel::build(*field.canvas, {catalogue.get(), field.hub, &songData, {}});
     menuLayout = MainMenuLayout::build(*field.canvas);
     dialogs = ResultDialogs::build(*field.canvas, field.controller, field.audio);
     unlockScreen = UnlockSongScreen::build(*field.canvas);
@@ -79,10 +79,19 @@ void MainScene::buildMenu(engine::Scene& scene) {
     parts.scoreAnimator->setText(field.scoreText);
     menu->setParts(parts);
     menu->setServices({field.controller, dialogs.controller, field.audio, field.hub, catalogue.get(), &backend});
-    menu->reloadSongList = [this] { songMenu->refresh(); };
-    menu->loadListSong = [this](int, bool) { songMenu->refresh(); };
+    SongListController& songList = songMenu->controller();
+    menu->reloadSongList = [&songList] { songList.reloadData(); };
+    menu->loadListSong = [&songList](int kind, bool resetPosition) { songList.loadListSong(kind, resetPosition); };
     menu->quitApplication = [this] { quitRequested = true; };
-    songMenu->onPlay = [this](const std::string& songId) { menu->loadNewGame(songId); };
+    SongCellView::Services rows;
+    rows.menu = menu;
+    rows.backend = &backend;
+    rows.audio = field.audio;
+    AdsManager* adsManager = ads;
+    rows.showRewardedAd = [adsManager](std::function<void()> onReward, std::function<void()> onFail) {
+        adsManager->ShowRewardedAd(std::move(onReward), std::move(onFail));
+    };
+    songList.setCellServices(rows);
     field.controller->setMenuLink(menu);
 }
 

@@ -1,16 +1,20 @@
 #include "app/song_menu_panel.h"
 
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/render/text_metrics.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/recycling_list_view.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
 #include "gameplay/game_constants.h"
-#include "progress/game_data_manager.h"
-#include "progress/song_catalogue.h"
 #include "screens/song_cell_view.h"
 
 namespace tonkerel {
@@ -18,18 +22,32 @@ namespace {
 
 using engine::Color;
 using engine::GameObject;
+using engine::UiBuilder;
 using engine::Vec2;
 
 using engine::rgb;
 
-constexpr float kHeaderHeight = 222.0f;
-constexpr float kListSideInset = 12.0f;
+constexpr float kListLeftInset = 12.0f;
+constexpr float kListRightInset = 30.0f;
 constexpr float kTopFadeHeight = 22.0f;
 constexpr float kBottomFadeHeight = 56.0f;
+constexpr float kSearchY = 246.0f;
+constexpr float kSearchHeight = 60.0f;
+constexpr float kChipWidth = 104.0f;
+constexpr float kScrollBarWidth = 8.0f;
+constexpr float kScrollHandleHeight = 64.0f;
 // The backdrop runs from the top through the header's lower edge to the bottom.
 constexpr Color kBackTop = rgb(46, 54, 122);
 constexpr Color kBackMiddle = rgb(34, 40, 96);
 constexpr Color kBackBottom = rgb(12, 14, 38);
+constexpr Color kInk = rgb(12, 24, 44);
+constexpr Color kCyan = rgb(112, 244, 255);
+constexpr Color kCyanDeep = rgb(28, 160, 214);
+constexpr Color kGlass = rgb(255, 255, 255, 0.10f);
+constexpr Color kGlassEdge = rgb(255, 255, 255, 0.35f);
+constexpr Color kSoft = rgb(168, 230, 255, 0.85f);
+constexpr Color kGold = rgb(255, 214, 102);
+constexpr const char* kEllipsis = "\u2026";
 
 GameObject& uiObject(GameObject& parent, const char* name) {
     GameObject& object = parent.scene().createObject(name, &parent);
@@ -39,30 +57,36 @@ GameObject& uiObject(GameObject& parent, const char* name) {
 
 // A UI object under `parent` whose centre sits `at` units below the top middle.
 GameObject& underTop(GameObject& parent, const char* name, float at, Vec2 size) {
-    GameObject& object = uiObject(parent, name);
-    engine::RectTransform& rect = *engine::RectTransform::of(object);
-    rect.setAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    rect.sizeDelta = size;
-    rect.setAnchoredPosition({0.0f, -at});
-    return object;
+    return UiBuilder::place(parent, name, {0.5f, 1.0f}, {0.0f, -at}, size);
 }
 
 void decoration(engine::UiImage& image) {
     image.raycastTarget = false;
 }
 
+// A strip on the lower edge of `parent`, hanging below it (hangsBelow) or standing on it, that fades
+// from `solid` at the edge to clear.
+void fadeStrip(GameObject& parent, const char* name, bool hangsBelow, float height, Color solid) {
+    GameObject& fade = uiObject(parent, name);
+    engine::RectTransform& rect = *engine::RectTransform::of(fade);
+    rect.setAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    rect.pivot = {0.5f, hangsBelow ? 1.0f : 0.0f};
+    rect.sizeDelta = {0.0f, height};
+    Color clear = solid;
+    clear.a = 0.0f;
+    decoration(hangsBelow ? UiBuilder::gradient(fade, solid, clear) : UiBuilder::gradient(fade, clear, solid));
+}
+
 engine::Text& headerText(GameObject& header, const char* name, float at, float height,
                          float fontSize, Color color) {
-    engine::Text* text = underTop(header, name, at, {600.0f, height}).addComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->color = color;
-    return *text;
+    return UiBuilder::text(header, name, {0.5f, 1.0f}, {0.0f, -at}, {600.0f, height}, fontSize,
+                           color);
 }
 
 // A faint keyboard behind the title: white keys in light bars, black keys hanging over them.
 void keyboardBackdrop(GameObject& header) {
     GameObject& keys = uiObject(header, "Keys");
-    engine::RectTransform::of(keys)->stretchAcrossTop(kHeaderHeight - 16.0f);
+    engine::RectTransform::of(keys)->stretchAcrossTop(200.0f);
     constexpr int kWhiteKeys = 14;
     constexpr float kStep = 1.0f / kWhiteKeys;
     // After C, D, F, G and A: two black keys, then three.
@@ -71,8 +95,8 @@ void keyboardBackdrop(GameObject& header) {
         engine::RectTransform& rect = *engine::RectTransform::of(uiObject(keys, "WhiteKey"));
         rect.setAnchors({kStep * static_cast<float>(i), 0.0f}, {kStep * (i + 1.0f), 1.0f});
         rect.sizeDelta = {-4.0f, 0.0f};
-        decoration(engine::UiBuilder::gradient(rect.gameObject(), rgb(255, 255, 255, 0.0f),
-                                               rgb(255, 255, 255, 0.07f), 6.0f));
+        decoration(UiBuilder::gradient(rect.gameObject(), rgb(255, 255, 255, 0.0f),
+                                       rgb(255, 255, 255, 0.07f), 6.0f));
     }
     for (int i = 0; i + 1 < kWhiteKeys; ++i) {
         if (!kBlackAfter[i % 7]) continue;
@@ -80,50 +104,163 @@ void keyboardBackdrop(GameObject& header) {
         const float x = kStep * (i + 1.0f);
         rect.setAnchors({x, 0.4f}, {x, 1.0f});
         rect.sizeDelta = {26.0f, 0.0f};
-        decoration(engine::UiBuilder::gradient(rect.gameObject(), rgb(10, 12, 40, 0.0f),
-                                               rgb(10, 12, 40, 0.38f), 5.0f));
+        decoration(UiBuilder::gradient(rect.gameObject(), rgb(10, 12, 40, 0.0f),
+                                       rgb(10, 12, 40, 0.38f), 5.0f));
     }
 }
 
+// A magnifying glass drawn from shapes: a ring, and its handle as a run of dots.
+void magnifier(GameObject& parent) {
+    GameObject& glass =
+        UiBuilder::place(parent, "Magnifier", {0.0f, 0.5f}, {30.0f, 3.0f}, {22.0f, 22.0f});
+    engine::UiImage& ring = UiBuilder::gradient(glass, {0, 0, 0, 0}, {0, 0, 0, 0}, 11.0f);
+    ring.outlineColor = kSoft;
+    ring.outlineThickness = 3.5f;
+    decoration(ring);
+    for (int i = 0; i < 3; ++i) {
+        const float step = 3.0f * static_cast<float>(i);
+        GameObject& dot = UiBuilder::place(glass, "Handle", {1.0f, 0.0f},
+                                           {1.0f + step, -1.0f - step}, {5.0f, 5.0f});
+        decoration(UiBuilder::gradient(dot, kSoft, kSoft, 2.5f));
+    }
+}
+
+// The search pill: the glass, a text cut to the pill, a placeholder and the caret.
+engine::InputField& searchField(GameObject& header, engine::Text*& shown) {
+    constexpr float kWidth = 640.0f - 40.0f - 2.0f * (kChipWidth + 8.0f);
+    GameObject& pill = UiBuilder::place(header, "SearchField", {0.0f, 1.0f},
+                                        {20.0f + kWidth * 0.5f, -kSearchY}, {kWidth, kSearchHeight});
+    engine::UiImage& face = UiBuilder::gradient(pill, kGlass, kGlass, kSearchHeight * 0.5f);
+    face.outlineColor = kGlassEdge;
+    face.outlineThickness = 2.0f;
+    magnifier(pill);
+
+    GameObject& window = uiObject(pill, "TextWindow");
+    engine::RectTransform& windowRect = *engine::RectTransform::of(window);
+    windowRect.stretchToFill();
+    windowRect.pivot = {1.0f, 0.5f};
+    windowRect.sizeDelta = {-76.0f, 0.0f};
+    windowRect.setAnchoredPosition({-22.0f, 0.0f});
+    const Vec2 size = windowRect.size();
+    shown = &UiBuilder::text(window, "Text", {0.5f, 0.5f}, {0.0f, 0.0f}, size, 26.0f,
+                             rgb(255, 255, 255));
+    shown->align = engine::TextAlign::Left;
+    engine::RectTransform::of(shown->gameObject())->stretchToFill();
+    engine::Text& placeholder = UiBuilder::text(window, "Placeholder", {0.5f, 0.5f},
+                                                {0.0f, 0.0f}, size, 24.0f, rgb(255, 255, 255, 0.4f),
+                                                "Search songs or singers");
+    placeholder.align = engine::TextAlign::Left;
+    engine::RectTransform::of(placeholder.gameObject())->stretchToFill();
+    GameObject& caret =
+        UiBuilder::place(shown->gameObject(), "Caret", {0.0f, 0.5f}, {0.0f, 0.0f}, {3.0f, 32.0f});
+    decoration(UiBuilder::gradient(caret, kCyan, kCyan, 1.5f));
+
+    engine::InputField& field = *pill.addComponent<engine::InputField>();
+    field.setTargetGraphic(&face);
+    field.characterLimit = SongMenuPanel::kSearchCharacterLimit;
+    field.setTextComponent(shown);
+    field.setPlaceholder(&placeholder);
+    field.setCaret(engine::RectTransform::of(caret));
+    return field;
+}
+
+// A switch beside the search field: glassy when off, bright when on.
+engine::Toggle& chip(GameObject& header, const char* name, float right, const char* label) {
+    const Vec2 size{kChipWidth, kSearchHeight - 8.0f};
+    GameObject& object = UiBuilder::place(header, name, {1.0f, 1.0f},
+                                          {-right - size.x * 0.5f, -kSearchY}, size);
+    engine::UiImage& back = UiBuilder::gradient(object, kGlass, kGlass, size.y * 0.5f);
+    back.outlineColor = kGlassEdge;
+    back.outlineThickness = 2.0f;
+    GameObject& on = UiBuilder::place(object, "On", {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+    engine::UiImage& bright = UiBuilder::gradient(on, kCyan, kCyanDeep, size.y * 0.5f);
+    decoration(bright);
+    UiBuilder::text(object, "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, size, 22.0f, rgb(255, 255, 255),
+                    label);
+    engine::Toggle& toggle = *object.addComponent<engine::Toggle>();
+    toggle.setTargetGraphic(&back);
+    toggle.setCheckmark(&bright);
+    toggle.setIsOnWithoutNotify(true);
+    return toggle;
+}
+
+struct Header {
+    engine::Text* countLine = nullptr;
+    engine::Text* searchText = nullptr;
+    engine::InputField* field = nullptr;
+    engine::Toggle* byName = nullptr;
+    engine::Toggle* bySinger = nullptr;
+};
+
 // The header is opaque and sits over the list, so rows scroll out under it whole rather than
-// being cut. Gives back the line under the title.
-engine::Text& buildHeader(GameObject& panel) {
+// being cut.
+Header buildHeader(GameObject& panel) {
     GameObject& header = uiObject(panel, "Header");
-    engine::RectTransform::of(header)->stretchAcrossTop(kHeaderHeight);
-    engine::UiBuilder::gradient(header, kBackTop, kBackMiddle);
+    engine::RectTransform::of(header)->stretchAcrossTop(SongMenuPanel::kHeaderHeight);
+    UiBuilder::gradient(header, kBackTop, kBackMiddle);
     keyboardBackdrop(header);
     const float titleAt = 96.0f;
     headerText(header, "TitleShadow", titleAt + 5.0f, 110.0f, 84.0f, rgb(8, 10, 34, 0.55f))
         .setText(GameConstants::kAppTitle);
     headerText(header, "Title", titleAt, 110.0f, 84.0f, rgb(255, 255, 255))
         .setText(GameConstants::kAppTitle);
-    decoration(engine::UiBuilder::gradient(underTop(header, "Accent", 154.0f, {110.0f, 6.0f}),
-                                           rgb(140, 248, 255), rgb(40, 176, 226), 3.0f));
-    // Rows fade in under the header's edge.
-    GameObject& fade = uiObject(header, "TopFade");
-    engine::RectTransform& rect = *engine::RectTransform::of(fade);
-    rect.setAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
-    rect.pivot = {0.5f, 1.0f};
-    rect.sizeDelta = {0.0f, kTopFadeHeight};
-    Color clear = kBackMiddle;
-    clear.a = 0.0f;
-    decoration(engine::UiBuilder::gradient(fade, kBackMiddle, clear));
-    return headerText(header, "Subtitle", 186.0f, 36.0f, 24.0f, rgb(168, 230, 255, 0.85f));
+    decoration(UiBuilder::gradient(underTop(header, "Accent", 154.0f, {110.0f, 6.0f}),
+                                   rgb(140, 248, 255), rgb(40, 176, 226), 3.0f));
+    fadeStrip(header, "TopFade", true, kTopFadeHeight, kBackMiddle);
+
+    Header made;
+    made.countLine = &headerText(header, "CountLine", 188.0f, 36.0f, 24.0f, kSoft);
+    made.field = &searchField(header, made.searchText);
+    made.bySinger = &chip(header, "ToggleSearchBySinger", 20.0f, "Singer");
+    made.byName = &chip(header, "ToggleSearchBySongName", 20.0f + kChipWidth + 8.0f, "Title");
+    return made;
+}
+
+// A slim bar at the right of the list: the handle shows where the list is and drags it.
+engine::Slider& scrollBar(GameObject& body) {
+    GameObject& bar = uiObject(body, "ScrollBar");
+    engine::RectTransform& rect = *engine::RectTransform::of(bar);
+    rect.setAnchors({1.0f, 0.0f}, {1.0f, 1.0f});
+    rect.pivot = {1.0f, 0.5f};
+    rect.sizeDelta = {kScrollBarWidth + 16.0f, -(kBottomFadeHeight + 20.0f)};
+    rect.setAnchoredPosition({-4.0f, kBottomFadeHeight * 0.5f});
+    // Clear but touchable, wider than the groove so a finger finds it.
+    bar.addComponent<engine::UiImage>()->color = {0.0f, 0.0f, 0.0f, 0.0f};
+    GameObject& groove = UiBuilder::place(bar, "Groove", {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    engine::RectTransform::of(groove)->setAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
+    engine::RectTransform::of(groove)->sizeDelta = {kScrollBarWidth, 0.0f};
+    decoration(UiBuilder::gradient(groove, rgb(255, 255, 255, 0.08f), rgb(255, 255, 255, 0.08f),
+                                   kScrollBarWidth * 0.5f));
+    // The handle's centre runs over the groove less half a handle at each end.
+    GameObject& area = uiObject(bar, "HandleArea");
+    engine::RectTransform::of(area)->stretchToFill();
+    engine::RectTransform::of(area)->sizeDelta = {0.0f, -kScrollHandleHeight};
+    GameObject& handle = uiObject(area, "Handle");
+    engine::RectTransform::of(handle)->sizeDelta = {-16.0f, kScrollHandleHeight};
+    decoration(UiBuilder::gradient(handle, kCyan, kCyanDeep, kScrollBarWidth * 0.5f));
+
+    engine::Slider& slider = *bar.addComponent<engine::Slider>();
+    slider.setDirection(engine::SliderDirection::BottomToTop);
+    slider.setHandleRect(engine::RectTransform::of(handle));
+    slider.setValueWithoutNotify(1.0f);
+    return slider;
 }
 
 // The scrolling area under the header: a clear viewport that takes the drags, over the body of
 // the backdrop, and the content that holds the rows.
-engine::RecyclingListView& buildList(GameObject& panel) {
+engine::RecyclingListView& buildList(GameObject& panel, engine::Slider*& slider) {
     GameObject& body = uiObject(panel, "Body");
     engine::RectTransform& bodyRect = *engine::RectTransform::of(body);
     bodyRect.stretchToFill();
     bodyRect.pivot = {0.5f, 0.0f};
-    bodyRect.sizeDelta = {0.0f, -kHeaderHeight};
-    engine::UiBuilder::gradient(body, kBackMiddle, kBackBottom);
+    bodyRect.sizeDelta = {0.0f, -SongMenuPanel::kHeaderHeight};
+    UiBuilder::gradient(body, kBackMiddle, kBackBottom);
 
     GameObject& view = uiObject(body, "SongList");
-    engine::RectTransform::of(view)->stretchToFill(0.0f);
-    engine::RectTransform::of(view)->sizeDelta = {-2.0f * kListSideInset, 0.0f};
+    engine::RectTransform& viewRect = *engine::RectTransform::of(view);
+    viewRect.stretchToFill();
+    viewRect.sizeDelta = {-(kListLeftInset + kListRightInset), 0.0f};
+    viewRect.setAnchoredPosition({(kListLeftInset - kListRightInset) * 0.5f, 0.0f});
     // Clear, but there for the finger: a drag between rows still scrolls.
     view.addComponent<engine::UiImage>()->color = {0.0f, 0.0f, 0.0f, 0.0f};
     auto* scroll = view.addComponent<engine::ScrollView>();
@@ -132,94 +269,131 @@ engine::RecyclingListView& buildList(GameObject& panel) {
     list->paddingTop = 6.0f;
     list->paddingBottom = kBottomFadeHeight;
 
-    GameObject& fade = uiObject(body, "BottomFade");
-    engine::RectTransform& rect = *engine::RectTransform::of(fade);
-    rect.setAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
-    rect.pivot = {0.5f, 0.0f};
-    rect.sizeDelta = {0.0f, kBottomFadeHeight};
-    Color clear = kBackBottom;
-    clear.a = 0.0f;
-    decoration(engine::UiBuilder::gradient(fade, clear, kBackBottom));
+    fadeStrip(body, "BottomFade", false, kBottomFadeHeight, kBackBottom);
+    slider = &scrollBar(body);
     return *list;
+}
+
+// The row in front of the first song out of reach: what opens the songs below it.
+GameObject& noticeRow(GameObject& content) {
+    GameObject& row = content.scene().createObject("NoticeRow", &content);
+    engine::RectTransform::ensure(row).stretchToFill();
+    GameObject& band = uiObject(row, "Band");
+    engine::RectTransform& rect = *engine::RectTransform::of(band);
+    rect.stretchToFill();
+    rect.sizeDelta = {-28.0f, -18.0f};
+    engine::UiImage& face =
+        UiBuilder::gradient(band, rgb(255, 214, 102, 0.10f), rgb(255, 214, 102, 0.04f), 22.0f);
+    face.outlineColor = rgb(255, 214, 102, 0.45f);
+    face.outlineThickness = 2.0f;
+    decoration(face);
+    UiBuilder::text(band, "Title", {0.5f, 0.5f}, {0.0f, 16.0f}, {560.0f, 36.0f}, 27.0f, kGold,
+                    "\u2605  Unlock the songs below  \u2605");
+    UiBuilder::text(band, "Hint", {0.5f, 0.5f}, {0.0f, -20.0f}, {560.0f, 30.0f}, 20.0f, kSoft,
+                    "Earn stars on the song before, or watch ads on a locked song");
+    return row;
+}
+
+std::string songsText(int count, const char* what) {
+    return std::to_string(count) + (count == 1 ? " song" : " songs") + what;
 }
 
 }  // namespace
 
-SongMenuPanel& SongMenuPanel::build(GameObject& canvas, SongCatalogue& catalogue,
-                                    GameDataManager& hub) {
+SongMenuPanel& SongMenuPanel::build(GameObject& canvas,
+                                    const SongListController::Services& services) {
     GameObject& root = canvas.scene().createObject("MenuPanel", &canvas);
     engine::RectTransform::ensure(root).stretchToFill();
     // Body first: the header draws over the rows. Between them they cover the screen, which
     // keeps touches off the board underneath.
-    engine::RecyclingListView& list = buildList(root);
-    engine::Text& subtitle = buildHeader(root);
+    engine::Slider* slider = nullptr;
+    engine::RecyclingListView& list = buildList(root, slider);
+    const Header header = buildHeader(root);
 
     SongMenuPanel& panel = *root.addComponent<SongMenuPanel>();
-    panel.catalogue_ = &catalogue;
-    panel.hub_ = &hub;
     panel.list_ = &list;
-    panel.subtitle_ = &subtitle;
-    list.setDataSource(&panel);
+    panel.searchField_ = header.field;
+    panel.searchText_ = header.searchText;
+    panel.byName_ = header.byName;
+    panel.bySinger_ = header.bySinger;
+    panel.slider_ = slider;
+    panel.countLine_ = header.countLine;
+
+    panel.controller_ = root.addComponent<SongListController>();
+    SongListController::Parts parts;
+    parts.list = &list;
+    parts.searchField = header.field;
+    parts.searchBySongName = header.byName;
+    parts.searchBySinger = header.bySinger;
+    parts.slider = slider;
+    parts.makeNoticeRow = [](GameObject& content) -> GameObject& { return noticeRow(content); };
+    panel.controller_->setListUnit(kListUnit);
+    panel.controller_->setServices(services);
+    panel.controller_->setParts(parts);
     root.setActive(false);
     return panel;
 }
 
-// The list below wakes after the panel, so showing it refreshes at the end of the frame.
-void SongMenuPanel::onEnable() {
-    refreshPending_ = true;
+void SongMenuPanel::setTextMetrics(const engine::TextMetrics* metrics) {
+    metrics_ = metrics;
+    controller_->setTextMetrics(metrics);
+    searchField_->setTextMetrics(metrics);
+    // Rows in sight fit their titles again with the new measure.
+    controller_->reload();
 }
 
 void SongMenuPanel::lateUpdate() {
-    if (refreshPending_) refresh();
+    showCount();
+    keepSearchEndInSight();
 }
 
-void SongMenuPanel::refresh() {
-    if (!catalogue_ || !list_) return;
-    // A hidden list keeps the rows it counted until it shows, and refreshes then.
-    if (!list_->isActiveAndEnabled()) {
-        refreshPending_ = true;
-        return;
+void SongMenuPanel::showCount() {
+    const int kind = controller_->currentListType();
+    int count = static_cast<int>(controller_->displayedSongs().size());
+    if (controller_->noticeIndex() != SongListController::kNoNotice) --count;
+    if (kind == shownKind_ && count == shownCount_) return;
+    shownKind_ = kind;
+    shownCount_ = count;
+    if (kind == SongListController::kFavourites) {
+        countLine_->setText(count == 0 ? "No favourite songs yet" : songsText(count, " in favourites"));
+    } else if (kind == SongListController::kSearch) {
+        countLine_->setText(songsText(count, " found"));
+    } else {
+        countLine_->setText(songsText(count, ""));
     }
-    refreshPending_ = false;
-    songs_ = catalogue_->listSongsFromData();
-    showUnlockedCount();
-    list_->reloadData();
 }
 
-void SongMenuPanel::showUnlockedCount() {
-    int unlocked = 0;
-    for (const Song& song : songs_)
-        unlocked += hub_->isSongUnlock(song.id) ? 1 : 0;
-    subtitle_->setText(std::to_string(unlocked) + " of " + std::to_string(songs_.size()) +
-                       (songs_.size() == 1 ? " song" : " songs") + " unlocked");
-}
-
-int SongMenuPanel::numberOfCells(engine::RecyclingListView& /*list*/) {
-    return static_cast<int>(songs_.size());
-}
-
-float SongMenuPanel::cellSize(engine::RecyclingListView& /*list*/, int /*row*/) {
-    return kRowHeight;
-}
-
-GameObject* SongMenuPanel::cellView(engine::RecyclingListView& list, int row, GameObject* reused) {
-    SongCellView* cell = reused ? reused->getComponent<SongCellView>() : nullptr;
-    if (!cell) {
-        // Made under the content at once, so its texts fit the row's width from the start.
-        cell = &SongCellView::build(list.scrollView()->content()->gameObject());
-        engine::Handle<SongMenuPanel> self(this);
-        cell->onPlay = [self](const std::string& songId) {
-            if (self) self->play(songId);
-        };
+// The text runs from the left while it fits; past that the end, where typing goes, shows
+// behind an ellipsis. A text is drawn whole or not at all, so the cut is made here.
+void SongMenuPanel::keepSearchEndInSight() {
+    const std::string& full = searchField_->text();
+    if (full == fittedFrom_ && searchText_->text() == fittedSearch_) return;
+    fittedFrom_ = full;
+    static const engine::ApproxTextMetrics approx;
+    const engine::TextMetrics& metrics = metrics_ ? *metrics_ : approx;
+    const engine::RectTransform* box = searchText_->rectTransform();
+    const float room = box ? box->size().x : 0.0f;
+    const float size = searchText_->fontSize;
+    const bool fits = metrics.measure(full, size, 0.0f).x <= room;
+    searchText_->align = fits ? engine::TextAlign::Left : engine::TextAlign::Right;
+    if (fits) {
+        fittedSearch_ = full;
+    } else {
+        // The tail grows a character at a time from the end until the next would not fit.
+        std::size_t start = full.size();
+        while (start > 0) {
+            std::size_t before = start - 1;
+            while (before > 0 && (static_cast<unsigned char>(full[before]) & 0xC0) == 0x80)
+                --before;
+            fittedSearch_.assign(kEllipsis);
+            fittedSearch_.append(full, before, std::string::npos);
+            if (metrics.measure(fittedSearch_, size, 0.0f).x > room) break;
+            start = before;
+        }
+        fittedSearch_.assign(kEllipsis);
+        fittedSearch_.append(full, start, std::string::npos);
     }
-    cell->setTextMetrics(metrics_);
-    const Song& song = songs_[static_cast<std::size_t>(row)];
-    cell->updateInfo(song, *hub_, row + 1);
-    return &cell->gameObject();
-}
-
-void SongMenuPanel::play(const std::string& songId) const {
-    if (onPlay) onPlay(songId);
+    searchText_->setText(fittedSearch_);
 }
 
 }  // namespace tonkerel

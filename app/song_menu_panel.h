@@ -1,71 +1,73 @@
-// The main menu's song panel: a full-screen panel over the game screen with the game's title at
-// the top and every catalogue song below it, in catalogue order, in a scrolling list that makes
-// only the rows in sight (one SongCellView each). An unlocked song's play control calls onPlay;
-// a locked song shows its lock. It is the list's data source and reads the catalogue and the
-// progress store again on refresh(), which runs each time the panel is shown.
-// Depends on the engine's UI, SongCellView, SongCatalogue and GameDataManager.
+// The main menu's song panel laid out in code: a full-screen panel over the game screen with the
+// game's title at the top, a line that counts what the list shows, the search field with its two
+// switches (search titles, search singers), the scrolling song list with its notice row, and a
+// slim scroll bar beside the list. SongListController on the panel's object runs it all; the
+// panel only builds the pieces, keeps a long search text showing its end, and keeps the count
+// line current. Hidden until the menu shows it.
+// Depends on the engine's UI, SongListController and SongCellView.
 #pragma once
 
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/core/component.h"
-#include "engine/ui/list_data_source.h"
-#include "progress/song.h"
+#include "screens/song_list_controller.h"
 
 namespace engine {
 class GameObject;
+class InputField;
 class RecyclingListView;
+class Slider;
 class Text;
 class TextMetrics;
+class Toggle;
 }  // namespace engine
 
 namespace tonkerel {
 
-class GameDataManager;
-class SongCatalogue;
-
-class SongMenuPanel : public engine::Component, public engine::ListDataSource {
+class SongMenuPanel : public engine::Component {
 public:
-    static constexpr float kRowHeight = 168.0f;
+    // The list is drawn to a 1080-unit-wide design; the canvas is 640 units wide.
+    static constexpr float kListUnit = 640.0f / 1080.0f;
+    static constexpr float kHeaderHeight = 292.0f;
+    static constexpr int kSearchCharacterLimit = 64;
 
-    // Laid out under `canvas` as "MenuPanel", hidden; the catalogue and the hub must outlive it.
-    static SongMenuPanel& build(engine::GameObject& canvas, SongCatalogue& catalogue,
-                                GameDataManager& hub);
+    // Laid out under `canvas` as "MenuPanel", hidden; the services must outlive it.
+    static SongMenuPanel& build(engine::GameObject& canvas,
+                                const SongListController::Services& services);
 
-    // A song's play control was pressed.
-    std::function<void(const std::string& songId)> onPlay;
-
-    // Reads the catalogue and every song's progress again and redraws the rows in sight,
-    // keeping the scroll position.
-    void refresh();
-    // How the rows measure their titles to fit; null for the fixed estimate.
-    void setTextMetrics(const engine::TextMetrics* metrics) { metrics_ = metrics; }
-
-    const std::vector<Song>& songs() const { return songs_; }
+    SongListController& controller() const { return *controller_; }
     engine::RecyclingListView* list() const { return list_; }
+    engine::InputField* searchField() const { return searchField_; }
+    engine::Toggle* searchBySongName() const { return byName_; }
+    engine::Toggle* searchBySinger() const { return bySinger_; }
+    engine::Slider* slider() const { return slider_; }
+    engine::Text* countLine() const { return countLine_; }
 
-    int numberOfCells(engine::RecyclingListView& list) override;
-    float cellSize(engine::RecyclingListView& list, int row) override;
-    engine::GameObject* cellView(engine::RecyclingListView& list, int row,
-                                 engine::GameObject* reused) override;
+    // How the rows and the search text are measured; null for the fixed estimate.
+    void setTextMetrics(const engine::TextMetrics* metrics);
 
 protected:
-    void onEnable() override;
     void lateUpdate() override;
 
 private:
-    void play(const std::string& songId) const;
-    void showUnlockedCount();
+    void showCount();
+    void keepSearchEndInSight();
 
-    SongCatalogue* catalogue_ = nullptr;
-    GameDataManager* hub_ = nullptr;
+    SongListController* controller_ = nullptr;
     engine::RecyclingListView* list_ = nullptr;
-    engine::Text* subtitle_ = nullptr;
+    engine::InputField* searchField_ = nullptr;
+    engine::Text* searchText_ = nullptr;
+    engine::Toggle* byName_ = nullptr;
+    engine::Toggle* bySinger_ = nullptr;
+    engine::Slider* slider_ = nullptr;
+    engine::Text* countLine_ = nullptr;
     const engine::TextMetrics* metrics_ = nullptr;
-    std::vector<Song> songs_;
-    bool refreshPending_ = false;
+    // The search text last fitted, and what the field shows of it.
+    std::string fittedFrom_;
+    std::string fittedSearch_;
+    // What the count line shows now, so it is only rewritten on a change.
+    int shownKind_ = -1;
+    int shownCount_ = -1;
 };
 
 }  // namespace tonkerel

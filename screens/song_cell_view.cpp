@@ -1,8 +1,12 @@
 #include "screens/song_cell_view.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <string_view>
+#include <utility>
 
+#include "backend/backend_client.h"
+#include "engagement/ads_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -14,9 +18,15 @@
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
 #include "framework/text_format.h"
+#include "gameplay/game_audio.h"
+#include "gameplay/game_constants.h"
 #include "progress/game_data_manager.h"
 #include "progress/song.h"
 #include "progress/song_catalogue.h"
+#include "screens/avatar_image.h"
+#include "screens/avatar_provider.h"
+#include "screens/main_menu_controller.h"
+#include "screens/song_list_controller.h"
 
 namespace tonkerel {
 namespace {
@@ -99,25 +109,38 @@ void setText(engine::Text* text, std::string_view value) {
     if (text) text->setText(value);
 }
 
-// Drops the last character, with the spaces before it.
-void dropLastCharacter(std::string& text) {
-    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
-        text.pop_back();
-    if (!text.empty()) text.pop_back();
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
+bool isContinuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
-// `text` as it fits in `width` on one line: whole, or cut with an ellipsis.
-std::string fitted(const std::string& text, float fontSize, float width,
-                   const engine::TextMetrics& metrics) {
-    if (width <= 0.0f || metrics.measure(text, fontSize, 0.0f).x <= width) return text;
-    std::string cut = text;
-    while (!cut.empty()) {
-        dropLastCharacter(cut);
-        if (metrics.measure(cut + kEllipsis, fontSize, 0.0f).x <= width) break;
+// Where the character after the one at `at` starts.
+std::size_t nextCharacter(const std::string& text, std::size_t at) {
+    do {
+        ++at;
+    } while (at < text.size() && isContinuation(text[at]));
+    return at;
+}
+
+// `text` as it fits in `width` on one line, whole or cut with an ellipsis, into `out` (whose
+// room is kept between fills). The cut grows from the front, so a title thousands of
+// characters long costs no more than one that just overflows.
+void fitInto(const std::string& text, float fontSize, float width,
+             const engine::TextMetrics& metrics, std::string& out) {
+    out.assign(text);
+    if (width <= 0.0f || metrics.measure(text, fontSize, 0.0f).x <= width) return;
+    std::size_t keep = 0;
+    for (std::size_t next = 0; next < text.size();) {
+        next = nextCharacter(text, next);
+        out.assign(text, 0, next);
+        out.append(kEllipsis);
+        if (metrics.measure(out, fontSize, 0.0f).x > width) break;
+        keep = next;
     }
-    return cut + kEllipsis;
+    // Spaces before the ellipsis would read as a gap.
+    while (keep > 0 && text[keep - 1] == ' ')
+        --keep;
+    out.assign(text, 0, keep);
+    out.append(kEllipsis);
 }
 
 // A padlock drawn from shapes: the shackle's ring half hidden behind the body.
@@ -259,20 +282,28 @@ void SongCellView::setParts(const Parts& parts) {
     engine::Handle<SongCellView> self(this);
     if (parts_.play) {
         parts_.play->onClick.addListener([self] {
-            if (self) self->pressPlay();
+            if (self) self->Play();
         });
     }
     if (parts_.watchAd) {
         parts_.watchAd->onClick.addListener([self] {
-            if (self) self->pressWatchAd();
+            if (self) self->viewAdsToUnlock();
         });
     }
+    // The click has flipped the mark already; the store follows it.
     if (parts_.favourite) {
-        parts_.favourite->onValueChanged.addListener([self](bool on) {
-            if (self) self->favouriteChanged(on);
+        parts_.favourite->onValueChanged.addListener([self](bool) {
+            if (self) self->toggleLikeSong();
         });
     }
     fittedWidth_ = -1.0f;
+    applyLook();
+    layOutTexts();
+}
+
+void SongCellView::setServices(const Services* services) {
+    if (services_ == services) return;
+    services_ = services;
     applyLook();
     layOutTexts();
 }
@@ -282,11 +313,25 @@ void SongCellView::updateInfo(const Song& song, const Progress& progress, int nu
     fullTitle_ = song.songName;
     fullSinger_ = song.singer;
     adsNeeded_ = progress.adsNeeded;
-    setText(parts_.number, number > 0 ? std::to_string(number) : "\u266A");
+    if (number > 0) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%d", number);
+        setText(parts_.number, digits);
+    } else {
+        setText(parts_.number, "\u266A");
+    }
     if (parts_.number) parts_.number->fontSize = number >= 1000 ? 24.0f : 30.0f;
     showStars(progress.stars);
     showBestScore(progress.bestScore);
     if (parts_.favourite) parts_.favourite->setIsOnWithoutNotify(progress.favourite);
+    // The unlock screen pops its card in by scale; a refilled cell starts whole.
+    for (GameObject* badge : {parts_.numberBadge, parts_.lockBadge}) {
+        if (badge) badge->transform().setLocalScale({1.0f, 1.0f, 1.0f});
+    }
+    if (parts_.avatar) {
+        if (const AvatarProvider* avatars = AvatarProvider::instance())
+            parts_.avatar->show(avatars->getAvatar(songId_));
+    }
     setLockState(progress.unlocked, progress.adsLeft);
 }
 
@@ -296,10 +341,18 @@ void SongCellView::updateInfo(const Song& song, const GameDataManager& hub, int 
 
 void SongCellView::setLockState(bool unlocked, int adsLeft) {
     unlocked_ = unlocked;
-    setText(parts_.adCounter, "x" + std::to_string(adsLeft));
+    char counter[16];
+    std::snprintf(counter, sizeof counter, "x%d", adsLeft);
+    setText(parts_.adCounter, counter);
     showBestScore(bestScore_);
     applyLook();
     layOutTexts();
+}
+
+// A cell that comes back into sight shows the stars as stored now.
+void SongCellView::onEnable() {
+    if (services_ && services_->hub && !songId_.empty())
+        showStars(services_->hub->getHighScoreStar(songId_));
 }
 
 void SongCellView::showStars(int stars) {
@@ -328,11 +381,12 @@ void SongCellView::applyLook() {
     if (parts_.title) parts_.title->color = look.title;
     if (parts_.singer) parts_.singer->color = look.singer;
     if (parts_.bestScore) parts_.bestScore->color = look.score;
+    const bool controls = services_ != nullptr;
     show(parts_.numberBadge, unlocked_);
     show(parts_.lockBadge, !unlocked_);
-    show(parts_.play, unlocked_ && onPlay);
-    show(parts_.watchAd, !unlocked_ && onWatchAd);
-    show(parts_.favourite, static_cast<bool>(onFavouriteChanged));
+    show(parts_.play, unlocked_ && controls);
+    show(parts_.watchAd, !unlocked_ && controls);
+    show(parts_.favourite, controls);
 }
 
 // The texts run from the badge to whichever controls show on the right.
@@ -366,7 +420,9 @@ void SongCellView::fitTexts() {
     fittedWidth_ = textWidth();
     for (auto [text, full] :
          {std::pair{parts_.title, &fullTitle_}, std::pair{parts_.singer, &fullSinger_}}) {
-        if (text) text->setText(fitted(*full, text->fontSize, fittedWidth_, metrics));
+        if (!text) continue;
+        fitInto(*full, text->fontSize, fittedWidth_, metrics, fitBuffer_);
+        text->setText(fitBuffer_);
     }
 }
 
@@ -375,20 +431,132 @@ void SongCellView::lateUpdate() {
     if (textWidth() != fittedWidth_) fitTexts();
 }
 
-void SongCellView::pressPlay() {
-    if (!unlocked_ || songId_.empty()) return;
-    engine::Log::info("Play song :: " + songId_);
-    if (onPlay) onPlay(songId_);
+// The controls.
+
+void SongCellView::Play() {
+    if (!unlocked_ || songId_.empty() || !services_) return;
+    const std::string songId = songId_;
+    const bool onDevice = services_->catalogue && services_->catalogue->hasSongData(songId);
+    if (onDevice) {
+        startSong(songId);
+        clickSound();
+        engine::Log::info("Play song :: " + songId);
+        return;
+    }
+    clickSound();
+    engine::Log::info("Download song :: " + songId);
+    engine::Log::info("Downloading...");
+    engine::Handle<MainMenuController> menu(services_->menu);
+    requestLevel(songId, true, [menu, songId] {
+        if (menu) menu->loadNewGame(songId);
+    });
 }
 
-void SongCellView::pressWatchAd() {
-    if (unlocked_ || songId_.empty()) return;
-    if (onWatchAd) onWatchAd(songId_);
+void SongCellView::DownloadSong() {
+    if (songId_.empty() || !services_) return;
+    requestLevel(songId_, true, [] {});
 }
 
-void SongCellView::favouriteChanged(bool on) {
-    if (songId_.empty()) return;
-    if (onFavouriteChanged) onFavouriteChanged(songId_, on);
+void SongCellView::requestLevel(const std::string& songId, bool toastSuccess,
+                                std::function<void()> onReady) {
+    if (!services_->backend) {
+        toast(kDownloadFailToast);
+        return;
+    }
+    // The answer may come after the cell has moved on to another song, or is gone: it holds
+    // what it needs itself.
+    services_->backend->RQGetNewSongData(songId, [showToast = services_->showToast, toastSuccess,
+                                                  ready = std::move(onReady)](bool ok) {
+        if (!ok) {
+            if (showToast) showToast(kDownloadFailToast);
+            return;
+        }
+        if (toastSuccess && showToast) showToast(kDownloadSuccessToast);
+        ready();
+    });
+}
+
+void SongCellView::startSong(const std::string& songId) {
+    if (services_->menu) services_->menu->loadNewGame(songId);
+}
+
+void SongCellView::toggleLikeSong() {
+    if (songId_.empty() || !services_ || !services_->hub) return;
+    GameDataManager& hub = *services_->hub;
+    const bool was = hub.isFavoriteSong(songId_);
+    if (parts_.favourite) parts_.favourite->setIsOnWithoutNotify(!was);
+    hub.setFavoriteSong(songId_, was ? 0 : 1);
+    clickSound();
+    toast(was ? kFavouriteRemovedToast : kFavouriteAddedToast);
+}
+
+void SongCellView::viewAdsToUnlock() {
+    if (unlocked_ || songId_.empty() || !services_) return;
+    const std::string songId = songId_;
+    const int adsNeeded = adsNeeded_;
+    // Test builds unlock without watching anything.
+    if (GameConstants::debug) {
+        rewardStep(songId, adsNeeded);
+        return;
+    }
+    engine::Handle<SongCellView> self(this);
+    auto onReward = [self, songId, adsNeeded] {
+        if (self) self->rewardStep(songId, adsNeeded);
+    };
+    auto onFail = [showToast = services_->showToast] {
+        engine::Log::info("No ads avaiable now");
+        if (showToast) showToast(kNoAdsToast);
+    };
+    if (services_->showRewardedAd) {
+        services_->showRewardedAd(std::move(onReward), std::move(onFail));
+    } else if (AdsManager* ads = AdsManager::instance()) {
+        ads->ShowRewardedAd(std::move(onReward), std::move(onFail));
+    } else {
+        onFail();
+    }
+}
+
+void SongCellView::rewardStep(const std::string& songId, int adsNeeded) {
+    if (!services_ || !services_->hub) return;
+    GameDataManager& hub = *services_->hub;
+    const int watched = hub.getNumberAdsOfSong(songId);
+    hub.setNumberAdsOfSong(songId, watched + 1);
+    const int left = adsNeeded - watched - 1;
+    // The row may show another song by now; only its own row changes look.
+    const bool ownRow = songId == songId_;
+    if (left > 0) {
+        if (ownRow) setLockState(false, left);
+        // Each ad short of the unlock buys one play of the song as it is.
+        if (services_->catalogue && services_->catalogue->hasSongData(songId)) {
+            startSong(songId);
+            return;
+        }
+        engine::Log::info("Download song :: " + songId);
+        engine::Log::info("Downloading...");
+        engine::Handle<MainMenuController> menu(services_->menu);
+        requestLevel(songId, false, [menu, songId] {
+            if (menu) menu->loadNewGame(songId);
+        });
+        return;
+    }
+    hub.setSongStatus(songId, 1);
+    hub.setLastSongsUnlock(songId);
+    hub.countTotalNumberSongUnlock();
+    if (ownRow) setLockState(true, left);
+    if (MainMenuController* menu = services_->menu) {
+        menu->setUnlockSongId(songId);
+        menu->checkAndShowUnlockSong();
+    }
+    if (SongListController* list = services_->songList)
+        list->loadListSong(list->currentListType(), true);
+}
+
+void SongCellView::toast(const std::string& text) const {
+    if (services_ && services_->showToast) services_->showToast(text);
+}
+
+void SongCellView::clickSound() const {
+    if (services_ && services_->audio) services_->audio->playButtonClick();
 }
 
 }  // namespace tonkerel

@@ -2,12 +2,16 @@
 // shows the row number, the title and singer, the best stars and score, and either the
 // unlocked look (number badge, play control) or the locked look (lock badge, dimmed card, the
 // rewarded-ad button with the ads still needed). A list reuses one cell for many songs, so
-// every fill sets every field. What the controls do belongs to the screen holding the cell:
-// each control calls a hook, and a control whose hook is unset stays hidden (the unlock card
-// has no play control of its own; the ad button and the favourite mark appear once the song
-// list sets their hooks). build() lays the cell out in code; a screen with a layout of its own
-// hands its parts to setParts. Depends on the engine's UI, Song, and GameDataManager and
-// SongCatalogue for reading a song's live progress.
+// every fill sets every field.
+// A row's controls do the work themselves: play (downloading the level first when the song has
+// none on the device), the favourite mark, and the rewarded ad that counts towards the unlock
+// and grants one play of the locked song, or opens it with the last ad needed. They reach the
+// menu, the backend, the ads and the toasts through the services the song list shares with all
+// its rows; a cell without services shows no controls (the unlock card). build() lays the cell
+// out in code; a screen with a layout of its own hands its parts to setParts.
+// Depends on the engine's UI, Song, GameDataManager and SongCatalogue for a song's progress,
+// MainMenuController, SongListController, BackendClient, GameAudio, AdsManager and the
+// AvatarProvider for the optional picture.
 #pragma once
 
 #include <array>
@@ -27,12 +31,24 @@ class UiImage;
 
 namespace tonkerel {
 
+class AvatarImage;
+class BackendClient;
+class GameAudio;
 class GameDataManager;
+class MainMenuController;
+class SongCatalogue;
+class SongListController;
 struct Song;
 
 class SongCellView : public engine::Component {
 public:
     static constexpr int kStarCount = 3;
+
+    static constexpr const char* kDownloadSuccessToast = "Download Success";
+    static constexpr const char* kDownloadFailToast = "Download Fail, try again!";
+    static constexpr const char* kFavouriteAddedToast = "Add to favorite success!";
+    static constexpr const char* kFavouriteRemovedToast = "Remove from favorite!";
+    static constexpr const char* kNoAdsToast = "No ads or internet avaiable now! Please try later!";
 
     // What one fill shows beside the song itself.
     struct Progress {
@@ -58,6 +74,24 @@ public:
         engine::Button* watchAd = nullptr;  // the locked button group
         engine::Text* adCounter = nullptr;
         engine::Toggle* favourite = nullptr;
+        // Shows the song's picture from the live AvatarProvider.
+        AvatarImage* avatar = nullptr;
+    };
+
+    // What a row's controls reach; one set serves every row of a list and outlives them. Unset
+    // members are skipped: no backend means every download fails, no audio plays no click.
+    struct Services {
+        GameDataManager* hub = nullptr;
+        SongCatalogue* catalogue = nullptr;
+        MainMenuController* menu = nullptr;
+        // Rebuilt after an ad opens a song.
+        SongListController* songList = nullptr;
+        BackendClient* backend = nullptr;
+        GameAudio* audio = nullptr;
+        std::function<void(const std::string& text)> showToast;
+        // One rewarded ad with exactly one outcome; unset, the live AdsManager serves it.
+        std::function<void(std::function<void()> onReward, std::function<void()> onFail)>
+            showRewardedAd;
     };
 
     // The song's live state in the store: best stars and score, unlock, ads, favourite.
@@ -66,15 +100,10 @@ public:
     // A cell laid out under `parent`, filling it.
     static SongCellView& build(engine::GameObject& parent, const std::string& name = "SongCell");
 
-    // Hooks, set by the screen holding the cell before it fills it.
-    std::function<void(const std::string& songId)> onPlay;
-    // The rewarded-ad unlock: the song list sets it.
-    std::function<void(const std::string& songId)> onWatchAd;
-    // The favourite mark was flipped to `on`: the song list sets it and stores the choice.
-    std::function<void(const std::string& songId, bool on)> onFavouriteChanged;
-
     void setParts(const Parts& parts);
     const Parts& parts() const { return parts_; }
+    // Null (the default) hides the controls.
+    void setServices(const Services* services);
     // How titles are measured to fit; null for the fixed estimate.
     void setTextMetrics(const engine::TextMetrics* metrics) { metrics_ = metrics; }
 
@@ -84,17 +113,33 @@ public:
     // The unlocked or the locked look, with the ads still needed on the latter.
     void setLockState(bool unlocked, int adsLeft);
 
+    // The controls.
+    // Plays an unlocked song, fetching its level first when the device has none.
+    void Play();
+    // Fetches the level only, with a toast either way.
+    void DownloadSong();
+    void toggleLikeSong();
+    // One rewarded ad towards the unlock.
+    void viewAdsToUnlock();
+
     const std::string& songId() const { return songId_; }
     bool unlocked() const { return unlocked_; }
     int adsNeeded() const { return adsNeeded_; }
 
 protected:
+    void onEnable() override;
     void lateUpdate() override;
 
 private:
-    void pressPlay();
-    void pressWatchAd();
-    void favouriteChanged(bool on);
+    // What an ad paid for: one more ad counted, then one play, or the unlock with the last.
+    void rewardStep(const std::string& songId, int adsNeeded);
+    // Asks the backend for the level; `onReady` runs once the device has it, a failure toasts.
+    void requestLevel(const std::string& songId, bool toastSuccess, std::function<void()> onReady);
+    // Starts the song as the menu does, once its level is on the device.
+    void startSong(const std::string& songId);
+    void toast(const std::string& text) const;
+    void clickSound() const;
+
     void showStars(int stars);
     void showBestScore(int bestScore);
     void applyLook();
@@ -104,10 +149,13 @@ private:
     float textWidth() const;
 
     Parts parts_;
+    const Services* services_ = nullptr;
     const engine::TextMetrics* metrics_ = nullptr;
     std::string songId_;
     std::string fullTitle_;
     std::string fullSinger_;
+    // Reused for each cut title, so refilling a warm cell does not allocate.
+    std::string fitBuffer_;
     int adsNeeded_ = 0;
     int bestScore_ = 0;
     bool unlocked_ = false;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/headless_game.h"
+#include "engine/platform/resources.h"
+#include "progress/song_data.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -134,6 +136,11 @@ TEST(GameOverFlowTest, TheBestScorePersistsAcrossLaunches) {
 }
 
 TEST(GameOverFlowTest, StarsOpenTheNextSongsOnce) {
+    const tonkerel::SongData table = tonkerel::SongData::load(engine::Resources(engine::Resources::defaultRoots()));
+    ASSERT_GE(table.builtInSongIds().size(), 3u);
+    ASSERT_EQ(table.builtInSongIds()[0], kFirstSong);
+    const std::string second = table.builtInSongIds()[1];
+    const std::string third = table.builtInSongIds()[2];
     const auto unlocked = [](const json& report) {
         std::vector<std::string> ids;
         for (const json& e : eventsOf(report, "unlock")) ids.push_back(e["songId"]);
@@ -144,7 +151,7 @@ TEST(GameOverFlowTest, StarsOpenTheNextSongsOnce) {
         testsupport::TempDir dir;
         const json report = play(botMissing({12}, ReviveChoice::No), dir);
         EXPECT_EQ(report["final"]["stars"], 1);
-        EXPECT_EQ(unlocked(report), (std::vector<std::string>{"beethoven_ode-to-joy"}));
+        EXPECT_EQ(unlocked(report), (std::vector<std::string>{second}));
         // The unlock screen comes up a second after the result.
         EXPECT_NEAR(timeOf(report, "dialog", "name", "unlock") - timeOf(report, "dialog", "name", "result"), 1.0,
                     0.05);
@@ -152,7 +159,7 @@ TEST(GameOverFlowTest, StarsOpenTheNextSongsOnce) {
     testsupport::TempDir dir;
     const json three = play(botMissing({60}, ReviveChoice::No), dir);
     EXPECT_EQ(three["final"]["stars"], 3);
-    EXPECT_EQ(unlocked(three), (std::vector<std::string>{"beethoven_ode-to-joy", "pierpont_jingle-bells"}));
+    EXPECT_EQ(unlocked(three), (std::vector<std::string>{second, third}));
     // The same stars again earn nothing more.
     const json again = play(botMissing({60}, ReviveChoice::No), dir);
     EXPECT_TRUE(unlocked(again).empty());

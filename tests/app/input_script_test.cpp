@@ -20,7 +20,9 @@ TEST(InputScriptTest, ReadsEveryKindInTimeOrderAndWritesItBack) {
         "4.3 move 1 31.25 401\r\n"
         "5 cancel 2 0 0\n"
         "6 key down P\n"
-        "6.25 key up Escape\n";
+        "6.25 key up Escape\n"
+        "7 tap ButtonRevive\n"
+        "7.5 type ode to  joy \r\n";
     std::string error;
     const auto events = InputScript::parse(text, &error);
     ASSERT_TRUE(events) << error;
@@ -30,7 +32,9 @@ TEST(InputScriptTest, ReadsEveryKindInTimeOrderAndWritesItBack) {
                                             {4.5, Kind::Up, 1, {30.5f, 400.0f}},
                                             {5.0, Kind::Cancel, 2, {0.0f, 0.0f}},
                                             {6.0, Kind::KeyDown, 0, {}, engine::Key::P},
-                                            {6.25, Kind::KeyUp, 0, {}, engine::Key::Escape}};
+                                            {6.25, Kind::KeyUp, 0, {}, engine::Key::Escape},
+                                            {7.0, Kind::Tap, 0, {}, engine::Key::Unknown, "ButtonRevive"},
+                                            {7.5, Kind::Type, 0, {}, engine::Key::Unknown, "ode to  joy"}};
     EXPECT_EQ(*events, expected) << "sorted by time, ties kept in file order";
 
     const auto again = InputScript::parse(InputScript::format(*events), &error);
@@ -77,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"UnknownAction", "2 jump"}, BadLine{"UnknownKey", "2 key down NoSuchKey"},
         BadLine{"KeyWithoutDirection", "2 key P"}, BadLine{"KeySideways", "2 key sideways P"},
         BadLine{"TouchWithoutY", "2 down 0 10"}, BadLine{"FingerNotANumber", "2 down x 10 20"},
-        BadLine{"InfinitePosition", "2 move 0 inf 20"}, BadLine{"TrailingWord", "2 start now"}),
+        BadLine{"InfinitePosition", "2 move 0 inf 20"}, BadLine{"TrailingWord", "2 start now"},
+        BadLine{"TapWithoutName", "2 tap"}, BadLine{"TypeWithoutText", "2 type  "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputScriptTest, AnEventLandsInTheFirstFrameStartingAtOrAfterIt) {

@@ -1,25 +1,39 @@
-// The song menu panel: hidden at start, then the catalogue in order with the stored progress,
-// play taps that reach the hook only for unlocked songs, a refresh that reads the store again,
-// and rows far down the list that come out right in reused cells.
+// The song panel as the menu shows it: hidden at start, rows and the notice row at their list
+// sizes in canvas units, the count line, a search typed into the field narrowing the list, the
+// switches, a long text showing its end, the scroll bar and a row's play control. And the panel
+// in the main scene: the menu's tabs fill it and a song played from it comes back to its row.
 #include "app/song_menu_panel.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/main_scene.h"
+#include "engine/core/engine.h"
+#include "engine/platform/preferences.h"
+#include "engine/platform/resources.h"
+#include "engine/render/text_metrics.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/recycling_list_view.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "progress/game_data_manager.h"
 #include "progress/song_catalogue.h"
 #include "progress/song_data.h"
+#include "screens/main_menu_controller.h"
 #include "screens/song_cell_view.h"
 #include "tests/engine/ui_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using tonkerel::SongCellView;
+using tonkerel::SongListController;
 using tonkerel::SongMenuPanel;
 
 std::string songTable(int count) {
@@ -32,96 +46,166 @@ std::string songTable(int count) {
     return text + "]}";
 }
 
+engine::Vec2 centreOf(const engine::Component& part) {
+    const engine::RectF r = engine::RectTransform::of(part.gameObject())->rectInCanvas();
+    return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+}
+
 class SongMenuPanelTest : public uitest::UiTest {
 protected:
-    explicit SongMenuPanelTest(int songs = 4)
-        : data(tonkerel::SongData::fromJsonText(songTable(songs))) {
+    SongMenuPanelTest() : data(tonkerel::SongData::fromJsonText(songTable(40))) {
         hub->setSongStatus("s0", 1);
         hub->setSongStatus("s1", 1);
-        hub->saveHighScoreStar("s1", 2);
-        panel.onPlay = [this](const std::string& id) { played.push_back(id); };
+        menu->setServices({nullptr, nullptr, nullptr, hub, &catalogue, nullptr});
+        SongCellView::Services rows;
+        rows.menu = menu;
+        controller().setCellServices(rows);
     }
 
+    SongListController& controller() const { return panel.controller(); }
     void show() {
         panel.gameObject().setActive(true);
+        controller().loadListSong(SongListController::kAllSongs, false);
         frame();
     }
     SongCellView* row(int index) const {
         engine::GameObject* cell = panel.list()->cellAt(index);
         return cell ? cell->getComponent<SongCellView>() : nullptr;
     }
-    static engine::Vec2 centreOf(const engine::Component& part) {
-        const engine::RectF r = engine::RectTransform::of(part.gameObject())->rectInCanvas();
-        return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    void typeIntoSearch(const std::string& text) {
+        tap(centreOf(*panel.searchField()));
+        input().typeText(text);
+        frame();
+    }
+    float rowHeight(int index) const {
+        return engine::RectTransform::of(*panel.list()->cellAt(index))->rectInCanvas().h;
     }
 
     tonkerel::GameDataManager* hub =
         scene.createObject("Hub").addComponent<tonkerel::GameDataManager>();
     tonkerel::SongData data;
     tonkerel::SongCatalogue catalogue{*hub, &data};
-    SongMenuPanel& panel = SongMenuPanel::build(canvasObject, catalogue, *hub);
-    std::vector<std::string> played;
+    tonkerel::MainMenuController* menu =
+        scene.createObject("Menu").addComponent<tonkerel::MainMenuController>();
+    SongMenuPanel& panel = SongMenuPanel::build(canvasObject, {&catalogue, hub, &data, {}});
 };
 
-TEST_F(SongMenuPanelTest, ShownItListsTheCatalogueInOrderWithEachSongsProgress) {
+TEST_F(SongMenuPanelTest, ShownItListsTheSongsAtTheirSizesUnderACountLine) {
     EXPECT_EQ(panel.gameObject().name(), "MenuPanel");
     EXPECT_FALSE(panel.gameObject().activeSelf()) << "hidden at start";
+    ASSERT_NE(panel.gameObject().findChild("Body"), nullptr) << "the menu fits the list by it";
     show();
 
-    const std::vector<tonkerel::Song>& songs = catalogue.listSongsFromData();
-    ASSERT_EQ(panel.list()->numberOfCells(), static_cast<int>(songs.size()));
-    for (int i = 0; i < static_cast<int>(songs.size()); ++i) {
-        SongCellView* cell = row(i);
-        ASSERT_NE(cell, nullptr) << "row " << i << " is in sight";
-        EXPECT_EQ(cell->songId(), songs[static_cast<std::size_t>(i)].id);
-        EXPECT_EQ(cell->parts().number->text(), std::to_string(i + 1));
-        EXPECT_EQ(cell->unlocked(), i < 2);
-    }
-    EXPECT_EQ(row(1)->parts().stars[1]->color, row(1)->parts().stars[0]->color);
-    EXPECT_NE(row(1)->parts().stars[2]->color, row(1)->parts().stars[0]->color);
+    EXPECT_EQ(controller().noticeIndex(), 2);
+    EXPECT_FLOAT_EQ(rowHeight(0), SongListController::kSongRowSize * SongMenuPanel::kListUnit);
+    EXPECT_FLOAT_EQ(rowHeight(2), SongListController::kNoticeRowSize * SongMenuPanel::kListUnit);
+    EXPECT_EQ(panel.countLine()->text(), "40 songs");
+    EXPECT_EQ(row(3)->parts().number->text(), "3");
+    EXPECT_GE(panel.list()->lastVisibleRow(), 4) << "a screen shows several rows";
+
+    tap(centreOf(*row(1)->parts().play));
+    EXPECT_EQ(hub->currentScreen, tonkerel::ScreenType::GAME_SCREEN);
+    EXPECT_EQ(hub->getLastSongID(), "s1");
 }
 
-TEST_F(SongMenuPanelTest, OnlyUnlockedSongsPlayAndARefreshReadsTheStoreAgain) {
+TEST_F(SongMenuPanelTest, TypingNarrowsTheListAfterASecondAndTheSwitchesWiden) {
     show();
-    const engine::Vec2 play0 = centreOf(*row(0)->parts().play);
-    const float row2Y = centreOf(*row(2)->parts().title).y;
-    tap(play0);
-    EXPECT_EQ(played, (std::vector<std::string>{"s0"}));
+    typeIntoSearch("song 3");
+    frames(70);
+    EXPECT_EQ(controller().currentListType(), SongListController::kSearch);
+    // "Song 3" and "Song 30" to "Song 39".
+    EXPECT_EQ(controller().displayedSongs().size(), 11u);
+    EXPECT_EQ(panel.countLine()->text(), "11 songs found");
 
-    EXPECT_FALSE(row(2)->parts().play->gameObject().activeInHierarchy());
-    tap({play0.x, row2Y});
-    EXPECT_EQ(played.size(), 1u) << "a locked song's row does not play";
+    tap(centreOf(*panel.searchBySongName()));
+    EXPECT_FALSE(panel.searchBySongName()->isOn());
+    frames(70);
+    EXPECT_TRUE(controller().displayedSongs().empty()) << "no singer is called that";
+    EXPECT_EQ(panel.countLine()->text(), "0 songs found");
+}
 
-    hub->setSongStatus("s2", 1);
-    panel.refresh();
+TEST_F(SongMenuPanelTest, ALongSearchShowsItsEndAndStopsAtTheLimit) {
+    show();
+    typeIntoSearch("short");
     frame();
-    ASSERT_TRUE(row(2)->unlocked());
-    tap(centreOf(*row(2)->parts().play));
-    EXPECT_EQ(played, (std::vector<std::string>{"s0", "s2"}));
+    const engine::Text& shown = *panel.searchField()->gameObject().findChild("TextWindow")
+                                     ->findChild("Text")->getComponent<engine::Text>();
+    EXPECT_EQ(shown.text(), "short");
+    EXPECT_EQ(shown.align, engine::TextAlign::Left);
+
+    input().typeText(std::string(200, 'w') + "end");
+    frame();
+    frame();
+    EXPECT_EQ(panel.searchField()->text().size(),
+              static_cast<std::size_t>(SongMenuPanel::kSearchCharacterLimit));
+    const engine::ApproxTextMetrics metrics;
+    const float room = engine::RectTransform::of(shown.gameObject())->size().x;
+    EXPECT_LE(metrics.measure(shown.text(), shown.fontSize, 0.0f).x, room);
+    EXPECT_EQ(shown.text().substr(0, 3), "\u2026") << "the start gives way";
+    EXPECT_EQ(shown.text().substr(shown.text().size() - 4), "wwww") << "the end, where typing goes";
+    EXPECT_EQ(shown.align, engine::TextAlign::Right);
 }
 
-class LongSongMenuPanelTest : public SongMenuPanelTest {
+TEST_F(SongMenuPanelTest, TheScrollBarDragsTheList) {
+    show();
+    const engine::RectF bar =
+        engine::RectTransform::of(panel.slider()->gameObject())->rectInCanvas();
+    const engine::Vec2 top{bar.x + bar.w * 0.5f, bar.y + bar.h - 40.0f};
+    drag(top, {top.x, bar.y + 1.0f}, 6);
+    release({top.x, bar.y + 1.0f});
+    EXPECT_LT(panel.list()->normalizedPosition(), 0.01f);
+    EXPECT_EQ(panel.list()->lastVisibleRow(), panel.list()->numberOfCells() - 1);
+}
+
+// The main scene on a song table of its own.
+class SongMenuSceneTest : public ::testing::Test {
 protected:
-    LongSongMenuPanelTest() : SongMenuPanelTest(40) {
-        for (int i = 0; i < 40; ++i)
-            hub->setSongStatus("s" + std::to_string(i), 1);
+    void SetUp() override {
+        dir.write("content/song_table.json", songTable(30));
+        engine::EngineOptions options;
+        options.dataFolder = dir.path() / "data";
+        // The test's song table first; the shipped sounds behind it.
+        options.contentRoots = engine::Resources::defaultRoots();
+        options.contentRoots.insert(options.contentRoots.begin(), dir.path() / "content");
+        engine = std::make_unique<engine::Engine>(options);
+        main.emplace(*engine, tonkerel::MainSceneOptions{});
+        frame();
     }
+    void TearDown() override {
+        engine.reset();
+        main.reset();
+    }
+    void frame() { engine->runFrame(1.0f / 60.0f); }
+    SongListController& list() { return main->songMenu->controller(); }
+
+    testsupport::TempDir dir;
+    std::optional<tonkerel::MainScene> main;
+    std::unique_ptr<engine::Engine> engine;
 };
 
-TEST_F(LongSongMenuPanelTest, RowsFarDownComeOutRightInReusedCells) {
-    show();
-    const int madeAtTop = panel.list()->activeCellCount() + panel.list()->spareCellCount();
-    panel.list()->jumpToRow(33);
+TEST_F(SongMenuSceneTest, TheTabsFillTheListAndAPlayComesBackToItsRow) {
+    tonkerel::GameDataManager& hub = *main->field.hub;
+    main->menu->showMainMenu();
     frame();
-    EXPECT_LE(panel.list()->activeCellCount() + panel.list()->spareCellCount(), madeAtTop + 2)
-        << "rows coming into sight reuse the cells that left";
-    SongCellView* cell = row(34);
-    ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->songId(), "s34");
-    EXPECT_EQ(cell->parts().title->text(), "Song 34");
-    EXPECT_EQ(cell->parts().number->text(), "35");
-    tap(centreOf(*cell->parts().play));
-    EXPECT_EQ(played, (std::vector<std::string>{"s34"}));
+    EXPECT_EQ(list().currentListType(), SongListController::kAllSongs);
+    EXPECT_EQ(list().displayedSongs().size(), 31u) << "thirty songs and the notice";
+
+    hub.setFavoriteSong("s4", 1);
+    main->menu->selectListSong(2);
+    EXPECT_EQ(list().currentListType(), SongListController::kFavourites);
+    ASSERT_EQ(list().displayedSongs().size(), 1u);
+    main->menu->selectListSong(1);
+
+    for (int i = 0; i < 30; ++i) hub.setSongStatus("s" + std::to_string(i), 1);
+    list().loadListSong(SongListController::kAllSongs, false);
+    main->songMenu->list()->jumpToRow(20);
+    frame();
+    main->menu->loadNewGame("s0");
+    frame();
+    EXPECT_FALSE(main->songMenu->gameObject().activeInHierarchy());
+    main->menu->showMainMenu();
+    frame();
+    EXPECT_EQ(main->songMenu->list()->firstVisibleRow(), 20);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -71,12 +73,17 @@ TEST(SongDataTest, LoadsFromTheContentFolderAndLogsAMissingTable) {
     EXPECT_EQ(SongData::load(test.engine().resources()).builtInSongIds(), (Ids{"only"}));
 }
 
-// The shipped table: easiest first, and every song has its level.
-TEST(SongDataTest, ShippedTableListsTheShippedLevelsEasiestFirst) {
-    const engine::Resources resources({TONKEREL_SOURCE_CONTENT_DIR});
+// The table the build makes: the songs of content/song_order.txt in its order (easiest first),
+// and every song has its level.
+TEST(SongDataTest, ShippedTableListsTheOrderedSongsAndEachHasItsLevel) {
+    const engine::Resources resources({TONKEREL_BUILD_CONTENT_DIR, TONKEREL_SOURCE_CONTENT_DIR});
     const SongData data = SongData::load(resources);
-    EXPECT_EQ(data.builtInSongIds(), (Ids{"traditional_twinkle-twinkle-little-star",
-                                          "beethoven_ode-to-joy", "pierpont_jingle-bells"}));
+    std::ifstream order(std::filesystem::path(TONKEREL_SOURCE_CONTENT_DIR) / "song_order.txt");
+    Ids ordered;
+    for (std::string id; order >> id;)
+        ordered.push_back(id);
+    ASSERT_FALSE(ordered.empty());
+    EXPECT_EQ(data.builtInSongIds(), ordered);
     for (const tonkerel::Song& song : data.listSong()) {
         EXPECT_FALSE(song.songName.empty()) << song.id;
         EXPECT_FALSE(song.singer.empty()) << song.id;

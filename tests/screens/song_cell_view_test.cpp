@@ -1,19 +1,28 @@
 // The song cell: what a fill shows for a song's stored progress, the two looks, a cell reused
-// for another song, the controls and their hooks, and titles cut to their room.
+// for another song, titles cut to their room, and what its controls do: play (with the level
+// fetched first when the device has none), the favourite mark, and the rewarded ads that buy a
+// play each until the last one opens the song.
 #include "screens/song_cell_view.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "backend/backend_client.h"
+#include "engine/core/log.h"
+#include "engine/platform/preferences.h"
 #include "engine/render/text_metrics.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "gameplay/game_constants.h"
 #include "progress/game_data_manager.h"
 #include "progress/song.h"
 #include "progress/song_catalogue.h"
+#include "progress/song_data.h"
+#include "screens/main_menu_controller.h"
+#include "screens/song_list_controller.h"
 #include "tests/engine/ui_test_support.h"
 
 namespace {
@@ -21,15 +30,55 @@ namespace {
 using tonkerel::GameDataManager;
 using tonkerel::Song;
 using tonkerel::SongCellView;
+using Ids = std::vector<std::string>;
 
 constexpr engine::RectF kRow{0.0f, 400.0f, 640.0f, 168.0f};
 
+// Answers each level request as the test says.
+class FakeBackend : public tonkerel::BackendClient {
+public:
+    void sendHighScore(const std::string&, int, int, ScoreCallback onDone) override { onDone(nullptr); }
+    void signIn(DoneCallback onDone) override { onDone(false); }
+    void RQGetNewSongData(const std::string& songId, DoneCallback onDone) override {
+        downloads.push_back(songId);
+        onDone(downloadWorks);
+    }
+
+    Ids downloads;
+    bool downloadWorks = false;
+};
+
+// Three built-in songs s0 to s2 and an extra song "x9" whose level is not on the device; the
+// cell's services reach a real menu (whose plays show as the game screen) and a song list.
 class SongCellViewTest : public uitest::UiTest {
 protected:
     SongCellViewTest() {
-        cell.onPlay = [this](const std::string& id) { played.push_back(id); };
+        hub->addSongExtra("x9");
+        test.engine().preferences().deleteKey("recent_add_new_songs");
+        songList->setServices({&catalogue, hub, &data, {}});
+
+        MainMenuController::Parts menuParts;
+        menuParts.unlockScreen = &scene.createObject("UnlockScreen");
+        menuParts.unlockScreen->setActive(false);
+        menu->setParts(menuParts);
+        menu->setServices({nullptr, nullptr, nullptr, hub, &catalogue, &backend});
+        menu->showSongInUnlockCell = [this](const Song& song) { presented.push_back(song.id); };
+
+        services.hub = hub;
+        services.catalogue = &catalogue;
+        services.menu = menu;
+        services.songList = songList;
+        services.backend = &backend;
+        services.showToast = [this](const std::string& text) { toasts.push_back(text); };
+        services.showRewardedAd = [this](std::function<void()> onReward, std::function<void()> onFail) {
+            pendingReward = std::move(onReward);
+            pendingFail = std::move(onFail);
+        };
+        cell.setServices(&services);
         frame();
     }
+
+    using MainMenuController = tonkerel::MainMenuController;
 
     const SongCellView::Parts& parts() const { return cell.parts(); }
     std::vector<bool> earnedStars() const {
@@ -46,12 +95,43 @@ protected:
         const engine::RectF r = engine::RectTransform::of(part.gameObject())->rectInCanvas();
         tap({r.x + r.w * 0.5f, r.y + r.h * 0.5f});
     }
+    void fill(const Song& song) {
+        cell.updateInfo(song, *hub, 4);
+        frame();
+    }
+    // Whether a play started since the last look; the menu shows the game screen for it.
+    bool playStarted() {
+        const bool started = hub->currentScreen == tonkerel::ScreenType::GAME_SCREEN;
+        hub->currentScreen = tonkerel::ScreenType::MAIN_MENU_SCREEN;
+        return started;
+    }
+    // Taps the ad button and lets the ad end well or badly.
+    void watchAd(bool paidOut) {
+        pendingReward = nullptr;
+        tapOn(*parts().watchAd);
+        ASSERT_TRUE(pendingReward) << "an ad was asked for";
+        paidOut ? pendingReward() : pendingFail();
+        frame();
+    }
 
     GameDataManager* hub = scene.createObject("Hub").addComponent<GameDataManager>();
+    tonkerel::SongData data = tonkerel::SongData::fromJsonText(
+        R"({"songs": [{"id": "s0", "songName": "Song 0"}, {"id": "s1", "songName": "Song 1"},
+                      {"id": "s2", "songName": "Song 2"}]})");
+    tonkerel::SongCatalogue catalogue{*hub, &data};
+    FakeBackend backend;
+    MainMenuController* menu = scene.createObject("Menu").addComponent<MainMenuController>();
+    tonkerel::SongListController* songList =
+        scene.createObject("SongList").addComponent<tonkerel::SongListController>();
+    SongCellView::Services services;
     SongCellView& cell = SongCellView::build(place("Row", canvasObject, kRow));
     Song opened{"s1", "s1", "Ode to Joy", "Ludwig van Beethoven", false};
     Song closed{"s2", "s2", "Jingle Bells", "James Lord Pierpont", false};
-    std::vector<std::string> played;
+    Song extra{"x9", "x9", "New Arrival", "Someone", false};
+    std::function<void()> pendingReward;
+    std::function<void()> pendingFail;
+    Ids presented;
+    std::vector<std::string> toasts;
 };
 
 TEST_F(SongCellViewTest, AFillShowsTheStoredProgressAndAReusedCellForgetsTheLastSong) {
@@ -70,6 +150,7 @@ TEST_F(SongCellViewTest, AFillShowsTheStoredProgressAndAReusedCellForgetsTheLast
     EXPECT_TRUE(shown(parts().numberBadge));
     EXPECT_FALSE(shown(parts().lockBadge));
     EXPECT_TRUE(shown(parts().play));
+    EXPECT_FALSE(shown(parts().watchAd));
     const engine::Color unlockedCard = parts().card->color;
     EXPECT_EQ(parts().title->color.a, 1.0f);
 
@@ -82,6 +163,7 @@ TEST_F(SongCellViewTest, AFillShowsTheStoredProgressAndAReusedCellForgetsTheLast
     EXPECT_FALSE(shown(parts().numberBadge));
     EXPECT_TRUE(shown(parts().lockBadge));
     EXPECT_FALSE(shown(parts().play));
+    EXPECT_TRUE(shown(parts().watchAd));
     EXPECT_NE(parts().card->color, unlockedCard) << "the locked card is drawn dimmed";
     EXPECT_LT(parts().title->color.a, 1.0f);
 
@@ -104,66 +186,160 @@ TEST_F(SongCellViewTest, ProgressCountsTheAdsStillNeededUnlessTheEntryIsOpen) {
     EXPECT_EQ(SongCellView::readProgress(*hub, closed).adsLeft, 0);
 }
 
-TEST_F(SongCellViewTest, OnlyAnUnlockedSongsPlayControlCallsTheHook) {
-    hub->setSongStatus("s1", 1);
-    cell.updateInfo(opened, *hub, 1);
-    frame();
-    tapOn(*parts().play);
-    EXPECT_EQ(played, (std::vector<std::string>{"s1"}));
-
-    cell.updateInfo(closed, *hub, 2);
-    frame();
-    tapOn(*parts().play);
-    parts().play->click();
-    EXPECT_EQ(played.size(), 1u) << "a locked song has no play control";
-
-    cell.onPlay = nullptr;
-    cell.updateInfo(opened, *hub, 1);
-    EXPECT_FALSE(shown(parts().play)) << "without a hook, as on the unlock card";
+TEST_F(SongCellViewTest, StarsComeBackFromTheStoreWhenTheCellShowsAgain) {
+    fill(closed);
+    hub->saveHighScoreStar("s2", 2);
+    cell.gameObject().setActive(false);
+    cell.gameObject().setActive(true);
+    EXPECT_EQ(earnedStars(), (std::vector<bool>{true, true, false}));
 }
 
-TEST_F(SongCellViewTest, TheAdButtonAndTheFavouriteMarkShowOnceTheirHooksAreSet) {
-    cell.updateInfo(closed, *hub, 2);
-    EXPECT_FALSE(shown(parts().watchAd));
+TEST_F(SongCellViewTest, WithoutServicesTheCellShowsNoControls) {
+    cell.setServices(nullptr);
+    hub->setSongStatus("s1", 1);
+    fill(opened);
+    EXPECT_FALSE(shown(parts().play)) << "as on the unlock card";
     EXPECT_FALSE(shown(parts().favourite));
+    fill(closed);
+    EXPECT_FALSE(shown(parts().watchAd));
+    parts().watchAd->click();
+    EXPECT_FALSE(pendingReward);
+}
 
-    std::vector<std::string> ads;
-    std::vector<std::pair<std::string, bool>> favourites;
-    cell.onWatchAd = [&ads](const std::string& id) { ads.push_back(id); };
-    cell.onFavouriteChanged = [&favourites](const std::string& id, bool on) {
-        favourites.emplace_back(id, on);
-    };
-    SongCellView::Progress progress;
-    progress.adsLeft = 3;
-    progress.favourite = true;
-    cell.updateInfo(closed, progress, 2);
-    frame();
-    ASSERT_TRUE(shown(parts().watchAd));
-    EXPECT_EQ(parts().adCounter->text(), "x3");
+TEST_F(SongCellViewTest, PlayStartsASongOnTheDeviceAndFetchesOneThatIsNot) {
+    hub->setSongStatus("s1", 1);
+    fill(opened);
+    tapOn(*parts().play);
+    EXPECT_TRUE(playStarted());
+    EXPECT_EQ(hub->getLastSongID(), "s1");
+    EXPECT_TRUE(backend.downloads.empty());
+
+    engine::LogCapture log;
+    hub->setSongStatus("x9", 1);
+    fill(extra);
+    tapOn(*parts().play);
+    EXPECT_FALSE(playStarted());
+    EXPECT_EQ(backend.downloads, (Ids{"x9"}));
+    EXPECT_TRUE(log.contains("Download song :: x9"));
+    EXPECT_EQ(toasts, (std::vector<std::string>{"Download Fail, try again!"}));
+
+    backend.downloadWorks = true;
+    tapOn(*parts().play);
+    EXPECT_TRUE(playStarted());
+    EXPECT_EQ(hub->getLastSongID(), "x9");
+    EXPECT_EQ(toasts.back(), "Download Success");
+
+    fill(closed);
+    parts().play->click();
+    EXPECT_FALSE(playStarted()) << "a locked song does not play from its row";
+}
+
+TEST_F(SongCellViewTest, TheFavouriteMarkFlipsTheStoreAndSaysSo) {
+    fill(closed);
+    ASSERT_TRUE(shown(parts().favourite));
+    tapOn(*parts().favourite);
+    EXPECT_TRUE(hub->isFavoriteSong("s2"));
     EXPECT_TRUE(parts().favourite->isOn());
-    tapOn(*parts().watchAd);
     tapOn(*parts().favourite);
-    tapOn(*parts().favourite);
-    EXPECT_EQ(ads, (std::vector<std::string>{"s2"}));
-    EXPECT_EQ(favourites, (std::vector<std::pair<std::string, bool>>{{"s2", false}, {"s2", true}}));
+    EXPECT_FALSE(hub->isFavoriteSong("s2"));
+    EXPECT_FALSE(parts().favourite->isOn());
+    EXPECT_EQ(toasts, (std::vector<std::string>{"Add to favorite success!", "Remove from favorite!"}));
 
-    cell.setLockState(false, 1);
-    EXPECT_EQ(parts().adCounter->text(), "x1");
-    cell.setLockState(true, 0);
-    EXPECT_FALSE(shown(parts().watchAd)) << "an unlocked song needs no ad";
+    cell.toggleLikeSong();
+    EXPECT_TRUE(hub->isFavoriteSong("s2"));
+    EXPECT_TRUE(parts().favourite->isOn()) << "the mark follows a call without a click too";
+}
+
+// Earned unlocks so far, and the ads each song then needs.
+TEST_F(SongCellViewTest, EachAdShortOfTheUnlockBuysOnePlayAndTheLastOpensTheSong) {
+    for (const int earned : {0, 1}) {
+        SCOPED_TRACE(earned);
+        test.engine().preferences().deleteAll();
+        presented.clear();
+        menu->setUnlockSongId("");
+        hub->setTotalNumberSongUnlock(earned);
+        hub->setFavoriteSong("s2", 1);
+        songList->loadListSong(tonkerel::SongListController::kFavourites, false);
+        hub->setFavoriteSong("s0", 1);
+        const int needed = tonkerel::SongCatalogue::getNumberAdsNeedToUnLock(earned);
+        fill(closed);
+        ASSERT_EQ(cell.adsNeeded(), needed);
+
+        for (int watched = 1; watched < needed; ++watched) {
+            watchAd(true);
+            EXPECT_EQ(hub->getNumberAdsOfSong("s2"), watched);
+            EXPECT_EQ(parts().adCounter->text(), "x" + std::to_string(needed - watched));
+            EXPECT_FALSE(hub->isSongUnlock("s2"));
+            EXPECT_TRUE(playStarted()) << "a play of the song as it is";
+        }
+        watchAd(true);
+        EXPECT_TRUE(hub->isSongUnlock("s2"));
+        EXPECT_TRUE(cell.unlocked());
+        EXPECT_EQ(hub->getTotalNumberSongUnlock(), earned + 1);
+        EXPECT_EQ(hub->getListLastSongsUnlock(), (Ids{"s2"}));
+        EXPECT_FALSE(playStarted()) << "the unlock screen presents it instead";
+        EXPECT_EQ(menu->unlockSongId(), "s2");
+        EXPECT_EQ(presented, (Ids{"s2"}));
+        EXPECT_EQ(songList->displayedSongs().size(), 2u) << "the list it came from is rebuilt";
+    }
+}
+
+TEST_F(SongCellViewTest, AnAdThatFailsCountsNothing) {
+    engine::LogCapture log;
+    fill(closed);
+    watchAd(false);
+    EXPECT_TRUE(log.contains("No ads avaiable now"));
+    EXPECT_EQ(toasts, (std::vector<std::string>{"No ads or internet avaiable now! Please try later!"}));
+    EXPECT_EQ(hub->getNumberAdsOfSong("s2"), 0);
+    EXPECT_FALSE(hub->isSongUnlock("s2"));
+    EXPECT_FALSE(playStarted());
+}
+
+TEST_F(SongCellViewTest, AnAdForASongWithoutItsLevelFetchesItAndStaysCountedIfThatFails) {
+    hub->setTotalNumberSongUnlock(1);
+    fill(extra);
+    watchAd(true);
+    EXPECT_EQ(backend.downloads, (Ids{"x9"}));
+    EXPECT_EQ(toasts, (std::vector<std::string>{"Download Fail, try again!"}));
+    EXPECT_EQ(hub->getNumberAdsOfSong("x9"), 1);
+    EXPECT_FALSE(playStarted());
+
+    backend.downloadWorks = true;
+    watchAd(true);
+    EXPECT_TRUE(playStarted());
+    EXPECT_EQ(toasts.size(), 1u) << "a play paid by an ad starts without a toast";
+}
+
+TEST_F(SongCellViewTest, TheTestSwitchUnlocksWithoutAnAd) {
+    struct DebugOn {
+        DebugOn() { tonkerel::GameConstants::debug = true; }
+        ~DebugOn() { tonkerel::GameConstants::debug = false; }
+    } debug;
+    fill(closed);
+    tapOn(*parts().watchAd);
+    EXPECT_FALSE(pendingReward) << "no ad is shown";
+    EXPECT_TRUE(hub->isSongUnlock("s2")) << "the first earned unlock needs one ad";
 }
 
 TEST_F(SongCellViewTest, ALongTitleIsCutWithAnEllipsisToItsRoom) {
     const engine::ApproxTextMetrics metrics;
-    Song longSong{"s3", "s3", std::string(60, 'W') + " Rhapsody", "Someone", true};
-    cell.updateInfo(longSong, *hub, 3);
-    frame();
-    const std::string& shownTitle = parts().title->text();
-    const float room = engine::RectTransform::of(parts().title->gameObject())->size().x;
-    EXPECT_GT(room, 100.0f);
-    EXPECT_LE(metrics.measure(shownTitle, parts().title->fontSize, 0.0f).x, room);
-    EXPECT_EQ(shownTitle.substr(0, 10), "WWWWWWWWWW");
-    EXPECT_EQ(shownTitle.substr(shownTitle.size() - 3), "\u2026");
+    for (const std::string& title :
+         {std::string(60, 'W') + " Rhapsody", "Ode" + std::string(80, ' ') + "Joy",
+          std::string(10000, 'x')}) {
+        SCOPED_TRACE(title.substr(0, 20));
+        Song longSong{"s3", "s3", title, "Someone", true};
+        cell.updateInfo(longSong, *hub, 3);
+        frame();
+        const std::string& shownTitle = parts().title->text();
+        const float room = engine::RectTransform::of(parts().title->gameObject())->size().x;
+        EXPECT_GT(room, 100.0f);
+        EXPECT_LE(metrics.measure(shownTitle, parts().title->fontSize, 0.0f).x, room);
+        EXPECT_EQ(shownTitle.substr(shownTitle.size() - 3), "\u2026");
+        if (title.substr(0, 3) == "Ode") {
+            EXPECT_EQ(shownTitle, "Ode\u2026") << "no gap before the cut";
+        }
+    }
+    EXPECT_EQ(parts().title->text().substr(0, 10), "xxxxxxxxxx");
     EXPECT_EQ(parts().singer->text(), "Someone");
 }
 

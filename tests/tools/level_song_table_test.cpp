@@ -1,5 +1,4 @@
-// `tonkerel-level songtable`: the table the game reads, made from level files, and the shipped
-// table kept equal to what the command makes from the shipped levels.
+// `tonkerel-level songtable`: the table the game reads, made from level files.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -191,30 +190,6 @@ TEST_F(SongTableTest, ABadLevelFailsWithItsReasonAndWritesNothing) {
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_THAT(unwritable.err, HasSubstr("cannot create"));
     EXPECT_NE(runTool({}).status, 0) << "a level is required";
-}
-
-// The shipped table is exactly what the command makes from the shipped levels in the order of
-// content/song_order.txt: a level renamed, retitled, added or removed shows here until the table is remade
-// (tonkerel-level songtable content/Level/*.json --order content/song_order.txt -o
-// content/song_table.json).
-TEST(ShippedSongTableTest, IsWhatTheCommandMakesFromTheShippedLevels) {
-    const std::filesystem::path content = TONKEREL_SOURCE_CONTENT_DIR;
-    testsupport::TempDir dir;
-    const std::string shipped = [&] {
-        std::ifstream in(content / "song_table.json", std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }();
-    ASSERT_FALSE(idsOfTable(shipped).empty());
-
-    std::vector<std::string> args;
-    for (const std::string& name : filesIn(content / "Level"))
-        args.push_back((content / "Level" / name).string());
-    args.insert(args.end(), {"--order", (content / "song_order.txt").string(), "-o",
-                             (dir / "song_table.json").string()});
-    const Result result = runTool(args);
-    ASSERT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.err, "") << "every shipped level is in the table and names its song";
-    EXPECT_EQ(dir.read("song_table.json"), shipped);
 }
 
 }  // namespace

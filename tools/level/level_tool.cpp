@@ -5,7 +5,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "tools/level/level_build.h"
 #include "tools/level/level_check.h"
+#include "tools/level/level_convert.h"
 #include "tools/level/level_info.h"
 #include "tools/level/level_song_table.h"
 
@@ -42,12 +44,19 @@ int LevelTool::run(int argc, const char* const* argv, std::ostream& out, std::os
                      "Text file with one song id a line: the catalogue order")
         ->type_name("FILE");
 
+    LevelBuild::Options buildOptions;
+    CLI::App* build = LevelBuild::addTo(app, buildOptions);
+    LevelConvert::Options convertOptions;
+    CLI::App* convert = LevelConvert::addTo(app, convertOptions);
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e, out, err);
     }
     if (info->parsed()) return LevelInfo::run(infoFile, infoJson, out, err);
+    if (build->parsed()) return LevelBuild::run(buildOptions, out, err);
+    if (convert->parsed()) return LevelConvert::run(convertOptions, out, err);
     if (songTable->parsed()) return LevelSongTable::run(tableFiles, tableOrder, tableOut, out, err);
     return LevelCheck::run(checkFiles, out);
 }

@@ -1,0 +1,54 @@
+#include "screens/screen_animator.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/tween/tween_manager.h"
+
+namespace tonkerel {
+
+engine::GameObject& ScreenAnimator::moving() const {
+    return content ? *content : gameObject();
+}
+
+void ScreenAnimator::setScale(float scale) const {
+    moving().transform().setLocalScale({scale, scale, 1.0f});
+}
+
+bool ScreenAnimator::getBool(std::string_view name) const {
+    return name == parameterName && open_;
+}
+
+void ScreenAnimator::setBool(std::string_view name, bool value) {
+    if (name != parameterName) {
+        engine::Log::warning("Screen animator on '" + gameObject().name() + "' has no parameter '" +
+                             std::string(name) + "'; ignored");
+        return;
+    }
+    open_ = value;
+    engine::TweenManager& tweens = engine().tweens();
+    tweens.stopAll(this);
+    const float from = moving().transform().localScale().x;
+    if (value) {
+        setScale(kSmallScale);
+        tweens.value<float>(this, kSmallScale, 1.0f, kOpenSeconds)
+            .ease(engine::Ease::OutCubic)
+            .onUpdate([this](float scale) { setScale(scale); });
+        return;
+    }
+    tweens.value<float>(this, from, kSmallScale, kCloseSeconds)
+        .ease(engine::Ease::InQuad)
+        .onUpdate([this](float scale) { setScale(scale); })
+        .onComplete([this] {
+            gameObject().setActive(false);
+            setScale(1.0f);
+        });
+}
+
+void ScreenAnimator::onDestroy() {
+    engine().tweens().stopAll(this);
+}
+
+}  // namespace tonkerel
