@@ -1,8 +1,13 @@
 #include "app/main_scene.h"
 
+#include "app/ball_badge.h"
 #include "app/play_report.h"
 #include "app/song_menu_panel.h"
 #include "engagement/ads_manager.h"
+#include "framework/toast_holder.h"
+#include "framework/toast_manager.h"
+#include "screens/ball_shop_controller.h"
+#include "screens/button_press_melody.h"
 #include "engagement/house_ads.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -23,6 +28,10 @@ namespace tonkerel {
 MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     : songData(SongData::load(engine.resources())) {
     engine::Scene& scene = engine.scene();
+    // The toasts are class-wide; every scene starts them afresh.
+    ToastManager::resetClassState();
+    ToastHolder::build(scene);
+    ButtonPressMelody::install();
     field = PlayField::build(scene, [this](GameDataManager& hub) { setupHub(hub); });
     lookup = std::make_unique<CatalogueSongLookup>(*catalogue);
     field.controller->setSongs(lookup.get());
@@ -30,6 +39,7 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     // The menu first, so the dialogs and the unlock screen draw over it.
     songMenu = &SongMenuPanel::build(*field.canvas, {catalogue.get(), field.hub, &songData, {}});
     menuLayout = MainMenuLayout::build(*field.canvas);
+    ballShop = BallShopScreen::build(*field.canvas, *field.hub);
     dialogs = ResultDialogs::build(*field.canvas, field.controller, field.audio);
     unlockScreen = UnlockSongScreen::build(*field.canvas);
     ads = HouseAds::install(scene, options.ads);
@@ -37,11 +47,17 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     wireDialogs();
     wireUnlockScreen();
     wireMenuButtons(options);
+    wireBallShop();
     GameDataManager::gameService = &gameService;
 }
 
 MainScene::~MainScene() {
     if (GameDataManager::gameService == &gameService) GameDataManager::gameService = nullptr;
+    ButtonPressMelody::uninstall();
+}
+
+void MainScene::showToast(const std::string& text) {
+    if (ToastManager* toasts = ToastManager::Instance()) toasts->showToast(text, false);
 }
 
 void MainScene::setupHub(GameDataManager& hub) {
@@ -49,7 +65,12 @@ void MainScene::setupHub(GameDataManager& hub) {
     hub.setDefaultSongId(firstSongId());
     hub.setupSongStatus = [this] { catalogue->initSongStatus(); };
     hub.onBackKey = [this] {
-        if (menu) menu->handleBackKey();
+        // An open shop closes first.
+        if (ballShop.shop && ballShop.shop->isShowSelectedBallMenu()) {
+            ballShop.shop->hideSelectedBallMenu();
+        } else if (menu) {
+            menu->handleBackKey();
+        }
     };
 }
 
@@ -83,6 +104,7 @@ void MainScene::buildMenu(engine::Scene& scene) {
     menu->reloadSongList = [&songList] { songList.reloadData(); };
     menu->loadListSong = [&songList](int kind, bool resetPosition) { songList.loadListSong(kind, resetPosition); };
     menu->quitApplication = [this] { quitRequested = true; };
+    menu->showToast = &MainScene::showToast;
     SongCellView::Services rows;
     rows.menu = menu;
     rows.backend = &backend;
@@ -136,6 +158,7 @@ void MainScene::wireUnlockScreen() {
 
 void MainScene::useTextMetrics(const engine::TextMetrics* metrics) {
     songMenu->setTextMetrics(metrics);
+    if (ToastManager* toasts = ToastManager::Instance()) toasts->setTextMetrics(metrics);
     unlockScreen.cell->setTextMetrics(metrics);
 }
 
@@ -172,6 +195,25 @@ void MainScene::wireMenuButtons(const MainSceneOptions& options) {
         rect.setAnchoredPosition({rect.anchoredPosition().x, room});
         rect.sizeDelta.y -= room;
     }
+}
+
+void MainScene::wireBallShop() {
+    BallShopController* shop = ballShop.shop;
+    MainMenuController* mainMenu = menu;
+    GameDataManager* hub = field.hub;
+    shop->showToast = &MainScene::showToast;
+    menuLayout.shopButton->onClick.addListener([shop] { shop->showSelectedBallMenu(); });
+    menu->ownedBallCount = [shop] { return shop->ownedBallCount(); };
+    shop->onBallSelected.addListener([shop, mainMenu, hub](int) {
+        mainMenu->updateNumberDiamond(hub->getNumDiamond(), true);
+        mainMenu->updateNumberBall(shop->ownedBallCount(), true);
+    });
+    // The ball in use, on the menu's purse and beside the start control.
+    if (engine::GameObject* balls = menuLayout.topBar->findChild("Balls")) {
+        if (engine::GameObject* icon = balls->findChild("Icon")) icon->setActive(false);
+        BallBadge::build(*balls, "MenuBall", {0.0f, 0.5f}, {26.0f, 0.0f}, 32.0f).follow(*shop);
+    }
+    BallBadge::build(*field.parts.startButton, "StartBall", {0.0f, 0.5f}, {-62.0f, 0.0f}, 84.0f).follow(*shop);
 }
 
 void MainScene::reportTo(PlayReport& report) {

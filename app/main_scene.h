@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ball_shop_screen.h"
 #include "app/catalogue_song_lookup.h"
 #include "app/main_menu_layout.h"
 #include "app/play_field.h"
@@ -49,6 +50,8 @@ public:
 
     // The song a new player starts with: the first of the built-in table.
     std::string firstSongId() const;
+    // A toast rising from the bottom of the screen.
+    static void showToast(const std::string& text);
     // Long titles are cut against the window's real font.
     void useTextMetrics(const engine::TextMetrics* metrics);
     // Sends the dialogs, the ads and the unlocks to a report.
@@ -61,6 +64,7 @@ public:
     BackendGameService gameService{&backend};
     PlayField field;
     MainMenuLayout menuLayout;
+    BallShopScreen ballShop;
     ResultDialogs dialogs;
     UnlockSongScreen unlockScreen;
     SongMenuPanel* songMenu = nullptr;
@@ -75,6 +79,7 @@ private:
     void wireDialogs();
     void wireUnlockScreen();
     void wireMenuButtons(const MainSceneOptions& options);
+    void wireBallShop();
     // Above the start control before a play: the song's best score.
     engine::Text* buildBestLine(engine::GameObject*& panel);
 };

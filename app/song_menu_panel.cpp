@@ -64,8 +64,8 @@ void decoration(engine::UiImage& image) {
     image.raycastTarget = false;
 }
 
-// A strip on the lower edge of `parent`, hanging below it (hangsBelow) or standing on it, that fades
-// from `solid` at the edge to clear.
+// A strip on the lower edge of `parent`, hanging below it (hangsBelow) or standing on it, that
+// fades from `solid` at the edge to clear.
 void fadeStrip(GameObject& parent, const char* name, bool hangsBelow, float height, Color solid) {
     GameObject& fade = uiObject(parent, name);
     engine::RectTransform& rect = *engine::RectTransform::of(fade);
@@ -74,7 +74,8 @@ void fadeStrip(GameObject& parent, const char* name, bool hangsBelow, float heig
     rect.sizeDelta = {0.0f, height};
     Color clear = solid;
     clear.a = 0.0f;
-    decoration(hangsBelow ? UiBuilder::gradient(fade, solid, clear) : UiBuilder::gradient(fade, clear, solid));
+    decoration(hangsBelow ? UiBuilder::gradient(fade, solid, clear)
+                          : UiBuilder::gradient(fade, clear, solid));
 }
 
 engine::Text& headerText(GameObject& header, const char* name, float at, float height,
@@ -128,8 +129,9 @@ void magnifier(GameObject& parent) {
 // The search pill: the glass, a text cut to the pill, a placeholder and the caret.
 engine::InputField& searchField(GameObject& header, engine::Text*& shown) {
     constexpr float kWidth = 640.0f - 40.0f - 2.0f * (kChipWidth + 8.0f);
-    GameObject& pill = UiBuilder::place(header, "SearchField", {0.0f, 1.0f},
-                                        {20.0f + kWidth * 0.5f, -kSearchY}, {kWidth, kSearchHeight});
+    GameObject& pill =
+        UiBuilder::place(header, "SearchField", {0.0f, 1.0f}, {20.0f + kWidth * 0.5f, -kSearchY},
+                         {kWidth, kSearchHeight});
     engine::UiImage& face = UiBuilder::gradient(pill, kGlass, kGlass, kSearchHeight * 0.5f);
     face.outlineColor = kGlassEdge;
     face.outlineThickness = 2.0f;
@@ -146,9 +148,9 @@ engine::InputField& searchField(GameObject& header, engine::Text*& shown) {
                              rgb(255, 255, 255));
     shown->align = engine::TextAlign::Left;
     engine::RectTransform::of(shown->gameObject())->stretchToFill();
-    engine::Text& placeholder = UiBuilder::text(window, "Placeholder", {0.5f, 0.5f},
-                                                {0.0f, 0.0f}, size, 24.0f, rgb(255, 255, 255, 0.4f),
-                                                "Search songs or singers");
+    engine::Text& placeholder =
+        UiBuilder::text(window, "Placeholder", {0.5f, 0.5f}, {0.0f, 0.0f}, size, 24.0f,
+                        rgb(255, 255, 255, 0.4f), "Search songs or singers");
     placeholder.align = engine::TextAlign::Left;
     engine::RectTransform::of(placeholder.gameObject())->stretchToFill();
     GameObject& caret =
@@ -167,8 +169,8 @@ engine::InputField& searchField(GameObject& header, engine::Text*& shown) {
 // A switch beside the search field: glassy when off, bright when on.
 engine::Toggle& chip(GameObject& header, const char* name, float right, const char* label) {
     const Vec2 size{kChipWidth, kSearchHeight - 8.0f};
-    GameObject& object = UiBuilder::place(header, name, {1.0f, 1.0f},
-                                          {-right - size.x * 0.5f, -kSearchY}, size);
+    GameObject& object =
+        UiBuilder::place(header, name, {1.0f, 1.0f}, {-right - size.x * 0.5f, -kSearchY}, size);
     engine::UiImage& back = UiBuilder::gradient(object, kGlass, kGlass, size.y * 0.5f);
     back.outlineColor = kGlassEdge;
     back.outlineThickness = 2.0f;
@@ -290,7 +292,7 @@ GameObject& noticeRow(GameObject& content) {
     UiBuilder::text(band, "Title", {0.5f, 0.5f}, {0.0f, 16.0f}, {560.0f, 36.0f}, 27.0f, kGold,
                     "\u2605  Unlock the songs below  \u2605");
     UiBuilder::text(band, "Hint", {0.5f, 0.5f}, {0.0f, -20.0f}, {560.0f, 30.0f}, 20.0f, kSoft,
-                    "Earn stars on the song before, or watch ads on a locked song");
+                    "Earn stars on the songs above, or watch ads");
     return row;
 }
 
@@ -355,7 +357,8 @@ void SongMenuPanel::showCount() {
     shownKind_ = kind;
     shownCount_ = count;
     if (kind == SongListController::kFavourites) {
-        countLine_->setText(count == 0 ? "No favourite songs yet" : songsText(count, " in favourites"));
+        countLine_->setText(count == 0 ? "No favourite songs yet"
+                                       : songsText(count, " in favourites"));
     } else if (kind == SongListController::kSearch) {
         countLine_->setText(songsText(count, " found"));
     } else {

@@ -165,7 +165,8 @@ void BM_ScrollFrames(benchmark::State& state) {
     };
     pass([](long, bool) {});
     long still = testsupport::allocationCount();
-    for (int i = 0; i < 600; ++i) menu.frame();
+    for (int i = 0; i < 600; ++i)
+        menu.frame();
     still = testsupport::allocationCount() - still;
 
     long rowFrames = 0;

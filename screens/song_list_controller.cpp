@@ -146,7 +146,8 @@ void SongListController::rebuild(int kind, bool scroll, bool fromTop) {
     } else if (kind == kFavourites) {
         buildFavourites();
     } else if (kind == kSearch) {
-        for (const Song& song : filterSongs(searchText())) addRow(song);
+        for (const Song& song : filterSongs(searchText()))
+            addRow(song);
     }
     displayedSongs_.resize(rowsBuilt_);
 
@@ -187,7 +188,8 @@ void SongListController::addRow(const Song& song) {
 int SongListController::buildAllSongs() {
     const std::vector<Song>& songs = listSongsFromData();
     if (!services_.hub) {
-        for (const Song& song : songs) addRow(song);
+        for (const Song& song : songs)
+            addRow(song);
         return 0;
     }
     const GameDataManager& hub = *services_.hub;
@@ -245,7 +247,8 @@ void SongListController::reload() {
 }
 
 void SongListController::onDisable() {
-    if (!parts_.list) return;
+    // A list never filled (the panel hidden as it is built) has no place to come back to.
+    if (!parts_.list || parts_.list->numberOfCells() == 0) return;
     savedStartIndex_ = std::max(-1, parts_.list->firstVisibleRow() - 1);
     hasSavedPosition_ = true;
 }

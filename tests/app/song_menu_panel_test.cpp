@@ -128,8 +128,11 @@ TEST_F(SongMenuPanelTest, ALongSearchShowsItsEndAndStopsAtTheLimit) {
     show();
     typeIntoSearch("short");
     frame();
-    const engine::Text& shown = *panel.searchField()->gameObject().findChild("TextWindow")
-                                     ->findChild("Text")->getComponent<engine::Text>();
+    const engine::Text& shown = *panel.searchField()
+                                     ->gameObject()
+                                     .findChild("TextWindow")
+                                     ->findChild("Text")
+                                     ->getComponent<engine::Text>();
     EXPECT_EQ(shown.text(), "short");
     EXPECT_EQ(shown.align, engine::TextAlign::Left);
 
@@ -169,7 +172,16 @@ protected:
         options.contentRoots.insert(options.contentRoots.begin(), dir.path() / "content");
         engine = std::make_unique<engine::Engine>(options);
         main.emplace(*engine, tonkerel::MainSceneOptions{});
+        // A player ten songs in, before the menu starts.
+        for (int i = 0; i < 10; ++i) {
+            main->field.hub->setSongStatus("s" + std::to_string(i), 1);
+            main->field.hub->saveHighScoreStar("s" + std::to_string(i), 2);
+        }
         frame();
+    }
+    void frames(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f) + 1; ++i)
+            frame();
     }
     void TearDown() override {
         engine.reset();
@@ -183,10 +195,12 @@ protected:
     std::unique_ptr<engine::Engine> engine;
 };
 
-TEST_F(SongMenuSceneTest, TheTabsFillTheListAndAPlayComesBackToItsRow) {
+TEST_F(SongMenuSceneTest, TheMenuGlidesToTheFrontierItsTabsFillTheListAndAPlayComesBack) {
     tonkerel::GameDataManager& hub = *main->field.hub;
+    // The menu starts on every song and glides to the frontier as it shows.
     main->menu->showMainMenu();
-    frame();
+    frames(SongListController::kScrollSeconds);
+    EXPECT_EQ(main->songMenu->list()->firstVisibleRow(), 7);
     EXPECT_EQ(list().currentListType(), SongListController::kAllSongs);
     EXPECT_EQ(list().displayedSongs().size(), 31u) << "thirty songs and the notice";
 
@@ -196,7 +210,8 @@ TEST_F(SongMenuSceneTest, TheTabsFillTheListAndAPlayComesBackToItsRow) {
     ASSERT_EQ(list().displayedSongs().size(), 1u);
     main->menu->selectListSong(1);
 
-    for (int i = 0; i < 30; ++i) hub.setSongStatus("s" + std::to_string(i), 1);
+    for (int i = 0; i < 30; ++i)
+        hub.setSongStatus("s" + std::to_string(i), 1);
     list().loadListSong(SongListController::kAllSongs, false);
     main->songMenu->list()->jumpToRow(20);
     frame();

@@ -37,7 +37,9 @@ constexpr engine::RectF kRow{0.0f, 400.0f, 640.0f, 168.0f};
 // Answers each level request as the test says.
 class FakeBackend : public tonkerel::BackendClient {
 public:
-    void sendHighScore(const std::string&, int, int, ScoreCallback onDone) override { onDone(nullptr); }
+    void sendHighScore(const std::string&, int, int, ScoreCallback onDone) override {
+        onDone(nullptr);
+    }
     void signIn(DoneCallback onDone) override { onDone(false); }
     void RQGetNewSongData(const std::string& songId, DoneCallback onDone) override {
         downloads.push_back(songId);
@@ -70,7 +72,8 @@ protected:
         services.songList = songList;
         services.backend = &backend;
         services.showToast = [this](const std::string& text) { toasts.push_back(text); };
-        services.showRewardedAd = [this](std::function<void()> onReward, std::function<void()> onFail) {
+        services.showRewardedAd = [this](std::function<void()> onReward,
+                                         std::function<void()> onFail) {
             pendingReward = std::move(onReward);
             pendingFail = std::move(onFail);
         };
@@ -243,7 +246,8 @@ TEST_F(SongCellViewTest, TheFavouriteMarkFlipsTheStoreAndSaysSo) {
     tapOn(*parts().favourite);
     EXPECT_FALSE(hub->isFavoriteSong("s2"));
     EXPECT_FALSE(parts().favourite->isOn());
-    EXPECT_EQ(toasts, (std::vector<std::string>{"Add to favorite success!", "Remove from favorite!"}));
+    EXPECT_EQ(toasts,
+              (std::vector<std::string>{"Add to favorite success!", "Remove from favorite!"}));
 
     cell.toggleLikeSong();
     EXPECT_TRUE(hub->isFavoriteSong("s2"));
@@ -289,7 +293,8 @@ TEST_F(SongCellViewTest, AnAdThatFailsCountsNothing) {
     fill(closed);
     watchAd(false);
     EXPECT_TRUE(log.contains("No ads avaiable now"));
-    EXPECT_EQ(toasts, (std::vector<std::string>{"No ads or internet avaiable now! Please try later!"}));
+    EXPECT_EQ(toasts,
+              (std::vector<std::string>{"No ads or internet avaiable now! Please try later!"}));
     EXPECT_EQ(hub->getNumberAdsOfSong("s2"), 0);
     EXPECT_FALSE(hub->isSongUnlock("s2"));
     EXPECT_FALSE(playStarted());

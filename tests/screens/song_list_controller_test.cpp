@@ -70,7 +70,8 @@ protected:
 
         engine::GameObject& fieldObject = place("Search", panel, {0, 1020, 400, 60});
         field = fieldObject.addComponent<engine::InputField>();
-        field->setTextComponent(place("Text", fieldObject, {0, 0, 400, 60}).addComponent<engine::Text>());
+        field->setTextComponent(
+            place("Text", fieldObject, {0, 0, 400, 60}).addComponent<engine::Text>());
         byName = place("ByName", panel, {420, 1020, 100, 60}).addComponent<engine::Toggle>();
         bySinger = place("BySinger", panel, {530, 1020, 100, 60}).addComponent<engine::Toggle>();
         byName->setIsOnWithoutNotify(true);
@@ -173,12 +174,14 @@ TEST_F(SongListTest, TheNoticeSkipsSongsAlmostWithinReach) {
          3},
         {"two locked songs out of reach in a row",
          [](GameDataManager& hub) {
-             for (const char* id : {"s0", "s1", "s2"}) hub.setSongStatus(id, 1);
+             for (const char* id : {"s0", "s1", "s2"})
+                 hub.setSongStatus(id, 1);
          },
          3},
         {"every song is open",
          [](GameDataManager& hub) {
-             for (int i = 0; i < 8; ++i) hub.setSongStatus("s" + std::to_string(i), 1);
+             for (int i = 0; i < 8; ++i)
+                 hub.setSongStatus("s" + std::to_string(i), 1);
          },
          SongListController::kNoNotice},
     };
@@ -243,7 +246,8 @@ TEST_F(LongSongListTest, NewSongsAreShownFromTheTopOnceAndTheFavouritesOnlyClear
 }
 
 TEST_F(SongListTest, TheFavouritesListKeepsCatalogueOrder) {
-    for (const char* id : {"s5", "s1", "s3"}) hub->setFavoriteSong(id, 1);
+    for (const char* id : {"s5", "s1", "s3"})
+        hub->setFavoriteSong(id, 1);
     hub->setFavoriteSong("s3", 0);
     controller->loadListSong(SongListController::kFavourites, true);
     frame();
@@ -277,12 +281,14 @@ TEST_F(SearchTest, ASearchWaitsForThreeCharactersAndASecond) {
     engine::LogCapture log;
     type("mo");
     waitSeconds(2.0f);
-    EXPECT_EQ(controller->currentListType(), SongListController::kAllSongs) << "two characters never search";
+    EXPECT_EQ(controller->currentListType(), SongListController::kAllSongs)
+        << "two characters never search";
     EXPECT_EQ(log.count("search From all song"), 0u);
 
     type("moo");
     waitSeconds(0.8f);
-    EXPECT_EQ(controller->currentListType(), SongListController::kAllSongs) << "not within the second";
+    EXPECT_EQ(controller->currentListType(), SongListController::kAllSongs)
+        << "not within the second";
     waitSeconds(0.3f);
     EXPECT_EQ(controller->currentListType(), SongListController::kSearch);
     EXPECT_EQ(shownIds(), (Ids{"a", "f"})) << "any case matches";
@@ -404,7 +410,8 @@ TEST_F(SongListTest, UnlockAllOpensEverySongButNeedsTheSongTable) {
     hub->setTotalNumberSongUnlock(1);
     controller->unlockAllSong();
     frame();
-    for (const tonkerel::Song& song : catalogue.listSongsFromData()) EXPECT_TRUE(hub->isSongUnlock(song.id));
+    for (const tonkerel::Song& song : catalogue.listSongsFromData())
+        EXPECT_TRUE(hub->isSongUnlock(song.id));
     EXPECT_EQ(hub->getTotalNumberSongUnlock(), 1) << "not earned unlocks";
     EXPECT_EQ(controller->currentListType(), SongListController::kAllSongs);
     EXPECT_EQ(controller->noticeIndex(), SongListController::kNoNotice);

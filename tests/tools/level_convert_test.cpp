@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -172,7 +175,8 @@ void expectTimesMatchTheBoard(const Json& level) {
     }
 }
 
-MATCHER_P(EachNear, expected, "") {
+MATCHER_P(EachNear, expected,
+          "is, element by element, within 0.001 of " + ::testing::PrintToString(expected)) {
     if (arg.size() != expected.size()) return false;
     for (std::size_t i = 0; i < arg.size(); ++i) {
         if (std::abs(arg[i] - expected[i]) > 1e-3) return false;
