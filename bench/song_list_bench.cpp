@@ -132,10 +132,10 @@ void BM_SearchKeystrokeNarrowing(benchmark::State& state) {
     Menu menu(300);
     for (auto _ : state) {
         state.PauseTiming();
-        menu.field().setText("number");
+        menu.field().setText("number 1");
         menu.list().searchSong();
         state.ResumeTiming();
-        menu.field().setText("number 1");
+        menu.field().setText("number 12");
         menu.list().searchSong();
     }
     state.counters["rows"] = static_cast<double>(menu.list().displayedSongs().size());

@@ -444,12 +444,7 @@ void SongCellView::Play() {
         return;
     }
     clickSound();
-    engine::Log::info("Download song :: " + songId);
-    engine::Log::info("Downloading...");
-    engine::Handle<MainMenuController> menu(services_->menu);
-    requestLevel(songId, true, [menu, songId] {
-        if (menu) menu->loadNewGame(songId);
-    });
+    downloadAndPlay(songId, true);
 }
 
 void SongCellView::DownloadSong() {
@@ -473,6 +468,15 @@ void SongCellView::requestLevel(const std::string& songId, bool toastSuccess,
         }
         if (toastSuccess && showToast) showToast(kDownloadSuccessToast);
         ready();
+    });
+}
+
+void SongCellView::downloadAndPlay(const std::string& songId, bool toastSuccess) {
+    engine::Log::info("Download song :: " + songId);
+    engine::Log::info("Downloading...");
+    engine::Handle<MainMenuController> menu(services_->menu);
+    requestLevel(songId, toastSuccess, [menu, songId] {
+        if (menu) menu->loadNewGame(songId);
     });
 }
 
@@ -529,14 +533,9 @@ void SongCellView::rewardStep(const std::string& songId, int adsNeeded) {
         // Each ad short of the unlock buys one play of the song as it is.
         if (services_->catalogue && services_->catalogue->hasSongData(songId)) {
             startSong(songId);
-            return;
+        } else {
+            downloadAndPlay(songId, false);
         }
-        engine::Log::info("Download song :: " + songId);
-        engine::Log::info("Downloading...");
-        engine::Handle<MainMenuController> menu(services_->menu);
-        requestLevel(songId, false, [menu, songId] {
-            if (menu) menu->loadNewGame(songId);
-        });
         return;
     }
     hub.setSongStatus(songId, 1);

@@ -137,6 +137,8 @@ private:
     void requestLevel(const std::string& songId, bool toastSuccess, std::function<void()> onReady);
     // Starts the song as the menu does, once its level is on the device.
     void startSong(const std::string& songId);
+    // Fetches the level first, then starts the song.
+    void downloadAndPlay(const std::string& songId, bool toastSuccess);
     void toast(const std::string& text) const;
     void clickSound() const;
 

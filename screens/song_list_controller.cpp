@@ -136,6 +136,9 @@ void SongListController::loadListSong(int kind, bool scroll) {
 }
 
 void SongListController::rebuild(int kind, bool scroll, bool fromTop) {
+    // One store lock for the walk over the songs and the rows filled after it, instead of one
+    // per read.
+    engine::Preferences::Batch batch(engine().preferences());
     if (kind == kSearch && searchText().empty()) kind = kAllSongs;
     currentListType_ = kind;
     rowsBuilt_ = 0;
@@ -193,8 +196,6 @@ int SongListController::buildAllSongs() {
         return 0;
     }
     const GameDataManager& hub = *services_.hub;
-    // One store lock for the walk instead of one per read.
-    engine::Preferences::Batch batch(engine().preferences());
     // The walk finds the frontier on its way: every song is read for its lock until the notice
     // is placed, and the notice stands at or after the first locked song. The catalogue's own
     // search would read every lock up to there a second time.
@@ -225,7 +226,6 @@ bool SongListController::takesNotice(const std::vector<Song>& songs, std::size_t
 
 void SongListController::buildFavourites() {
     if (!services_.hub) return;
-    engine::Preferences::Batch batch(engine().preferences());
     std::unordered_set<std::string> listed;
     for (const Song& song : listSongsFromData()) {
         if (services_.hub->isFavoriteSong(song.id) && listed.insert(song.id).second) addRow(song);

@@ -6,8 +6,9 @@
 // looks among the previous results. It is the data source of the engine's recycling list view:
 // only the rows in sight exist, one SongCellView each, sharing one set of services.
 // Sizes are in list units; the screen says how many of its own units one list unit is.
-// Depends on the engine's UI (list view, input field, toggles, slider), SongCatalogue,
-// GameDataManager, SongData and SongCellView.
+// Depends on the engine's UI (list view, input field, toggles, slider) and preferences (one
+// batch for each walk over the songs), SongCatalogue, GameDataManager, ProgressStore (the
+// new-songs flag), SongData and SongCellView.
 #pragma once
 
 #include <functional>
@@ -87,7 +88,6 @@ public:
     // What the rows' controls reach beyond the list (the menu, the backend, audio, ads); the
     // list fills in the hub, the catalogue, the toasts and itself.
     void setCellServices(const SongCellView::Services& services);
-    const SongCellView::Services& cellServices() const { return cellServices_; }
     void setTextMetrics(const engine::TextMetrics* metrics) { metrics_ = metrics; }
     // How many of the list view's units one list unit is.
     void setListUnit(float units) { listUnit_ = units; }
@@ -130,7 +130,6 @@ public:
     int currentListType() const { return currentListType_; }
     const std::string& lastSearchText() const { return lastSearchText_; }
     bool searchDone() const { return searchDone_; }
-    float searchTimer() const { return searchTimer_; }
     int savedStartIndex() const { return savedStartIndex_; }
 
     int numberOfCells(engine::RecyclingListView& list) override;

@@ -8,10 +8,10 @@
 //
 // Timing: note times are snapped to a 1/24-beat grid (so a played file lines up) and turned
 // into seconds through the tempo map, so tempo changes are followed; the level starts with the
-// first melody note. Melody notes that start within a few milliseconds of each other form one
-// chord. One tile lasts the seconds asked for, else the most common time from one melody chord
-// to the next (doubled or halved into 0.25 to 2 seconds); LevelTiming gives speed_offset and
-// heights from it.
+// first melody note. Melody notes that start within 35 milliseconds of the first form one
+// chord, struck at its time. One tile lasts the seconds asked for, else the most common time
+// from one melody chord to the next (doubled or halved into 0.25 to 2 seconds); LevelTiming
+// gives speed_offset and heights from it.
 //
 // Rows: each chord starts a row, which runs to the next row's start, so a rest lengthens the
 // row before it. A chord closer than 7/8 of a tile to its row's start joins that row's box
