@@ -37,7 +37,7 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     field.controller->setSongs(lookup.get());
 
     // The menu first, so the dialogs and the unlock screen draw over it.
-    songMenu = &SongMenuPanel::build(*field.canvas, {catalogue.get(), field.hub, &songData, {}});
+    songMenu = &SongMenuPanel::build(*field.canvas, {catalogue.get(), field.hub, &songData, &MainScene::showToast});
     menuLayout = MainMenuLayout::build(*field.canvas);
     ballShop = BallShopScreen::build(*field.canvas, *field.hub);
     dialogs = ResultDialogs::build(*field.canvas, field.controller, field.audio);

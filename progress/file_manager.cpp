@@ -1,13 +1,12 @@
 #include "progress/file_manager.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/image_codec.h"
 #include "engine/platform/web_client.h"
@@ -26,33 +25,12 @@ bool onGameScreen() {
     return hub && hub->currentScreen == ScreenType::GAME_SCREEN;
 }
 
-// Writes beside the target and renames over it, so a reader never sees half a file.
-bool writeAtomically(const std::filesystem::path& target, const char* data, std::size_t size) {
-    const std::filesystem::path temporary =
-        target.string() + ".tmp-" + std::to_string(static_cast<long>(::getpid()));
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            engine::Log::error("Could not create " + temporary.string());
-            return false;
-        }
-        out.write(data, static_cast<std::streamsize>(size));
-        out.flush();
-        if (!out) {
-            engine::Log::error("Could not write " + temporary.string());
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        engine::Log::error("Could not replace " + target.string() + ": " + ec.message());
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+// A reader never sees half a file: AtomicFile replaces it in one step.
+bool writeAtomically(const std::filesystem::path& target, std::string_view bytes) {
+    std::string error;
+    if (engine::AtomicFile::write(target, bytes, error)) return true;
+    engine::Log::error("Could not save " + target.string() + ": " + error);
+    return false;
 }
 
 // The bytes a download of this kind stores: "json" as received, "image" re-encoded as PNG.
@@ -138,13 +116,14 @@ std::string FileManager::loadText(const std::string& name) {
 
 bool FileManager::writeText(const std::string& name, const std::string& text) {
     const std::optional<std::filesystem::path> path = folder().resolve(name);
-    return path && writeAtomically(*path, text.data(), text.size());
+    return path && writeAtomically(*path, text);
 }
 
 bool FileManager::writeBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const std::optional<std::filesystem::path> path = folder().resolve(name);
     return path &&
-           writeAtomically(*path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+           writeAtomically(
+               *path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::shared_ptr<engine::WebRequest> FileManager::download(const std::string& url,

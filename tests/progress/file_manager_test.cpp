@@ -91,7 +91,7 @@ TEST_F(FileManagerTest, WriteFailureIsReportedAndKeepsTheOldFile) {
                                       ("song.json.tmp-" + std::to_string(::getpid())));
     EXPECT_FALSE(FileManager::writeText("/song.json", "lost"));
     EXPECT_EQ(FileManager::loadText("/song.json"), "kept");
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "Could not create"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "song.json: cannot create"));
 
     std::filesystem::create_directory(test.dataFolder() / "folder.json");
     EXPECT_FALSE(FileManager::writeText("folder.json", "x")) << "a folder is not replaced";

@@ -131,7 +131,7 @@ TEST_F(LevelBuildTest, EachProblemIsOneLineAndExitsWithOne) {
         // Every id of the order has its song (and, below, every song its place there).
         {{path("a_first.song"), "-o", path("o"), "--order", path("extra.txt"), "--table",
           path("t.json")},
-         "no level \"b_second\""},
+         "extra.txt: line 2: \"b_second\" is listed, but neither a song source"},
     };
     for (const Case& c : cases) {
         const Result result = runBuild(c.args);
@@ -149,17 +149,22 @@ TEST_F(LevelBuildTest, EachProblemIsOneLineAndExitsWithOne) {
     EXPECT_NE(runBuild({path("a_first.song")}).status, 0) << "the folder is required";
 }
 
-// The sources in content/songs, as the build turns them into build/content at every build.
+// The sources in content/songs and the ready-made levels in content/levels, as the build turns
+// them into build/content at every build.
 class ShippedSongSourcesTest : public ::testing::Test {
 protected:
-    static std::vector<std::filesystem::path> sources() {
-        std::vector<std::filesystem::path> songs;
-        for (const auto& entry : std::filesystem::directory_iterator(kSongs)) {
-            if (entry.path().extension() == ".song") songs.push_back(entry.path());
+    static std::vector<std::filesystem::path> filesOf(const std::filesystem::path& folder,
+                                                      const std::string& extension) {
+        std::vector<std::filesystem::path> files;
+        if (!std::filesystem::is_directory(folder)) return files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() == extension) files.push_back(entry.path());
         }
-        std::sort(songs.begin(), songs.end());
-        return songs;
+        std::sort(files.begin(), files.end());
+        return files;
     }
+    static std::vector<std::filesystem::path> sources() { return filesOf(kSongs, ".song"); }
+    static std::vector<std::filesystem::path> readyMade() { return filesOf(kLevels, ".json"); }
     static Ids orderedIds() {
         std::istringstream lines(readFile(kContent / "song_order.txt"));
         Ids ids;
@@ -170,6 +175,7 @@ protected:
 
     static inline const std::filesystem::path kContent = TONKEREL_SOURCE_CONTENT_DIR;
     static inline const std::filesystem::path kSongs = kContent / "songs";
+    static inline const std::filesystem::path kLevels = kContent / "levels";
     static inline const std::filesystem::path kBuilt = TONKEREL_BUILD_CONTENT_DIR;
     testsupport::TempDir dir;
 };
@@ -185,26 +191,46 @@ TEST_F(ShippedSongSourcesTest, EverySourceBuildsIntoTheLevelTheBuildShips) {
         EXPECT_TRUE(dir.read(name) == readFile(kBuilt / "Level" / name))
             << name << ": the build's copy is not what its source makes";
     }
+    for (const std::filesystem::path& level : readyMade()) {
+        const std::string name = level.filename().string();
+        EXPECT_TRUE(tonkerel::LevelCheck::checkText(readFile(level)).problems.empty()) << name;
+        EXPECT_TRUE(readFile(level) == readFile(kBuilt / "Level" / name))
+            << name << ": the build's copy is not the ready-made level";
+    }
 }
 
 TEST_F(ShippedSongSourcesTest, TheSongOrderListsEverySourceOnce) {
     Ids ids = orderedIds();
     ASSERT_FALSE(ids.empty());
     Ids stems;
-    for (const std::filesystem::path& source : sources())
-        stems.push_back(source.stem().string());
+    for (const std::filesystem::path& file : sources())
+        stems.push_back(file.stem().string());
+    for (const std::filesystem::path& file : readyMade())
+        stems.push_back(file.stem().string());
     std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(ids, stems) << "content/song_order.txt must list each song of content/songs once";
+    std::sort(stems.begin(), stems.end());
+    EXPECT_EQ(ids, stems) << "content/song_order.txt must list each song of content/songs and "
+                             "each level of content/levels once";
 }
 
 // The table the game reads is what `build` makes from the listed sources in their order.
 TEST_F(ShippedSongSourcesTest, TheBuiltTableIsWhatBuildMakesFromTheSources) {
     std::vector<std::string> args;
-    for (const std::string& id : orderedIds())
-        args.push_back((kSongs / (id + ".song")).string());
+    std::vector<std::string> levels;
+    for (const std::string& id : orderedIds()) {
+        const std::filesystem::path song = kSongs / (id + ".song");
+        if (std::filesystem::exists(song))
+            args.push_back(song.string());
+        else
+            levels.push_back((kLevels / (id + ".json")).string());
+    }
     args.insert(args.end(),
                 {"-o", (dir / "Level").string(), "--order", (kContent / "song_order.txt").string(),
                  "--table", (dir / "song_table.json").string()});
+    if (!levels.empty()) {
+        args.push_back("--level");
+        args.insert(args.end(), levels.begin(), levels.end());
+    }
     const Result result = runBuild(args);
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(dir.read("song_table.json") == readFile(kBuilt / "song_table.json"))
@@ -213,7 +239,7 @@ TEST_F(ShippedSongSourcesTest, TheBuiltTableIsWhatBuildMakesFromTheSources) {
     EXPECT_FALSE(std::filesystem::exists(kContent / "song_table.json"))
         << "the table is made by the build, never committed";
     EXPECT_TRUE(filesIn(kContent / "Level").empty())
-        << "levels are made by the build from content/songs, never committed";
+        << "levels are made by the build from content/songs and content/levels, never committed";
 }
 
 }  // namespace

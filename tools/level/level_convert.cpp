@@ -1,12 +1,8 @@
 #include "tools/level/level_convert.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include <CLI/CLI.hpp>
 
+#include "engine/platform/atomic_file.h"
 #include "gameplay/short_keys.h"
 #include "tools/level/level_check.h"
 #include "tools/level/level_file.h"
@@ -15,31 +11,6 @@
 
 namespace tonkerel {
 namespace {
-
-// Written beside the target and renamed over it: a level already there stays whole until
-// the new one is complete.
-bool writeLevel(const std::string& path, const std::string& text, std::string& error) {
-    const std::string temporary = path + ".tmp-" + std::to_string(static_cast<long>(::getpid()));
-    bool written = false;
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) {
-            error = "cannot be created";
-            return false;
-        }
-        file << text;
-        file.flush();
-        written = static_cast<bool>(file);
-    }
-    std::error_code failure;
-    if (written) std::filesystem::rename(temporary, path, failure);
-    if (!written || failure) {
-        error = written ? "cannot be replaced: " + failure.message() : "cannot be written";
-        std::filesystem::remove(temporary, failure);
-        return false;
-    }
-    return true;
-}
 
 std::string summaryLine(const std::string& levelPath, const MidiLevelMaker::Summary& summary) {
     std::string line = levelPath + ": " + std::to_string(summary.boxes) + " boxes in " +
@@ -119,7 +90,8 @@ int LevelConvert::run(const Options& options, std::ostream& out, std::ostream& e
             << ": the level made fails the game's checks: " << report.problems.front() << "\n";
         return 1;
     }
-    if (!writeLevel(options.levelFile, *made.text, error)) {
+    // A level already there stays whole until the new one is complete.
+    if (!engine::AtomicFile::write(options.levelFile, *made.text, error)) {
         err << options.levelFile << ": " << error << "\n";
         return 1;
     }

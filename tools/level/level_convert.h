@@ -1,7 +1,7 @@
 // `tonkerel-level convert FILE.mid -o LEVEL.json [--melody-track N] [--title T] [--singer S]
 // [--tile SECONDS]`: a standard MIDI file made into a level (MidiLevelMaker), checked with the
 // game's checks (LevelCheck) and written. Every refusal is one "FILE: reason" line.
-// Depends on MidiFile, MidiLevelMaker, LevelCheck, LevelFile and ShortKeys.
+// Depends on MidiFile, MidiLevelMaker, LevelCheck, LevelFile, ShortKeys and AtomicFile.
 #pragma once
 
 #include <optional>

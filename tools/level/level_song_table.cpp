@@ -1,16 +1,12 @@
 #include "tools/level/level_song_table.h"
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/atomic_file.h"
 #include "framework/json_util.h"
 #include "gameplay/level_data.h"
 #include "gameplay/short_keys.h"
@@ -77,34 +73,6 @@ bool readsBack(const std::string& text, const Rows& rows, std::ostream& err) {
             err << rows[i].path << ": the table does not read back as written\n";
             return false;
         }
-    }
-    return true;
-}
-
-// Writes beside the target and renames over it, so the old table stays whole until the new
-// one is complete.
-bool writeReplacing(const std::string& target, const std::string& text, std::ostream& err) {
-    const std::string temporary = target + ".tmp-" + std::to_string(static_cast<long>(::getpid()));
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) {
-            err << target << ": cannot create " << temporary << "\n";
-            return false;
-        }
-        file << text;
-        file.close();
-        if (!file) {
-            err << target << ": cannot write " << temporary << "\n";
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        err << target << ": cannot replace: " << error.message() << "\n";
-        std::filesystem::remove(temporary, error);
-        return false;
     }
     return true;
 }
@@ -210,7 +178,12 @@ int LevelSongTable::run(const std::vector<std::string>& paths, const std::string
         out << text;
         return 0;
     }
-    if (!writeReplacing(outFile, text, err)) return 1;
+    // Replaced in one step, so the old table stays whole until the new one is complete.
+    std::string error;
+    if (!engine::AtomicFile::write(outFile, text, error)) {
+        err << outFile << ": " << error << "\n";
+        return 1;
+    }
     out << outFile << ": " << rows->size() << " songs\n";
     return 0;
 }

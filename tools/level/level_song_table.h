@@ -4,7 +4,7 @@
 // and singer come from the level through the game's own reader. The order of the files is the
 // catalogue order, unless an order file (one id a line) says otherwise. The finished table is
 // read back with the game's table reader before it is written, so the game takes every row.
-// Depends on LevelData, SongData, LevelFile and JsonUtil.
+// Depends on LevelData, SongData, LevelFile, JsonUtil and AtomicFile.
 #pragma once
 
 #include <optional>
