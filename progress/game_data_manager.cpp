@@ -12,46 +12,43 @@ namespace tonkerel {
 namespace {
 
 // Key names are part of the stored data: they never change.
-constexpr const char* kHighScore = "high_score_";
-constexpr const char* kHighScoreStar = "high_score_star_";
-constexpr const char* kUnlockSong = "unlock_song_";
-constexpr const char* kAdsSong = "ads_song_";
-constexpr const char* kFavoriteSong = "favorite_song_";
-constexpr const char* kTotalNumberSongUnlock = "total_number_song_unlock";
-constexpr const char* kLastSongsUnlock = "last_songs_unlock";
-constexpr const char* kLastSongId = "last_song_id";
-constexpr const char* kSetupSongDataVersion = "setup_song_data_version";
-constexpr const char* kListSongVersion = "list_song_version";
-constexpr const char* kListNewSongId = "list_new_song_id";
-constexpr const char* kSongInfo = "song_info_";
-constexpr const char* kListSongExtraId = "list_song_extra_id";
-constexpr const char* kRecentAddNewSongs = "recent_add_new_songs";
-constexpr const char* kNumberSongClient = "number_song_client";
-constexpr const char* kMusic = "music";
-constexpr const char* kSound = "sound";
-constexpr const char* kTutorial = "tutorial";
-constexpr const char* kBallId = "ball_id";
-constexpr const char* kUnlockBall = "unlock_ball_";
-constexpr const char* kNumDiamond = "num_diamond";
-constexpr const char* kClickAds = "click_ads_";
-constexpr const char* kGameConfig = "game_config";
-constexpr const char* kIsBanned = "is_banned";
-constexpr const char* kPushPlayerId = "one_signal_player_id";
-constexpr const char* kHighNumber = "high_number";
-constexpr const char* kGameData = "game_data";
-constexpr const char* kSongName = "song_name_";
-constexpr const char* kSingerName = "singer_name_";
-constexpr const char* kPlayerCoin = "player_coin";
-constexpr const char* kInitPlayerCoinStatus = "init_player_coin_status";
+const std::string kHighScore = "high_score_";
+const std::string kHighScoreStar = "high_score_star_";
+const std::string kUnlockSong = "unlock_song_";
+const std::string kAdsSong = "ads_song_";
+const std::string kFavoriteSong = "favorite_song_";
+const std::string kTotalNumberSongUnlock = "total_number_song_unlock";
+const std::string kLastSongsUnlock = "last_songs_unlock";
+const std::string kLastSongId = "last_song_id";
+const std::string kSetupSongDataVersion = "setup_song_data_version";
+const std::string kListSongVersion = "list_song_version";
+const std::string kListNewSongId = "list_new_song_id";
+const std::string kSongInfo = "song_info_";
+const std::string kListSongExtraId = "list_song_extra_id";
+const std::string kRecentAddNewSongs = "recent_add_new_songs";
+const std::string kNumberSongClient = "number_song_client";
+const std::string kMusic = "music";
+const std::string kSound = "sound";
+const std::string kTutorial = "tutorial";
+const std::string kBallId = "ball_id";
+const std::string kUnlockBall = "unlock_ball_";
+const std::string kNumDiamond = "num_diamond";
+const std::string kClickAds = "click_ads_";
+const std::string kGameConfig = "game_config";
+const std::string kIsBanned = "is_banned";
+const std::string kPushPlayerId = "one_signal_player_id";
+const std::string kHighNumber = "high_number";
+const std::string kGameData = "game_data";
+const std::string kSongName = "song_name_";
+const std::string kSingerName = "singer_name_";
+const std::string kPlayerCoin = "player_coin";
+const std::string kInitPlayerCoinStatus = "init_player_coin_status";
 
 constexpr int kMaxStars = 3;
 constexpr int kDefaultListSongVersion = 1;
 constexpr int kDefaultNumberSongClient = 40;
 
-std::string songKey(const char* prefix, const std::string& songId) {
-    return prefix + songId;
-}
-std::string idKey(const char* prefix, int id) {
+std::string idKey(const std::string& prefix, int id) {
     return prefix + std::to_string(id);
 }
 
@@ -67,6 +64,12 @@ std::string joinList(const std::vector<std::string>& ids) {
 }  // namespace
 
 GameDataManager* GameDataManager::instance_ = nullptr;
+
+const std::string& GameDataManager::songKey(const std::string& prefix, const std::string& songId) const {
+    keyScratch_.assign(prefix);
+    keyScratch_ += songId;
+    return keyScratch_;
+}
 
 void GameDataManager::awake() {
     instance_ = this;

@@ -139,6 +139,9 @@ protected:
 
 private:
     ProgressStore store() const { return ProgressStore(engine()); }
+    // A per-song key, built in one reused buffer: the song list reads several for every row it
+    // fills while scrolling, and a fresh string each time would allocate. Valid until the next call.
+    const std::string& songKey(const std::string& prefix, const std::string& songId) const;
     // A count or score that cannot be negative; a negative stored value reads as 0.
     int getCount(const std::string& key) const;
     // Stores `value` under `key` only when it beats the stored best.
@@ -146,6 +149,7 @@ private:
 
     static GameDataManager* instance_;
     std::string defaultSongId_;
+    mutable std::string keyScratch_;
 };
 
 }  // namespace tonkerel
