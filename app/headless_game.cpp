@@ -70,11 +70,13 @@ int HeadlessGame::run() {
     MainSceneOptions sceneOptions;
     sceneOptions.ads = options_.ads ? *options_.ads : GameSettings::load().ads;
     main.emplace(engine, sceneOptions);
-    if (options_.song.empty()) options_.song = main->firstSongId();
-    if (options_.song.empty()) {
+    if (main->firstSongId().empty()) {
         engine::Log::error("The song table lists no songs");
         return 1;
     }
+    const bool startsOnMenu = options_.song.empty();
+    const bool botPlays = options_.bot || options_.autoplay;
+    if (startsOnMenu && options_.pick == 0 && botPlays) options_.pick = 1;
 
     PlayField& field = main->field;
     GameController& controller = *field.controller;
@@ -84,9 +86,11 @@ int HeadlessGame::run() {
     main->reportTo(report);
 
     PlayBot* bot = engine.scene().createObject("PlayBot").addComponent<PlayBot>();
-    const bool pressesStart = options_.bot || options_.autoplay || script.empty();
+    const bool pressesStart = botPlays || script.empty();
     bot->setup(&controller, &feed, options_.bot && !options_.autoplay, options_.botMiss);
     bot->setReviveChoice(options_.revive);
+    bot->setPick(startsOnMenu ? options_.pick : 0);
+    feed.songAction = [&main](int number, bool like) { return main->actOnSong(number, like); };
     bot->setEnabled(pressesStart);
     controller.addObserver(bot);
 
@@ -115,9 +119,14 @@ int HeadlessGame::run() {
     }
     std::size_t nextShot = 0;
 
-    // One frame so every component has started, then the song, as the menu starts it.
+    // One frame so every component has started, then the menu, or the song as the menu
+    // starts it.
     engine.runFrame(static_cast<float>(step));
-    main->menu->loadNewGame(options_.song);
+    if (startsOnMenu) {
+        main->menu->showMainMenu();
+    } else {
+        main->menu->loadNewGame(options_.song);
+    }
 
     const auto frames = static_cast<std::uint64_t>(options_.seconds / step + 0.5);
     const double lastShot = shots.empty() ? 0.0 : shots.back().first;
@@ -125,12 +134,13 @@ int HeadlessGame::run() {
     double resultSince = -1.0;
     for (std::uint64_t i = 0; i < frames; ++i) {
         // A run ends once the result has been up long enough to settle (stars, rank, the
-        // unlock screen), and no picture is still due.
+        // unlock screen), and no picture or scripted event is still due.
         const double now = engine.time().realtimeSinceStartup();
         const bool resultShown = main->dialogs.controller->isShowGameResult();
         if (!resultShown) resultSince = -1.0;
         if (resultShown && resultSince < 0.0) resultSince = now;
-        if (resultSince >= 0.0 && now >= resultSince + kResultSettleSeconds && now >= lastShot) break;
+        const bool scriptDone = next >= script.size();
+        if (resultSince >= 0.0 && now >= resultSince + kResultSettleSeconds && now >= lastShot && scriptDone) break;
         const std::uint64_t frame = engine.time().frameCount() + 1;
         for (; next < script.size() && InputScript::frameOf(script[next].time, step) <= frame; ++next) {
             feed.push(script[next]);
@@ -163,7 +173,7 @@ int HeadlessGame::run() {
     if (!options_.quiet) {
         const nlohmann::json& final = report_["final"];
         std::printf("%s: %s, score %d (best %d), %d stars, round %d, speed %.0f, %d boxes passed, %d revivals\n",
-                    options_.song.c_str(), final["state"].get<std::string>().c_str(),
+                    report_["song"].get<std::string>().c_str(), final["state"].get<std::string>().c_str(),
                     final["score"].get<int>(), final["best"].get<int>(), final["stars"].get<int>(),
                     final["round"].get<int>(), final["speed"].get<double>(),
                     final["boxesPassedTotal"].get<int>(), final["revivalCount"].get<int>());

@@ -23,6 +23,9 @@ struct HeadlessOptions {
     bool autoplay = false;
     bool bot = false;
     std::set<int> botMiss;
+    // Without a song the run opens on the main menu; the bot then plays song number `pick` of
+    // the list (1 when it is not given).
+    int pick = 0;
     ReviveChoice revive = ReviveChoice::Yes;
     // What the built-in ad networks do; unset, the settings file says.
     std::optional<HouseAdBehaviour> ads;

@@ -27,6 +27,8 @@ void InputFeed::push(const ScriptEvent& event) {
         case ScriptEvent::Kind::Start: startPending_ = true; break;
         case ScriptEvent::Kind::Tap: tapsPending_.push_back(event.control); break;
         case ScriptEvent::Kind::Type: input_.typeText(event.control); break;
+        case ScriptEvent::Kind::PlaySong: songsPending_.push_back({event.finger, false, 0}); break;
+        case ScriptEvent::Kind::LikeSong: songsPending_.push_back({event.finger, true, 0}); break;
     }
     if (recording_) {
         ScriptEvent stamped = event;
@@ -58,6 +60,23 @@ void InputFeed::applyPending(GameController& controller) {
         }
     }
     tapsPending_.clear();
+    applySongActions();
+}
+
+void InputFeed::applySongActions() {
+    // A row off screen takes a frame or two to be brought into view; a song never shown is
+    // given up after a second of trying.
+    constexpr int kPatienceFrames = 60;
+    for (auto it = songsPending_.begin(); it != songsPending_.end();) {
+        if (songAction && songAction(it->number, it->like)) {
+            it = songsPending_.erase(it);
+        } else if (++it->frames > kPatienceFrames) {
+            engine::Log::warning("Song " + std::to_string(it->number) + " is not in the shown list");
+            it = songsPending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 }  // namespace tonkerel

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,16 +28,27 @@ public:
     const std::vector<ScriptEvent>& recorded() const { return recorded_; }
 
     void push(const ScriptEvent& event);
+    // Acts on song `number` of the shown list: its play control, or its favourite mark when
+    // `like`. False while that song's row is not on screen yet (the list is brought to it).
+    std::function<bool(int number, bool like)> songAction;
     // Before each frame: presses the start control and clicks the named controls asked for.
     void applyPending(GameController& controller);
 
 private:
+    void applySongActions();
+
     engine::Input& input_;
     const engine::Time& time_;
     double step_;
     bool recording_ = false;
     bool startPending_ = false;
     std::vector<std::string> tapsPending_;
+    struct SongPending {
+        int number;
+        bool like;
+        int frames;
+    };
+    std::vector<SongPending> songsPending_;
     std::vector<ScriptEvent> recorded_;
 };
 

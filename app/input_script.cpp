@@ -37,6 +37,12 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& why) {
             why = "tap takes the name of a control";
             return false;
         }
+    } else if (word == "play" || word == "like") {
+        event.kind = word == "play" ? ScriptEvent::Kind::PlaySong : ScriptEvent::Kind::LikeSong;
+        if (!(in >> event.finger) || event.finger < 1) {
+            why = word + " takes the number of a song in the list, from 1";
+            return false;
+        }
     } else if (word == "type") {
         event.kind = ScriptEvent::Kind::Type;
         std::getline(in >> std::ws, event.control);
@@ -115,6 +121,9 @@ std::string InputScript::format(const std::vector<ScriptEvent>& events) {
             std::snprintf(line, sizeof line, "%.9f start\n", e.time);
         } else if (e.kind == ScriptEvent::Kind::Tap) {
             std::snprintf(line, sizeof line, "%.9f tap %.80s\n", e.time, e.control.c_str());
+        } else if (e.kind == ScriptEvent::Kind::PlaySong || e.kind == ScriptEvent::Kind::LikeSong) {
+            std::snprintf(line, sizeof line, "%.9f %s %d\n", e.time,
+                          e.kind == ScriptEvent::Kind::PlaySong ? "play" : "like", e.finger);
         } else if (e.kind == ScriptEvent::Kind::Type) {
             std::snprintf(line, sizeof line, "%.9f type ", e.time);
             text += line + e.control + "\n";

@@ -4,6 +4,7 @@
 //   <seconds> start                                    presses the start control
 //   <seconds> tap <NAME>                               clicks the shown control of that name
 //   <seconds> type <TEXT>                              types the rest of the line (a focused field takes it)
+//   <seconds> play|like <N>                            the play control or favourite mark of song N of the shown list
 // Blank lines and lines starting with '#' are skipped. An event applies at the start of the
 // first frame that begins at or after its time.
 #pragma once
@@ -18,9 +19,10 @@
 namespace tonkerel {
 
 struct ScriptEvent {
-    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Start, Tap, Type };
+    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Start, Tap, Type, PlaySong, LikeSong };
     double time = 0.0;
     Kind kind = Kind::Down;
+    // The finger of a touch; the song's number in the list for play and like.
     int finger = 0;
     engine::Vec2 position{};
     engine::Key key = engine::Key::Unknown;

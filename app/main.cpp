@@ -47,7 +47,9 @@ int main(int argc, char** argv) {
                        ? ""
                        : "WIDTHxHEIGHT, each from 64 to 8192";
         });
-    app.add_option("--song", options.song, "Song id to play (default: the first song of the table; the window opens the menu)");
+    app.add_option("--song", options.song, "Song id to play; without it the game opens on the main menu");
+    app.add_option("--pick", options.pick, "Headless, from the menu: the bot plays this song of the list (default 1)")
+        ->check(CLI::PositiveNumber);
     app.add_option("--seed", options.seed, "Random seed: lanes and bonus rows repeat for a seed");
     app.add_option("--seconds", options.seconds, "Longest run in seconds of game time")
         ->check(CLI::PositiveNumber);

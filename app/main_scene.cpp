@@ -8,6 +8,8 @@
 #include "framework/toast_manager.h"
 #include "screens/ball_shop_controller.h"
 #include "screens/button_press_melody.h"
+#include "screens/song_list_controller.h"
+#include "engine/ui/recycling_list_view.h"
 #include "engagement/house_ads.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -216,6 +218,54 @@ void MainScene::wireBallShop() {
     BallBadge::build(*field.parts.startButton, "StartBall", {0.0f, 0.5f}, {-62.0f, 0.0f}, 84.0f).follow(*shop);
 }
 
+nlohmann::json MainScene::menuState() const {
+    const GameDataManager& hub = *field.hub;
+    nlohmann::json favourites = nlohmann::json::array();
+    for (const Song& song : catalogue->listSongsFromData()) {
+        if (hub.isFavoriteSong(song.id)) favourites.push_back(song.id);
+    }
+    const SongListController& songs = songMenu->controller();
+    nlohmann::json shown = nlohmann::json::array();
+    const std::vector<Song>& rows = songs.displayedSongs();
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (static_cast<int>(row) != songs.noticeIndex()) shown.push_back(rows[row].id);
+    }
+    return {{"screen", hub.currentScreen == ScreenType::MAIN_MENU_SCREEN ? "menu" : "game"},
+            {"list", songs.currentListType()},
+            {"listed", shown},
+            {"favourites", favourites},
+            {"diamonds", hub.getNumDiamond()},
+            {"ballSelected", hub.getBallSelected()},
+            {"ballsOwned", ballShop.shop->ownedBallCount()},
+            {"shopOpen", ballShop.shop->isShowSelectedBallMenu()}};
+}
+
+bool MainScene::actOnSong(int number, bool like) {
+    if (!songMenu->gameObject().activeInHierarchy()) return false;
+    SongListController& songs = songMenu->controller();
+    engine::RecyclingListView* list = songMenu->list();
+    const int rows = static_cast<int>(songs.displayedSongs().size());
+    int row = 0;
+    while (row < rows && (row == songs.noticeIndex() || songs.rowNumber(row) != number)) ++row;
+    if (row == rows) return false;
+    engine::GameObject* cell = list->cellAt(row);
+    SongCellView* view = cell ? cell->getComponent<SongCellView>() : nullptr;
+    if (!view || row < list->firstVisibleRow() || row > list->lastVisibleRow()) {
+        list->jumpToRow(row);
+        return false;
+    }
+    if (like) {
+        engine::Toggle* mark = view->parts().favourite;
+        if (!mark || !mark->gameObject().activeInHierarchy()) return false;
+        mark->setIsOn(!mark->isOn());
+    } else {
+        engine::Button* play = view->parts().play;
+        if (!play || !play->gameObject().activeInHierarchy()) return false;
+        play->click();
+    }
+    return true;
+}
+
 void MainScene::reportTo(PlayReport& report) {
     PlayReport* target = &report;
     field.controller->addObserver(target);
@@ -223,6 +273,8 @@ void MainScene::reportTo(PlayReport& report) {
     ads->onAdEvent = [target](const AdEvent& event) { target->onAd(event.kind, event.network, event.outcome); };
     menu->onSongUnlocked = [target](const std::string& songId) { target->onUnlock(songId); };
     menu->onUnlockShown = [target](const std::string&) { target->onDialog("unlock", true); };
+    menu->onScreen = [target](const char* name) { target->onScreen(name); };
+    target->setMenuState([this] { return menuState(); });
 }
 
 }  // namespace tonkerel

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/ball_shop_screen.h"
 #include "app/catalogue_song_lookup.h"
 #include "app/main_menu_layout.h"
@@ -50,6 +52,12 @@ public:
 
     // The song a new player starts with: the first of the built-in table.
     std::string firstSongId() const;
+    // Presses the play control (or the favourite mark, when `like`) of song `number` of the
+    // shown list, as a finger would; false while its row is not on screen yet (the list is
+    // brought to it).
+    bool actOnSong(int number, bool like);
+    // What the menus leave behind, for reports: favourites, the list shown, the purse, the ball.
+    nlohmann::json menuState() const;
     // A toast rising from the bottom of the screen.
     static void showToast(const std::string& text);
     // Long titles are cut against the window's real font.

@@ -7,6 +7,7 @@
 #include "gameplay/box.h"
 #include "gameplay/game_constants.h"
 #include "gameplay/game_controller.h"
+#include "progress/game_data_manager.h"
 
 namespace tonkerel {
 
@@ -34,6 +35,7 @@ void PlayBot::lateUpdate() {
     if (!controller_ || !feed_) return;
     pressStartWhenShown();
     answerRevivalOffer();
+    pickFromMenu();
     if (!tapBoxes_) return;
     releaseFinished();
     if (controller_->isPlaying() && controller_->elapsed > GameConstants::kCountdownSeconds) tapDueBoxes();
@@ -43,6 +45,20 @@ void PlayBot::pressStartWhenShown() {
     engine::GameObject* start = controller_->parts().startButton;
     const bool waiting = controller_->state == GameState::PREPARING || controller_->state == GameState::GAME_OVER;
     if (start && start->activeSelf() && waiting) feed_->push({0.0, ScriptEvent::Kind::Start});
+}
+
+void PlayBot::pickFromMenu() {
+    const GameDataManager* hub = GameDataManager::instance();
+    if (pick_ <= 0 || !hub || hub->currentScreen != ScreenType::MAIN_MENU_SCREEN) {
+        onMenu_ = 0.0f;
+        return;
+    }
+    onMenu_ += engine().time().unscaledDeltaTime();
+    if (onMenu_ < kMenuThinkSeconds) return;
+    ScriptEvent play{0.0, ScriptEvent::Kind::PlaySong, pick_};
+    feed_->push(play);
+    // One pick a visit to the menu.
+    onMenu_ = -1e9f;
 }
 
 void PlayBot::answerRevivalOffer() {

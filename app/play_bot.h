@@ -31,6 +31,9 @@ public:
 
     void setup(GameController* controller, InputFeed* feed, bool tapBoxes, std::set<int> miss);
     void setReviveChoice(ReviveChoice choice) { reviveChoice_ = choice; }
+    // On the main menu, after a moment, plays song `number` of the list (0: never).
+    void setPick(int number) { pick_ = number; }
+    static constexpr float kMenuThinkSeconds = 1.0f;
 
     void onPassStarted(bool bonus, int round) override;
     void onSpawn(int index, int lane, BoxKind kind, float y) override;
@@ -54,6 +57,7 @@ private:
 
     void pressStartWhenShown();
     void answerRevivalOffer();
+    void pickFromMenu();
     void releaseFinished();
     void tapDueBoxes();
     bool isTargeted(const Box& box) const;
@@ -72,6 +76,8 @@ private:
     engine::Handle<engine::GameObject> offer_;
     float offerSeen_ = 0.0f;
     bool answered_ = false;
+    int pick_ = 0;
+    float onMenu_ = 0.0f;
 };
 
 }  // namespace tonkerel

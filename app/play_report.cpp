@@ -76,10 +76,12 @@ void PlayReport::onAd(const std::string& kind, const std::string& network, const
 
 void PlayReport::onUnlock(const std::string& songId) { add("unlock")["songId"] = songId; }
 
+void PlayReport::onScreen(const char* name) { add("screen")["name"] = name; }
+
 nlohmann::json PlayReport::finish(const GameController& controller) const {
     const GameDataManager* hub = GameDataManager::instance();
     const std::string& songId = controller.songId().empty() ? song_ : controller.songId();
-    return {{"song", song_},
+    nlohmann::json report = {{"song", songId},
             {"seed", seed_},
             {"frames", time_.frameCount()},
             {"events", events_},
@@ -92,6 +94,8 @@ nlohmann::json PlayReport::finish(const GameController& controller) const {
               {"boxesPassedTotal", controller.boxesPassedTotal},
               {"best", hub ? hub->getHighScore(songId) : 0},
               {"revivalCount", hub ? hub->revivalCount : 0}}}};
+    if (menuState_) report["final"]["menu"] = menuState_();
+    return report;
 }
 
 bool PlayReport::write(const std::filesystem::path& file, const GameController& controller) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +37,9 @@ public:
     void onDialog(const char* name, bool open);
     void onAd(const std::string& kind, const std::string& network, const std::string& outcome);
     void onUnlock(const std::string& songId);
+    void onScreen(const char* name);
+    // Shown with "final": what the menus leave behind (favourites, the ball in use, ...).
+    void setMenuState(std::function<nlohmann::json()> read) { menuState_ = std::move(read); }
 
     // The whole report, with "final" taken from the controller as it stands now (and the best
     // score and revivals from the progress hub, when there is one).
@@ -50,6 +54,7 @@ private:
     std::string song_;
     std::uint64_t seed_;
     nlohmann::json events_ = nlohmann::json::array();
+    std::function<nlohmann::json()> menuState_;
 };
 
 }  // namespace tonkerel

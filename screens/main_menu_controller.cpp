@@ -152,6 +152,7 @@ void MainMenuController::showMainMenu() {
     if (parts_.scoreText) setVisible(&parts_.scoreText->gameObject(), false);
     showPurse();
     if (reloadSongList) reloadSongList();
+    if (onScreen) onScreen("menu");
 }
 
 void MainMenuController::hideMainMenu() {
@@ -171,6 +172,7 @@ void MainMenuController::loadNewGame(const std::string& songId) {
     setVisible(parts_.gamePanel, true);
     if (services_.hub) services_.hub->setLastSongID(songId);
     if (parts_.scoreText) setVisible(&parts_.scoreText->gameObject(), true);
+    if (onScreen) onScreen("game");
 }
 
 void MainMenuController::loadOldGame() {

@@ -98,6 +98,8 @@ public:
     Links links;
     // Told of each song a play opens, as it opens, for reports.
     std::function<void(const std::string&)> onSongUnlocked;
+    // Told of each screen as it opens ("menu", "game"), for reports.
+    std::function<void(const char*)> onScreen;
     // Told when the unlock screen presents a song, for reports.
     std::function<void(const std::string&)> onUnlockShown;
 

@@ -437,13 +437,12 @@ void SongCellView::Play() {
     if (!unlocked_ || songId_.empty() || !services_) return;
     const std::string songId = songId_;
     const bool onDevice = services_->catalogue && services_->catalogue->hasSongData(songId);
+    // The play control is a button: the button melody has already sounded for it.
     if (onDevice) {
         startSong(songId);
-        clickSound();
         engine::Log::info("Play song :: " + songId);
         return;
     }
-    clickSound();
     downloadAndPlay(songId, true);
 }
 

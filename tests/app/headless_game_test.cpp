@@ -6,6 +6,7 @@
 #include "app/headless_game.h"
 #include "app/shipped_levels.h"
 #include "engine/platform/resources.h"
+#include "progress/song_data.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -14,7 +15,14 @@ using nlohmann::json;
 using tonkerel::HeadlessGame;
 using tonkerel::HeadlessOptions;
 
+// The first song of the table: what a new player has open.
+std::string firstSong() {
+    return tonkerel::SongData::load(engine::Resources(engine::Resources::defaultRoots())).builtInSongIds().front();
+}
+
+// A play of the first song unless the test names another, or asks for the menu with `pick`.
 json play(HeadlessOptions options, const testsupport::TempDir& dir) {
+    if (options.song.empty() && options.pick == 0) options.song = firstSong();
     options.dataDir = (dir.path() / "data").string();
     options.quiet = true;
     HeadlessGame game(options);
