@@ -1,6 +1,6 @@
 // The command line of tonkerel-level (CLI11): `info FILE [--json]`, `check FILE...`,
-// `songtable LEVEL... [-o FILE] [--order FILE]`, `build SONG... -o DIR [--order FILE --table
-// FILE]` and `convert FILE.mid -o LEVEL.json [...]`, plus --help on the tool and on each command.
+// `songtable LEVEL... [-o FILE] [--order FILE]`, `build [SONG...] [--level LEVEL...] -o DIR
+// [--order FILE --table FILE]` and `convert FILE.mid -o LEVEL.json [...]`, plus --help on the tool and on each command.
 // Kept out of main() so tests can run it with their own arguments and streams.
 #pragma once
 
