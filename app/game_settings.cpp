@@ -6,6 +6,32 @@
 
 namespace tonkerel {
 
+namespace {
+
+// Each address is kept only when it is a web or mail address: the menu hands it to the system.
+void readLinks(const nlohmann::json& root, MainMenuController::Links& links) {
+    const auto found = root.find("links");
+    if (found == root.end()) return;
+    if (!found->is_object()) {
+        engine::Log::warning("Settings: \"links\" must be an object; the default addresses are used");
+        return;
+    }
+    for (auto [key, target] : {std::pair{"developerPage", &links.developerPage}, std::pair{"support", &links.support},
+                               std::pair{"store", &links.store}}) {
+        const auto value = found->find(key);
+        if (value == found->end()) continue;
+        const std::string text = value->is_string() ? value->get<std::string>() : std::string();
+        const bool usable = text.rfind("https://", 0) == 0 || text.rfind("http://", 0) == 0 || text.rfind("mailto:", 0) == 0;
+        if (usable) {
+            *target = text;
+        } else {
+            engine::Log::warning(std::string("Settings: links.") + key + " must be an http(s) or mailto address; keeping " + *target);
+        }
+    }
+}
+
+}  // namespace
+
 GameSettings GameSettings::parse(const std::string& text) {
     GameSettings settings;
     nlohmann::json root;
@@ -24,6 +50,7 @@ GameSettings GameSettings::parse(const std::string& text) {
             engine::Log::warning("Settings: \"ads\" must be fill, nofill, skip or fail; keeping fill");
         }
     }
+    readLinks(root, settings.links);
     const auto lanes = root.find("laneKeys");
     if (lanes == root.end()) return settings;
     if (!lanes->is_array() || lanes->size() != 4) {
@@ -47,7 +74,8 @@ GameSettings GameSettings::parse(const std::string& text) {
 std::string GameSettings::toJson() const {
     nlohmann::json keys = nlohmann::json::array();
     for (engine::Key key : laneKeys) keys.push_back(engine::keyName(key));
-    return nlohmann::json{{"laneKeys", keys}, {"ads", houseAdBehaviourName(ads)}}.dump(2) + "\n";
+    const nlohmann::json linkTable = {{"developerPage", links.developerPage}, {"support", links.support}, {"store", links.store}};
+    return nlohmann::json{{"laneKeys", keys}, {"ads", houseAdBehaviourName(ads)}, {"links", linkTable}}.dump(2) + "\n";
 }
 
 GameSettings GameSettings::load() {

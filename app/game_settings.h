@@ -1,5 +1,6 @@
 // The player's settings file, "settings.json" in the data folder: the keys of the four lanes,
-// and what the built-in ad networks do ("ads": "fill", "nofill", "skip" or "fail").
+// what the built-in ad networks do ("ads": "fill", "nofill", "skip" or "fail"), and the web
+// addresses the menu opens ("links": {"developerPage", "support", "store"}).
 // A missing file is written with the defaults so there is one to edit; a bad value is logged
 // and its default kept.
 #pragma once
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "engagement/house_ad_behaviour.h"
+#include "screens/main_menu_controller.h"
 #include "engine/input/key.h"
 
 namespace tonkerel {
@@ -17,6 +19,7 @@ struct GameSettings {
 
     std::array<engine::Key, 4> laneKeys{engine::Key::D, engine::Key::F, engine::Key::J, engine::Key::K};
     HouseAdBehaviour ads = HouseAdBehaviour::Fill;
+    MainMenuController::Links links;
 
     // From the current engine's data folder.
     static GameSettings load();

@@ -132,7 +132,7 @@ void MainMenuLayout::buildBottomBar(engine::GameObject& canvas) {
 }
 
 void MainMenuLayout::buildTutorial(engine::GameObject& canvas) {
-    GameObject& face = card(canvas, "TutorialView", {560.0f, 560.0f});
+    GameObject& face = card(canvas, "TutorialView", {560.0f, 640.0f});
     tutorialView = face.parent();
     UiBuilder::text(face, "Title", {0.5f, 1.0f}, {0.0f, -70.0f}, {500.0f, 70.0f}, 50.0f, kWhite, "How to play");
     static const char* const lines[] = {"Tap each dark tile as it reaches the bottom.",
@@ -141,9 +141,11 @@ void MainMenuLayout::buildTutorial(engine::GameObject& canvas) {
                                         "Every song pass gets faster. Keep going!"};
     for (int i = 0; i < 4; ++i) {
         UiBuilder::text(face, "Line", {0.5f, 1.0f}, {0.0f, -160.0f - 62.0f * static_cast<float>(i)}, {500.0f, 56.0f},
-                        25.0f, rgb(214, 224, 255), lines[i]);
+                        23.0f, rgb(214, 224, 255), lines[i]);
     }
-    closeTutorial = &pill(face, "ButtonCloseTutorial", {0.5f, 0.0f}, {0.0f, 76.0f}, {260.0f, 76.0f}, "Got it", true);
+    closeTutorial = &pill(face, "ButtonCloseTutorial", {0.5f, 0.0f}, {0.0f, 150.0f}, {260.0f, 76.0f}, "Got it", true);
+    moreGamesButton = &pill(face, "ButtonMoreGames", {0.5f, 0.0f}, {-120.0f, 60.0f}, {210.0f, 56.0f}, "More games", false);
+    supportButton = &pill(face, "ButtonSupport", {0.5f, 0.0f}, {120.0f, 60.0f}, {210.0f, 56.0f}, "Support", false);
 }
 
 void MainMenuLayout::buildBannedNotice(engine::GameObject& canvas) {

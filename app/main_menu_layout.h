@@ -34,6 +34,8 @@ struct MainMenuLayout {
     engine::Button* leaderboardButton = nullptr;
     engine::GameObject* tutorialView = nullptr;
     engine::Button* closeTutorial = nullptr;
+    engine::Button* moreGamesButton = nullptr;
+    engine::Button* supportButton = nullptr;
     engine::GameObject* bannedNotice = nullptr;
     engine::Button* closeBannedNotice = nullptr;
     engine::Button* bannedSupport = nullptr;

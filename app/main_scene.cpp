@@ -182,6 +182,8 @@ void MainScene::wireMenuButtons(const MainSceneOptions& options) {
     engine::GameObject* banned = layout.bannedNotice;
     layout.closeBannedNotice->onClick.addListener([banned] { banned->setActive(false); });
     layout.bannedSupport->onClick.addListener([mainMenu] { mainMenu->contactSupport(); });
+    layout.supportButton->onClick.addListener([mainMenu] { mainMenu->contactSupport(); });
+    layout.moreGamesButton->onClick.addListener([mainMenu] { mainMenu->OpenDevSite(); });
     if (options.openUrls) {
         menu->openUrl = [](const std::string& url) { return engine::Window::openUrl(url); };
     } else {

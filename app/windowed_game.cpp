@@ -48,6 +48,7 @@ int WindowedGame::run() {
         return 1;
     }
     main->field.keyboard->setKeys(settings.laneKeys);
+    main->menu->links = settings.links;
     main->useTextMetrics(&window->textMetrics());
 
     engine::Scene* scene = &engine.scene();
