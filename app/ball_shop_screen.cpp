@@ -9,12 +9,15 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
+#include "screens/menu_palette.h"
 #include "engine/ui/ui_image.h"
 #include "screens/ball_item_view.h"
 #include "screens/ball_shop_controller.h"
 
 namespace tonkerel {
 namespace {
+
+using namespace menu_palette;
 
 using engine::Color;
 using engine::GameObject;
@@ -41,16 +44,8 @@ constexpr float kBottomFadeHeight = 64.0f + kBannerRoom;
 constexpr float kTopFadeHeight = 22.0f;
 
 // The menu's colours, so the shop reads as part of it.
-constexpr Color kBackTop = rgb(46, 54, 122);
-constexpr Color kBackMiddle = rgb(34, 40, 96);
-constexpr Color kBackBottom = rgb(12, 14, 38);
 constexpr Color kCardTop = rgb(62, 72, 150);
 constexpr Color kCardBottom = rgb(36, 40, 98);
-constexpr Color kCyan = rgb(112, 244, 255);
-constexpr Color kCyanDeep = rgb(28, 160, 214);
-constexpr Color kGold = rgb(255, 214, 102);
-constexpr Color kGoldDeep = rgb(232, 142, 40);
-constexpr Color kInk = rgb(12, 24, 44);
 constexpr Color kLockInk = rgb(236, 238, 250);
 constexpr const char* kDiamondGlyph = "\u25C6";
 

@@ -8,10 +8,13 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
 #include "engine/ui/ui_builder.h"
+#include "screens/menu_palette.h"
 #include "engine/ui/ui_image.h"
 
 namespace tonkerel {
 namespace {
+
+using namespace menu_palette;
 
 using engine::Color;
 using engine::GameObject;
@@ -23,14 +26,8 @@ constexpr Vec2 kTopLeft{0.0f, 1.0f};
 constexpr Vec2 kTopRight{1.0f, 1.0f};
 constexpr Vec2 kMiddle{0.5f, 0.5f};
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color kInk = rgb(12, 24, 44);
-constexpr Color kCyan = rgb(112, 244, 255);
-constexpr Color kCyanDeep = rgb(28, 160, 214);
-constexpr Color kGlass = rgb(255, 255, 255, 0.10f);
-constexpr Color kGlassEdge = rgb(255, 255, 255, 0.35f);
 constexpr Color kBarTop = rgb(30, 34, 84);
 constexpr Color kBarBottom = rgb(12, 14, 38);
-constexpr Color kGold = rgb(255, 214, 102);
 
 // A rounded pill that can be pressed, with a label.
 engine::Button& pill(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size, const char* text,

@@ -13,12 +13,15 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_builder.h"
+#include "screens/menu_palette.h"
 #include "engine/ui/ui_image.h"
 #include "gameplay/game_constants.h"
 #include "screens/song_cell_view.h"
 
 namespace tonkerel {
 namespace {
+
+using namespace menu_palette;
 
 using engine::Color;
 using engine::GameObject;
@@ -37,16 +40,7 @@ constexpr float kChipWidth = 104.0f;
 constexpr float kScrollBarWidth = 8.0f;
 constexpr float kScrollHandleHeight = 64.0f;
 // The backdrop runs from the top through the header's lower edge to the bottom.
-constexpr Color kBackTop = rgb(46, 54, 122);
-constexpr Color kBackMiddle = rgb(34, 40, 96);
-constexpr Color kBackBottom = rgb(12, 14, 38);
-constexpr Color kInk = rgb(12, 24, 44);
-constexpr Color kCyan = rgb(112, 244, 255);
-constexpr Color kCyanDeep = rgb(28, 160, 214);
-constexpr Color kGlass = rgb(255, 255, 255, 0.10f);
-constexpr Color kGlassEdge = rgb(255, 255, 255, 0.35f);
 constexpr Color kSoft = rgb(168, 230, 255, 0.85f);
-constexpr Color kGold = rgb(255, 214, 102);
 constexpr const char* kEllipsis = "\u2026";
 
 GameObject& uiObject(GameObject& parent, const char* name) {

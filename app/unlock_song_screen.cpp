@@ -6,11 +6,14 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
+#include "screens/menu_palette.h"
 #include "engine/ui/ui_image.h"
 #include "screens/song_cell_view.h"
 
 namespace tonkerel {
 namespace {
+
+using namespace menu_palette;
 
 using engine::Color;
 using engine::GameObject;
@@ -19,8 +22,6 @@ using engine::Vec2;
 using engine::rgb;
 
 constexpr Vec2 kCardSize{580.0f, 610.0f};
-constexpr Color kGold = rgb(255, 214, 102);
-constexpr Color kGoldDeep = rgb(232, 142, 40);
 
 // The two buttons' looks: a bright face for Play, a quiet glassy one for Later.
 struct PillLook {

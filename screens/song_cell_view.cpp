@@ -16,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_builder.h"
+#include "screens/menu_palette.h"
 #include "engine/ui/ui_image.h"
 #include "framework/text_format.h"
 #include "gameplay/game_audio.h"
@@ -30,6 +31,8 @@
 
 namespace tonkerel {
 namespace {
+
+using namespace menu_palette;
 
 using engine::Color;
 using engine::GameObject;
@@ -72,11 +75,6 @@ constexpr Look kLooks[2] = {
 };
 constexpr Color kStarEarned = rgb(255, 212, 84);
 constexpr Color kStarDim = rgb(255, 255, 255, 0.16f);
-constexpr Color kInk = rgb(12, 24, 44);
-constexpr Color kCyan = rgb(112, 244, 255);
-constexpr Color kCyanDeep = rgb(28, 160, 214);
-constexpr Color kGold = rgb(255, 214, 102);
-constexpr Color kGoldDeep = rgb(232, 142, 40);
 constexpr Color kLockInk = rgb(208, 212, 236);
 constexpr const char* kEllipsis = "\u2026";
 

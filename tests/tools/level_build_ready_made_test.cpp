@@ -10,6 +10,7 @@
 
 #include "progress/song_data.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/level_tool_run.h"
 #include "tools/level/level_tool.h"
 #include "tools/level/midi_writer.h"
 
@@ -19,23 +20,9 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using tonkerel::MidiWriter;
 
-struct Result {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
+using Result = tooltest::ToolRun;
 
-Result runTool(const std::vector<std::string>& args) {
-    std::vector<const char*> argv = {"tonkerel-level"};
-    for (const std::string& arg : args)
-        argv.push_back(arg.c_str());
-    std::ostringstream out, err;
-    Result result;
-    result.status = tonkerel::LevelTool::run(static_cast<int>(argv.size()), argv.data(), out, err);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
-}
+Result runTool(const std::vector<std::string>& args) { return tooltest::runLevelTool(args); }
 
 class LevelBuildReadyMadeTest : public ::testing::Test {
 protected:

@@ -13,6 +13,7 @@
 
 #include "progress/song_data.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/level_tool_run.h"
 #include "tools/level/level_check.h"
 #include "tools/level/level_tool.h"
 
@@ -22,24 +23,9 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using Ids = std::vector<std::string>;
 
-struct Result {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
+using Result = tooltest::ToolRun;
 
-Result runBuild(std::vector<std::string> args) {
-    args.insert(args.begin(), {"tonkerel-level", "build"});
-    std::vector<const char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(arg.c_str());
-    std::ostringstream out, err;
-    Result result;
-    result.status = tonkerel::LevelTool::run(static_cast<int>(argv.size()), argv.data(), out, err);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
-}
+Result runBuild(std::vector<std::string> args) { return tooltest::runLevelTool("build", std::move(args)); }
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/temp_dir.h"
+#include "tests/tools/level_tool_run.h"
 #include "tools/level/level_check.h"
 #include "tools/level/level_tool.h"
 #include "tools/level/midi_file.h"
@@ -34,25 +35,9 @@ using Bytes = std::vector<unsigned char>;
 constexpr double kTile = 2.7;
 constexpr double kBaseSpeed = 8;
 
-struct ToolRun {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
+using tooltest::ToolRun;
 
-ToolRun convert(const std::vector<std::string>& args) {
-    std::vector<std::string> all = {"tonkerel-level", "convert"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<const char*> argv;
-    for (const std::string& arg : all)
-        argv.push_back(arg.c_str());
-    std::ostringstream out, err;
-    ToolRun run;
-    run.status = tonkerel::LevelTool::run(static_cast<int>(argv.size()), argv.data(), out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
+ToolRun convert(const std::vector<std::string>& args) { return tooltest::runLevelTool("convert", args); }
 
 std::string readText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

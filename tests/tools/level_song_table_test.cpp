@@ -14,6 +14,7 @@
 
 #include "progress/song_data.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/level_tool_run.h"
 #include "tools/level/level_tool.h"
 
 namespace {
@@ -22,24 +23,9 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using Ids = std::vector<std::string>;
 
-struct Result {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
+using Result = tooltest::ToolRun;
 
-Result runTool(std::vector<std::string> args) {
-    args.insert(args.begin(), {"tonkerel-level", "songtable"});
-    std::vector<const char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(arg.c_str());
-    std::ostringstream out, err;
-    Result result;
-    result.status = tonkerel::LevelTool::run(static_cast<int>(argv.size()), argv.data(), out, err);
-    result.out = out.str();
-    result.err = err.str();
-    return result;
-}
+Result runTool(std::vector<std::string> args) { return tooltest::runLevelTool("songtable", std::move(args)); }
 
 Ids idsOfTable(const std::string& text) {
     return tonkerel::SongData::fromJsonText(text).builtInSongIds();
