@@ -42,20 +42,21 @@ case "$cmd" in
         if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
             exec ./build/app/tonkerel "$@"
         fi
-        # No display: a bot plays the first song headless on a fresh data folder, lets box 60
-        # go by, declines the revival and ends on the result and the songs it opened; its
-        # pictures, report, input and sound land in build/play/.
+        # No display: on a fresh data folder a bot picks the first song from the menu, lets
+        # box 60 go by, declines the revival and ends on the result and the songs it opened;
+        # its pictures, report, input and sound land in build/play/.
         rm -rf build/play
         mkdir -p build/play
         [ $# -gt 0 ] || set -- --bot --bot-miss 60 --revive no --seconds 60 --data-dir build/play/data
         ./build/app/tonkerel --headless "$@" --report build/play/report.json \
             --record build/play/input.txt --wav build/play/sound.wav \
-            --screenshot build/play/countdown.png --at 2 \
-            --screenshot build/play/playing.png --at 9 \
-            --screenshot build/play/bonus.png --at 22 \
-            --screenshot build/play/revival.png --at 38.8 \
-            --screenshot build/play/result.png --at 40.3 \
-            --screenshot build/play/unlock.png --at 41.5
+            --screenshot build/play/menu.png --at 0.5 \
+            --screenshot build/play/countdown.png --at 3 \
+            --screenshot build/play/playing.png --at 10 \
+            --screenshot build/play/bonus.png --at 23 \
+            --screenshot build/play/revival.png --at 39.8 \
+            --screenshot build/play/result.png --at 41.3 \
+            --screenshot build/play/unlock.png --at 42.5
         echo "No display here, so a bot played headless. Pictures: build/play/*.png;"
         echo "report: build/play/report.json; input: build/play/input.txt; sound: build/play/sound.wav"
         ;;
