@@ -9,10 +9,10 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
-#include "screens/menu_palette.h"
 #include "engine/ui/ui_image.h"
 #include "screens/ball_item_view.h"
 #include "screens/ball_shop_controller.h"
+#include "screens/menu_palette.h"
 
 namespace tonkerel {
 namespace {

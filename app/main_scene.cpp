@@ -39,7 +39,9 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     field.controller->setSongs(lookup.get());
 
     // The menu first, so the dialogs and the unlock screen draw over it.
-    songMenu = &SongMenuPanel::build(*field.canvas, {catalogue.get(), field.hub, &songData, &MainScene::showToast});
+    // The list ends above the menu's bottom bar and the banner under it.
+    songMenu = &SongMenuPanel::build(*field.canvas, {catalogue.get(), field.hub, &songData, &MainScene::showToast},
+                                     MainMenuLayout::kBottomBarHeight + MainMenuLayout::kBannerRoom);
     menuLayout = MainMenuLayout::build(*field.canvas);
     ballShop = BallShopScreen::build(*field.canvas, *field.hub);
     dialogs = ResultDialogs::build(*field.canvas, field.controller, field.audio);
@@ -191,13 +193,6 @@ void MainScene::wireMenuButtons(const MainSceneOptions& options) {
             engine::Log::info("Would open " + url);
             return true;
         };
-    }
-    // The list ends above the menu's bottom bar.
-    if (engine::GameObject* body = songMenu->gameObject().findChild("Body")) {
-        engine::RectTransform& rect = *engine::RectTransform::of(*body);
-        const float room = MainMenuLayout::kBottomBarHeight + MainMenuLayout::kBannerRoom;
-        rect.setAnchoredPosition({rect.anchoredPosition().x, room});
-        rect.sizeDelta.y -= room;
     }
 }
 

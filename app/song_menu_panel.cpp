@@ -13,9 +13,9 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_builder.h"
-#include "screens/menu_palette.h"
 #include "engine/ui/ui_image.h"
 #include "gameplay/game_constants.h"
+#include "screens/menu_palette.h"
 #include "screens/song_cell_view.h"
 
 namespace tonkerel {
@@ -244,12 +244,13 @@ engine::Slider& scrollBar(GameObject& body) {
 
 // The scrolling area under the header: a clear viewport that takes the drags, over the body of
 // the backdrop, and the content that holds the rows.
-engine::RecyclingListView& buildList(GameObject& panel, engine::Slider*& slider) {
+engine::RecyclingListView& buildList(GameObject& panel, float bottomRoom, engine::Slider*& slider) {
     GameObject& body = uiObject(panel, "Body");
     engine::RectTransform& bodyRect = *engine::RectTransform::of(body);
     bodyRect.stretchToFill();
     bodyRect.pivot = {0.5f, 0.0f};
-    bodyRect.sizeDelta = {0.0f, -SongMenuPanel::kHeaderHeight};
+    bodyRect.sizeDelta = {0.0f, -SongMenuPanel::kHeaderHeight - bottomRoom};
+    bodyRect.setAnchoredPosition({0.0f, bottomRoom});
     UiBuilder::gradient(body, kBackMiddle, kBackBottom);
 
     GameObject& view = uiObject(body, "SongList");
@@ -297,13 +298,14 @@ std::string songsText(int count, const char* what) {
 }  // namespace
 
 SongMenuPanel& SongMenuPanel::build(GameObject& canvas,
-                                    const SongListController::Services& services) {
+                                    const SongListController::Services& services,
+                                    float bottomRoom) {
     GameObject& root = canvas.scene().createObject("MenuPanel", &canvas);
     engine::RectTransform::ensure(root).stretchToFill();
     // Body first: the header draws over the rows. Between them they cover the screen, which
     // keeps touches off the board underneath.
     engine::Slider* slider = nullptr;
-    engine::RecyclingListView& list = buildList(root, slider);
+    engine::RecyclingListView& list = buildList(root, bottomRoom, slider);
     const Header header = buildHeader(root);
 
     SongMenuPanel& panel = *root.addComponent<SongMenuPanel>();

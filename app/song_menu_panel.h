@@ -31,9 +31,11 @@ public:
     static constexpr float kHeaderHeight = 292.0f;
     static constexpr int kSearchCharacterLimit = 64;
 
-    // Laid out under `canvas` as "MenuPanel", hidden; the services must outlive it.
+    // Laid out under `canvas` as "MenuPanel", hidden; the services must outlive it. The list
+    // ends `bottomRoom` canvas units above the bottom, for what the menu puts there.
     static SongMenuPanel& build(engine::GameObject& canvas,
-                                const SongListController::Services& services);
+                                const SongListController::Services& services,
+                                float bottomRoom = 0.0f);
 
     SongListController& controller() const { return *controller_; }
     engine::RecyclingListView* list() const { return list_; }

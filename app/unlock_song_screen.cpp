@@ -6,8 +6,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
-#include "screens/menu_palette.h"
 #include "engine/ui/ui_image.h"
+#include "screens/menu_palette.h"
 #include "screens/song_cell_view.h"
 
 namespace tonkerel {

@@ -5,7 +5,6 @@
 namespace tonkerel {
 
 void OfflineBackendClient::sendHighScore(const std::string&, int, int, ScoreCallback onDone) {
-    ++scoresSent_;
     noteOffline();
     if (onDone) onDone(nullptr);
 }

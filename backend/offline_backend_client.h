@@ -12,12 +12,9 @@ public:
     void RQGetNewSongData(const std::string& songId, DoneCallback onDone) override;
     void signIn(DoneCallback onDone) override;
 
-    int scoresSent() const { return scoresSent_; }
-
 private:
     void noteOffline();
 
-    int scoresSent_ = 0;
     bool told_ = false;
 };
 

@@ -16,7 +16,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_builder.h"
-#include "screens/menu_palette.h"
 #include "engine/ui/ui_image.h"
 #include "framework/text_format.h"
 #include "gameplay/game_audio.h"
@@ -27,6 +26,7 @@
 #include "screens/avatar_image.h"
 #include "screens/avatar_provider.h"
 #include "screens/main_menu_controller.h"
+#include "screens/menu_palette.h"
 #include "screens/song_list_controller.h"
 
 namespace tonkerel {

@@ -95,16 +95,7 @@ public:
     }
 
     void frame() { engine_->runFrame(1.0f / 60.0f); }
-    // The settled level of the frame just mixed (its start is the 5 ms gain ramp).
-    float level() const {
-        const std::vector<float>& samples = engine_->audio()->offline()->samples();
-        const std::size_t tail = std::min<std::size_t>(samples.size(), 400 * 2);
-        float peak = 0.0f;
-        for (std::size_t i = samples.size() - tail; i < samples.size(); ++i) {
-            peak = std::max(peak, std::fabs(samples[i]));
-        }
-        return peak;
-    }
+    float level() const { return gameaudiotest::settledLevel(*engine_); }
     engine::Engine& engine() { return *engine_; }
 
     GameAudio* audio = nullptr;

@@ -2,13 +2,30 @@
 // press sent to the controller, and constant-level WAV clips whose mix level names the clip.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/offline_audio_device.h"
+#include "engine/core/engine.h"
 #include "gameplay/play_observer.h"
 
 namespace gameaudiotest {
+
+// The settled level of the frame just mixed: the peak of its last 400 stereo frames, past the
+// 5 ms gain ramp at its start.
+inline float settledLevel(engine::Engine& engine) {
+    const std::vector<float>& samples = engine.audio()->offline()->samples();
+    const std::size_t tail = std::min<std::size_t>(samples.size(), 400 * 2);
+    float peak = 0.0f;
+    for (std::size_t i = samples.size() - tail; i < samples.size(); ++i) {
+        peak = std::max(peak, std::fabs(samples[i]));
+    }
+    return peak;
+}
 
 struct HeardNote {
     int noteId;

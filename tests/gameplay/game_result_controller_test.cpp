@@ -81,16 +81,7 @@ public:
         for (int i = 0; i < static_cast<int>(std::lround(span / kFrame)); ++i)
             frame();
     }
-    // The settled level of the frame just mixed (past its 5 ms gain ramp).
-    float level() const {
-        const std::vector<float>& samples = engine_->audio()->offline()->samples();
-        const std::size_t tail = std::min<std::size_t>(samples.size(), 400 * 2);
-        float peak = 0.0f;
-        for (std::size_t i = samples.size() - tail; i < samples.size(); ++i) {
-            peak = std::max(peak, std::fabs(samples[i]));
-        }
-        return peak;
-    }
+    float level() const { return gameaudiotest::settledLevel(*engine_); }
     const tonkerel::GameResultParts& parts() const { return result->parts(); }
     std::string text(const engine::Text* label) const { return label->text(); }
     bool shown(const engine::GameObject* object) const { return object->activeSelf(); }
