@@ -104,8 +104,8 @@ std::optional<std::string> EventCatalogue::validate(const EventDefinition& defin
         const EventAttribute* attribute = nullptr;
         for (const EventAttribute& candidate : attributes)
             if (candidate.name == it.key()) attribute = &candidate;
-        if (!attribute)
-            return "event " + std::string(definition.code) + " takes no attribute \"" + it.key() + "\"";
+        // A later game may send attributes this version does not know; they are kept, unread.
+        if (!attribute) continue;
         if (!matches(it.value(), attribute->type))
             return "attribute \"" + it.key() + "\" of event " + std::string(definition.code) +
                    " must be " + std::string(typeName(attribute->type));

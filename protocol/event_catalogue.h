@@ -31,9 +31,10 @@ public:
     static const EventDefinition* find(std::string_view code);
     static std::string_view typeName(AttributeType type);
     static bool matches(const nlohmann::json& value, AttributeType type);
-    // Checks a request body's attributes against the definition: every attribute the body
-    // carries must be one the form takes, of its type; missing attributes are allowed (the
-    // game's builders leave out what a caller did not set). The reason names the first fault.
+    // Checks a request body's attributes against the definition: every attribute the form
+    // takes must be of its type when present; missing ones are allowed (the game's builders
+    // leave out what a caller did not set) and unknown ones are let through for a later game.
+    // The reason names the first fault.
     static std::optional<std::string> validate(const EventDefinition& definition, bool challenge,
                                                const nlohmann::json& body);
 };

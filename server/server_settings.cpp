@@ -107,6 +107,13 @@ bool ServerSettings::parse(const std::string& text, ServerSettings& out, std::st
         error = "\"upload_limit_bytes\" must be 1 to 67108864 and \"session_days\" 1 to 3650";
         return false;
     }
+    settings.publicUrl = json.value("public_url", std::string());
+    if (!settings.publicUrl.empty() && settings.publicUrl.rfind("http://", 0) != 0 &&
+        settings.publicUrl.rfind("https://", 0) != 0) {
+        error = "\"public_url\" must start with http:// or https://";
+        return false;
+    }
+    while (!settings.publicUrl.empty() && settings.publicUrl.back() == '/') settings.publicUrl.pop_back();
     settings.uploadLimitBytes = size_t(limit);
     settings.sessionDays = int(days);
     out = std::move(settings);

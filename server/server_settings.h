@@ -24,6 +24,9 @@ public:
     std::string devicePassword;
     size_t uploadLimitBytes = 2 * 1024 * 1024;
     int sessionDays = 30;
+    // The address the game reaches the server by, for the addresses answers carry (uploads,
+    // level files); empty: taken from the request's Host header.
+    std::string publicUrl;
 
     // The secret of a key, or nullopt for a key the table does not hold.
     std::optional<std::string_view> secretOf(std::string_view key) const;
