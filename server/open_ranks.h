@@ -12,8 +12,10 @@
 
 namespace tonkerel::server {
 
-std::unique_ptr<RankIndex> openRankIndex(const std::string& url, Store& store, std::string& error);
-std::unique_ptr<EphemeralState> openEphemeralState(const std::string& url, std::string& error);
+std::unique_ptr<RankIndex> openRankIndex(const std::string& url, const std::string& prefix,
+                                         Store& store, std::string& error);
+std::unique_ptr<EphemeralState> openEphemeralState(const std::string& url,
+                                                   const std::string& prefix, std::string& error);
 // Loads every best of the store into a fresh memory index; answers the entries loaded.
 int64_t rebuildRanks(Store& store, class MemoryRankIndex& index);
 

@@ -25,15 +25,16 @@ bool ServerRuntime::open(const ServerOptions& options, std::string& error) {
     if (!ServerSettings::load(options.dataDir, settings_, error)) return false;
     store_ = openStore(options.dbUrl, options.dataDir, error);
     if (!store_) return false;
-    ranks_ = openRankIndex(options.ranksUrl, *store_, error);
+    ranks_ = openRankIndex(options.ranksUrl, options.ranksPrefix, *store_, error);
     if (!ranks_) return false;
-    ephemeral_ = openEphemeralState(options.ranksUrl, error);
+    ephemeral_ = openEphemeralState(options.ranksUrl, options.ranksPrefix, error);
     if (!ephemeral_) return false;
     sessions_ = std::make_unique<SessionTokens>(*store_, int64_t(settings_.sessionDays) * 86400);
     scores_ = std::make_unique<ScoreWriter>(*store_, *ranks_);
     workers_ = std::make_unique<WorkerPool>(options.workerThreads);
     context_.reset(new ServiceContext{*store_, *ranks_, *ephemeral_, settings_, *sessions_,
-                                      *scores_, *workers_, unixNow});
+                                      *scores_, *workers_,
+                                      options.clock ? options.clock : unixNow});
     service_ = std::make_unique<GameService>(*context_);
 
     HttpServerOptions http;

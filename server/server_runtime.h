@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,10 @@ struct ServerOptions {
     uint16_t port = 8640;
     int httpThreads = 2;
     int workerThreads = 4;
+    // Keys in Redis go under this prefix, so several services may share one Redis.
+    std::string ranksPrefix = "tonkerel:";
+    // Seconds since the epoch; tests move it. Empty: the system clock.
+    std::function<int64_t()> clock;
 };
 
 class ServerRuntime {
