@@ -25,6 +25,8 @@ struct HttpServerOptions {
 
 class HttpServer {
 public:
+    // The handler runs on the server's threads, for several connections at once, so it must be
+    // thread-safe and quick: slow work goes elsewhere and answers through the responder later.
     HttpServer(HttpServerOptions options, HttpHandler handler);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
