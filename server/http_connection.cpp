@@ -141,10 +141,17 @@ void HttpConnection::closeSoon() {
 }
 
 void HttpConnection::closeAll(Shared& shared) {
-    std::lock_guard lock(shared.mutex);
-    for (HttpConnection* connection : shared.open)
-        // A connection whose last owner is gone is in its destructor, waiting for the mutex.
-        if (auto alive = connection->weak_from_this().lock()) alive->closeSoon();
+    // The connections are held here past the lock: one whose other owners let go meanwhile
+    // ends in its destructor, which takes the lock again.
+    std::vector<std::shared_ptr<HttpConnection>> alive;
+    {
+        std::lock_guard lock(shared.mutex);
+        alive.reserve(shared.open.size());
+        for (HttpConnection* connection : shared.open)
+            // A connection whose last owner is gone is in its destructor, waiting for the mutex.
+            if (auto held = connection->weak_from_this().lock()) alive.push_back(std::move(held));
+    }
+    for (auto& connection : alive) connection->closeSoon();
 }
 
 // Beast and Asio report through error codes, but an allocation can still throw; a connection

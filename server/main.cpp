@@ -158,6 +158,13 @@ int main(int argc, char** argv) {
     auto* playersCount = players->add_subcommand("count", "count the accounts");
     storeOptions(playersCount);
 
+    std::string eventCode;
+    auto* events = app.add_subcommand("events", "events the game sent, kept for the operator");
+    events->require_subcommand(1);
+    auto* eventsCount = events->add_subcommand("count", "count the stored events of one code");
+    storeOptions(eventsCount);
+    eventsCount->add_option("CODE", eventCode, "event code, e.g. analytic or log_ads")->required();
+
     auto* songs = app.add_subcommand("songs", "songs the server announces to the game");
     songs->require_subcommand(1);
     SongFields songFields;
@@ -185,6 +192,7 @@ int main(int argc, char** argv) {
         if (promoRemove->parsed()) return commands.promoRemove(promoId);
         if (top->parsed()) return commands.top(songId, count);
         if (playersCount->parsed()) return commands.playersCount();
+        if (eventsCount->parsed()) return commands.eventsCount(eventCode);
         if (songsAdd->parsed()) return commands.songsAdd(songFields);
         return commands.songsList();
     });

@@ -144,6 +144,11 @@ int OperatorCommands::playersCount() {
     return 0;
 }
 
+int OperatorCommands::eventsCount(const std::string& code) {
+    out_ << store_.countEvents(code) << "\n";
+    return 0;
+}
+
 std::string OperatorCommands::levelProblems(const std::string& levelText) {
     LevelCheck::Report report = LevelCheck::checkText(levelText);
     if (report.problems.empty() && report.boxes == 0) return "the level has no boxes";

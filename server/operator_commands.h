@@ -39,6 +39,7 @@ public:
     int promoRemove(int64_t id);
     int top(const std::string& songId, int64_t count);
     int playersCount();
+    int eventsCount(const std::string& code);
     int songsAdd(const SongFields& fields);
     int songsList();
 

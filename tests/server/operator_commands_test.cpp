@@ -1,0 +1,93 @@
+// The operator's commands as an operator types them, on the store of a server that is running.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "server/server_settings.h"
+#include "tests/server/support/server_process.h"
+#include "tests/server/support/service_client.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using testsupport::ServerProcess;
+
+struct CommandRun {
+    int status;
+    std::string output;
+};
+
+CommandRun run(const std::string& arguments) {
+    std::string command = ServerProcess::program() + " " + arguments + " 2>&1";
+    CommandRun result{-1, {}};
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer;
+        size_t n;
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
+        result.status = WEXITSTATUS(pclose(pipe));
+    }
+    return result;
+}
+
+TEST(OperatorCommandsTest, WorkOnTheStoreOfARunningServer) {
+    testsupport::TempDir dir;
+    const std::string data = "--data-dir " + dir.path().string();
+    ServerProcess server;
+    ASSERT_TRUE(server.start({"--data-dir", dir.path().string()}));
+    tonkerel::server::ServerSettings settings;
+    std::string error;
+    ASSERT_TRUE(tonkerel::server::ServerSettings::load(dir.path(), settings, error)) << error;
+    for (auto [name, score] : {std::pair{"ann", 70}, std::pair{"bob", 90}}) {
+        testsupport::ServiceClient client(server.port(), settings.apiKeys[0].key, settings.apiKeys[0].secret);
+        ASSERT_EQ(client.registerAccount(name, "486").status, 200);
+        ASSERT_EQ(client.udr("update_high_score", {{"score", score}, {"star", 1}, {"song_id", "waltz"}}).status, 200);
+    }
+
+    EXPECT_EQ(run("players count " + data).output, "2\n");
+    CommandRun top = run("top waltz --count 5 " + data);
+    EXPECT_EQ(top.status, 0);
+    EXPECT_LT(top.output.find("bob"), top.output.find("ann")) << top.output;
+    EXPECT_NE(run("top ../waltz " + data).status, 0);
+
+    std::ofstream(dir / "config.json") << R"({"banned_message": "Bye"})";
+    EXPECT_EQ(run("config set " + (dir / "config.json").string() + " " + data).status, 0);
+    EXPECT_NE(run("config show " + data).output.find("\"banned_message\": \"Bye\""), std::string::npos);
+    std::ofstream(dir / "broken.json") << "{";
+    CommandRun broken = run("config set " + (dir / "broken.json").string() + " " + data);
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_NE(broken.output.find("malformed JSON"), std::string::npos) << broken.output;
+
+    EXPECT_EQ(run("ban ann " + data).status, 0);
+    EXPECT_EQ(run("ban nobody " + data).status, 1);
+    EXPECT_EQ(run("events count analytic " + data).output, "0\n");
+    EXPECT_NE(run("songs add --help").output.find("--id"), std::string::npos);
+    EXPECT_NE(run("").status, 0);  // a command is required
+}
+
+TEST(OperatorCommandsTest, TheSecretsStayOutOfTheLog) {
+    testsupport::TempDir dir;
+    ServerProcess server;
+    ASSERT_TRUE(server.start({"--data-dir", dir.path().string()}));
+    tonkerel::server::ServerSettings settings;
+    std::string error;
+    ASSERT_TRUE(tonkerel::server::ServerSettings::load(dir.path(), settings, error));
+    testsupport::ServiceClient client(server.port(), settings.apiKeys[0].key, settings.apiKeys[0].secret);
+    client.registerAccount("someone", "486");
+    client.authenticate("someone", "wrong-password");
+    server.kill(SIGTERM);
+    server.wait();
+    std::ifstream log(dir / "server.log");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(text.empty());
+    for (const auto& key : settings.apiKeys) EXPECT_EQ(text.find(key.secret), std::string::npos);
+    EXPECT_EQ(text.find("wrong-password"), std::string::npos);
+    EXPECT_EQ(text.find(client.token()), std::string::npos);
+}
+
+}  // namespace
