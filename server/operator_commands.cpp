@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <unordered_map>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "gameplay/level_data.h"
 #include "protocol/song_id.h"
+#include "server/file_text.h"
 #include "server/json_body.h"
 #include "server/request_values.h"
 #include "server/upload_requests.h"
@@ -18,15 +17,6 @@
 namespace tonkerel::server {
 
 namespace {
-
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
-}
 
 std::optional<int64_t> numberOf(const std::string& text) {
     int64_t value = 0;
@@ -49,7 +39,7 @@ int OperatorCommands::fail(const std::string& line) {
 }
 
 int OperatorCommands::configSet(const std::string& path) {
-    auto text = readFile(path);
+    auto text = FileText::read(path);
     if (!text) return fail("cannot read " + path);
     std::string reason;
     auto config = JsonBody::parse(*text, reason);
@@ -81,7 +71,7 @@ int OperatorCommands::setBanned(const std::string& player, bool banned) {
 }
 
 int OperatorCommands::promoAdd(const PromoFields& fields) {
-    auto picture = readFile(fields.picturePath);
+    auto picture = FileText::read(fields.picturePath);
     if (!picture) return fail("cannot read " + fields.picturePath);
     const std::string type = UploadRequests::imageTypeOf(*picture);
     if (type.empty()) return fail(fields.picturePath + " is neither PNG nor JPEG");
@@ -160,7 +150,7 @@ std::string OperatorCommands::levelProblems(const std::string& levelText) {
 int OperatorCommands::songsAdd(const SongFields& fields) {
     if (!protocol::SongId::isValid(fields.id))
         return fail("--id must be a song id: 1 to 64 lower-case letters, digits, '-' and '_'");
-    auto text = readFile(fields.path);
+    auto text = FileText::read(fields.path);
     if (!text) return fail("cannot read " + fields.path);
     if (text->size() > kMaxLevelBytes) return fail(fields.path + ": over 16 MB");
     if (std::string problems = levelProblems(*text); !problems.empty())

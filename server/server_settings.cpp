@@ -4,25 +4,16 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "server/file_text.h"
 #include "engine/platform/atomic_file.h"
 
 namespace tonkerel::server {
 
 namespace {
-
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::filesystem::path programFolder() {
     std::error_code ec;
@@ -45,14 +36,14 @@ std::optional<std::string_view> ServerSettings::secretOf(std::string_view key) c
 }
 
 std::optional<std::string> ServerSettings::defaultText() {
-    if (const char* path = std::getenv("TONKEREL_SERVER_DEFAULTS")) return readFile(path);
-    return readFile(programFolder() / "default_settings.json");
+    if (const char* path = std::getenv("TONKEREL_SERVER_DEFAULTS")) return FileText::read(path);
+    return FileText::read(programFolder() / "default_settings.json");
 }
 
 bool ServerSettings::load(const std::filesystem::path& dataDir, ServerSettings& out,
                           std::string& error) {
     const auto path = dataDir / "settings.json";
-    auto text = readFile(path);
+    auto text = FileText::read(path);
     if (!text) {
         text = defaultText();
         if (!text) {
