@@ -1,0 +1,78 @@
+#include "server/sqlite_checkpointer.h"
+
+#include "engine/core/log.h"
+
+namespace tonkerel::server {
+namespace {
+
+// SQLite's own automatic checkpoint starts at this many pages of log.
+constexpr int kCheckpointPages = 1000;
+// 64 MiB of log: copied already for the most part, it is rewound by the writer itself.
+constexpr int kRestartPages = 16384;
+
+}  // namespace
+
+std::unique_ptr<SqliteCheckpointer> SqliteCheckpointer::start(const std::string& path,
+                                                              std::string& error) {
+    std::unique_ptr<SqliteConnection> connection = SqliteConnection::open(path, error);
+    if (!connection) return nullptr;
+    return std::unique_ptr<SqliteCheckpointer>(new SqliteCheckpointer(std::move(connection)));
+}
+
+SqliteCheckpointer::SqliteCheckpointer(std::unique_ptr<SqliteConnection> connection)
+    : connection_(std::move(connection)), thread_([this] { run(); }) {}
+
+SqliteCheckpointer::~SqliteCheckpointer() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void SqliteCheckpointer::watch(SqliteConnection& writer) {
+    // A WAL hook replaces SQLite's automatic checkpoint on that connection.
+    sqlite3_wal_hook(writer.handle(), &SqliteCheckpointer::onCommit, this);
+}
+
+int SqliteCheckpointer::onCommit(void* self, sqlite3* db, const char*, int logPages) {
+    auto* checkpointer = static_cast<SqliteCheckpointer*>(self);
+    if (logPages >= kRestartPages) {
+        // A writer that never pauses finds the log never fully copied when it begins, so it
+        // never rewinds it: here, between two of its transactions, it copies the little the
+        // thread left and makes its next transaction start the log afresh. Busy: the thread
+        // is at it; the next commit tries again.
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    } else if (logPages >= kCheckpointPages) {
+        {
+            std::lock_guard lock(checkpointer->mutex_);
+            checkpointer->due_ = true;
+        }
+        checkpointer->wake_.notify_one();
+    }
+    return SQLITE_OK;
+}
+
+void SqliteCheckpointer::run() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [this] { return due_ || stopping_; });
+        if (stopping_) return;
+        due_ = false;
+        lock.unlock();
+        checkpoint();
+        lock.lock();
+    }
+}
+
+void SqliteCheckpointer::checkpoint() {
+    const int code = sqlite3_wal_checkpoint_v2(connection_->handle(), nullptr,
+                                               SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // Busy: another process is checkpointing; next time then.
+    if (code != SQLITE_OK && code != SQLITE_BUSY) {
+        engine::Log::warning("SqliteStore: a checkpoint failed: " + connection_->errorMessage());
+    }
+}
+
+}  // namespace tonkerel::server
