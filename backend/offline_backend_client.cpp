@@ -19,6 +19,17 @@ void OfflineBackendClient::signIn(DoneCallback onDone) {
     if (onDone) onDone(false);
 }
 
+void OfflineBackendClient::leaderboardTop(const std::string&, int, LeaderboardCallback onDone) {
+    noteOffline();
+    if (onDone) onDone(nullptr);
+}
+
+void OfflineBackendClient::leaderboardAroundMe(const std::string&, int,
+                                               LeaderboardCallback onDone) {
+    noteOffline();
+    if (onDone) onDone(nullptr);
+}
+
 void OfflineBackendClient::noteOffline() {
     if (told_) return;
     told_ = true;

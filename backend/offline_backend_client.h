@@ -8,9 +8,15 @@ namespace tonkerel {
 
 class OfflineBackendClient : public BackendClient {
 public:
-    void sendHighScore(const std::string& songId, int score, int star, ScoreCallback onDone) override;
+    void sendHighScore(const std::string& songId, int score, int star,
+                       ScoreCallback onDone) override;
     void RQGetNewSongData(const std::string& songId, DoneCallback onDone) override;
     void signIn(DoneCallback onDone) override;
+    void leaderboardTop(const std::string& board, int entryCount,
+                        LeaderboardCallback onDone) override;
+    void leaderboardAroundMe(const std::string& board, int entryCount,
+                             LeaderboardCallback onDone) override;
+    std::string signedInUserId() const override { return {}; }
 
 private:
     void noteOffline();
