@@ -40,13 +40,19 @@ const RankStanding* StandingMap::find(int64_t accountId) const {
 }
 
 void StandingMap::put(const RankStanding& standing) {
+    // Only an addition may grow the map: a board loaded up to the limit would otherwise be
+    // copied whole by the first best that merely replaces a held one.
+    if (const RankStanding* held = find(standing.accountId)) {
+        slots_[size_t(held - slots_.data())] = standing;
+        return;
+    }
     if ((size_ + 1) * 100 > slots_.size() * kMaxLoadPercent)
         rehash(std::max(kFirstCapacity, slots_.size() * kGrowPercent / 100));
     for (size_t i = slotOf(standing.accountId);; i = i + 1 == slots_.size() ? 0 : i + 1) {
         RankStanding& slot = slots_[i];
-        if (slot.accountId == kFreeAccount) ++size_;
-        if (slot.accountId == kFreeAccount || slot.accountId == standing.accountId) {
+        if (slot.accountId == kFreeAccount) {
             slot = standing;
+            ++size_;
             return;
         }
     }
