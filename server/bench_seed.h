@@ -1,7 +1,6 @@
 // What a benchmark asks a fresh store to hold, loaded in bulk rather than through
 // recordScores: accounts 1..accounts ("bench-<id>"), and on each board the bests of accounts
-// 1..players with made-up scores. Both stores make the same accounts and scores from one
-// seed (the orders follow the order each store loads them in).
+// 1..players with made-up scores. Both stores make the same rows from one seed.
 #pragma once
 
 #include <cstdint>

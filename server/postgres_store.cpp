@@ -510,10 +510,8 @@ bool parseBestLine(std::string_view line, BestEntry& entry) {
 
 enum class BatchResult { Committed, Retry };
 
-// One attempt at a batch of reports in one transaction.
-BatchResult recordBatch(pqxx::connection& connection, std::span<const ScoreReport> reports,
-                        bool lock, std::vector<ScoreOutcome>& outcomes) {
-    pqxx::work txn(connection);
+// Keeps every report of a known account as a play; answers the known accounts.
+std::unordered_set<int64_t> insertPlays(pqxx::work& txn, std::span<const ScoreReport> reports) {
     ArrayLiteral accounts, songs, scores, stars;
     for (const ScoreReport& report : reports) {
         accounts.add(report.accountId);
@@ -526,6 +524,15 @@ BatchResult recordBatch(pqxx::connection& connection, std::span<const ScoreRepor
                                                   scores.take(), stars.take(), nowUnix())) {
         known.insert(row[0].as<int64_t>());
     }
+    return known;
+}
+
+// One attempt at a batch of reports in one transaction; `lock`: after a lost race, the rows
+// are locked when read.
+BatchResult recordBatch(pqxx::connection& connection, std::span<const ScoreReport> reports,
+                        bool lock, std::vector<ScoreOutcome>& outcomes) {
+    pqxx::work txn(connection);
+    const std::unordered_set<int64_t> known = insertPlays(txn, reports);
     BestBatch batch;
     std::vector<size_t> keyOf(reports.size());
     for (size_t i = 0; i < reports.size(); ++i) {

@@ -1,7 +1,8 @@
 // The store in a PostgreSQL database, for several server processes sharing one store. Every
 // write is correct with other processes writing at once: unique keys and ON CONFLICT decide
-// races, rows are locked in one order, and a batch that loses a race is run again. Calls lease
-// a connection from a small pool; no pqxx exception leaves this class.
+// races, a best is only overwritten if it still holds what the batch read, and a batch that
+// loses a race runs again, then with its rows locked in one order. Calls lease a connection
+// from a small pool; no pqxx exception leaves this class.
 #pragma once
 
 #include <memory>

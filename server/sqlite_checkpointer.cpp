@@ -3,24 +3,19 @@
 #include "engine/core/log.h"
 
 namespace tonkerel::server {
-namespace {
-
-// SQLite's own automatic checkpoint starts at this many pages of log.
-constexpr int kCheckpointPages = 1000;
-// 64 MiB of log: copied already for the most part, it is rewound by the writer itself.
-constexpr int kRestartPages = 16384;
-
-}  // namespace
 
 std::unique_ptr<SqliteCheckpointer> SqliteCheckpointer::start(const std::string& path,
-                                                              std::string& error) {
+                                                              std::string& error,
+                                                              int restartPages) {
     std::unique_ptr<SqliteConnection> connection = SqliteConnection::open(path, error);
     if (!connection) return nullptr;
-    return std::unique_ptr<SqliteCheckpointer>(new SqliteCheckpointer(std::move(connection)));
+    return std::unique_ptr<SqliteCheckpointer>(
+        new SqliteCheckpointer(std::move(connection), restartPages));
 }
 
-SqliteCheckpointer::SqliteCheckpointer(std::unique_ptr<SqliteConnection> connection)
-    : connection_(std::move(connection)), thread_([this] { run(); }) {}
+SqliteCheckpointer::SqliteCheckpointer(std::unique_ptr<SqliteConnection> connection,
+                                       int restartPages)
+    : connection_(std::move(connection)), restartPages_(restartPages), thread_([this] { run(); }) {}
 
 SqliteCheckpointer::~SqliteCheckpointer() {
     {
@@ -38,12 +33,15 @@ void SqliteCheckpointer::watch(SqliteConnection& writer) {
 
 int SqliteCheckpointer::onCommit(void* self, sqlite3* db, const char*, int logPages) {
     auto* checkpointer = static_cast<SqliteCheckpointer*>(self);
-    if (logPages >= kRestartPages) {
+    if (logPages >= checkpointer->restartPages_) {
         // A writer that never pauses finds the log never fully copied when it begins, so it
         // never rewinds it: here, between two of its transactions, it copies the little the
-        // thread left and makes its next transaction start the log afresh. Busy: the thread
-        // is at it; the next commit tries again.
+        // thread left and makes its next transaction start the log afresh. Without waiting:
+        // busy means the thread is at it, or a long read (a rank rebuild) still uses the log,
+        // which then grows until the read ends; the next commit tries again.
+        sqlite3_busy_timeout(db, 0);
         sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        sqlite3_busy_timeout(db, SqliteConnection::kBusyTimeoutMs);
     } else if (logPages >= kCheckpointPages) {
         {
             std::lock_guard lock(checkpointer->mutex_);

@@ -17,8 +17,15 @@ namespace tonkerel::server {
 
 class SqliteCheckpointer {
 public:
-    // nullptr when its connection cannot be opened; `error` says why.
-    static std::unique_ptr<SqliteCheckpointer> start(const std::string& path, std::string& error);
+    // SQLite's own automatic checkpoint starts at this many pages of log.
+    static constexpr int kCheckpointPages = 1000;
+    // 64 MiB of log: copied already for the most part, it is rewound by the writer itself.
+    static constexpr int kRestartPages = 16384;
+
+    // nullptr when its connection cannot be opened; `error` says why. Tests pass a small
+    // `restartPages` to reach the rewind quickly.
+    static std::unique_ptr<SqliteCheckpointer> start(const std::string& path, std::string& error,
+                                                     int restartPages = kRestartPages);
     ~SqliteCheckpointer();
     SqliteCheckpointer(const SqliteCheckpointer&) = delete;
     SqliteCheckpointer& operator=(const SqliteCheckpointer&) = delete;
@@ -27,12 +34,13 @@ public:
     void watch(SqliteConnection& writer);
 
 private:
-    explicit SqliteCheckpointer(std::unique_ptr<SqliteConnection> connection);
+    SqliteCheckpointer(std::unique_ptr<SqliteConnection> connection, int restartPages);
     static int onCommit(void* self, sqlite3* db, const char* name, int logPages);
     void run();
     void checkpoint();
 
     std::unique_ptr<SqliteConnection> connection_;
+    const int restartPages_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool due_ = false;

@@ -3,10 +3,6 @@
 namespace tonkerel::server {
 namespace {
 
-// Operator commands are separate processes on the same file: a writer waits this long for
-// another process's transaction before its call gives up.
-constexpr int kBusyTimeoutMs = 5000;
-
 // WAL lets readers run beside the one writer. synchronous=NORMAL does not sync the log at
 // each commit: a committed write survives the process being killed (the log is in the OS's
 // hands), though not a power cut; that is the trade the service makes for its write rate.

@@ -14,6 +14,10 @@ namespace tonkerel::server {
 
 class SqliteConnection {
 public:
+    // Operator commands are separate processes on the same file: a writer waits this long for
+    // another process's transaction before its call gives up.
+    static constexpr int kBusyTimeoutMs = 5000;
+
     // nullptr when the file cannot be opened; `error` says why.
     static std::unique_ptr<SqliteConnection> open(const std::string& path, std::string& error);
     ~SqliteConnection();

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
-#include <random>
 #include <string_view>
 #include <thread>
 
@@ -20,8 +19,9 @@ using engine::Log;
 
 // Reads are few next to the writes (sessions, leaderboard names, operator queries).
 constexpr size_t kReaders = 4;
-// The rows the store's tables hold; a file made by a newer server is left alone.
+// The layout of the tables this server makes; a file made by a newer server is left alone.
 constexpr int64_t kSchemaVersion = 1;
+constexpr const char* kSetSchemaVersion = "PRAGMA user_version = 1";
 // The writer keeps the hot part of the best table in memory (256 MiB), and a log rewound after
 // a long burst is cut back to 64 MiB.
 constexpr const char* kWriterSettings =
@@ -29,7 +29,6 @@ constexpr const char* kWriterSettings =
 constexpr const char* kReaderSettings = "PRAGMA query_only = ON";
 // Rows per transaction while seeding, so the log is checkpointed as the load goes.
 constexpr int64_t kSeedRowsPerCommit = 250000;
-constexpr int64_t kSeedShuffleBlock = 8192;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts (
@@ -289,7 +288,7 @@ bool SqliteStore::open() {
     }
     // In one transaction, so that two processes opening a new file do not both half-build it.
     const bool built = writer_->exec("BEGIN IMMEDIATE") && writer_->exec(kSchema) &&
-                       writer_->exec("PRAGMA user_version = 1") && writer_->exec("COMMIT");
+                       writer_->exec(kSetSchemaVersion) && writer_->exec("COMMIT");
     if (!built || !writer_->exec(kWriterSettings)) {
         logFailure("creating the tables", *writer_);
         writer_.reset();
@@ -706,28 +705,27 @@ bool SqliteStore::uploadPending(const std::string& uploadId) {
     return false;
 }
 
+bool SqliteStore::writeInChunks(const char* what, int64_t rows, const SeedRow& row) {
+    for (int64_t first = 0; first < rows; first += kSeedRowsPerCommit) {
+        const int64_t last = std::min(rows, first + kSeedRowsPerCommit);
+        const bool written = write(what, [&](SqliteConnection& db) {
+            for (int64_t i = first; i < last; ++i) {
+                if (!row(db, i)) return false;
+            }
+            return true;
+        });
+        if (!written) return false;
+    }
+    return true;
+}
+
 bool SqliteStore::seedForBench(const BenchSeed& seed) {
     if (countAccounts() != 0) {
         Log::error("SqliteStore: seeding needs a store without accounts");
         return false;
     }
-    // Chunks of rows per transaction: `next` walks the rows of one table.
-    auto inChunks = [&](const char* what, int64_t rows,
-                        const std::function<bool(SqliteConnection&, int64_t)>& row) {
-        for (int64_t first = 0; first < rows; first += kSeedRowsPerCommit) {
-            const int64_t last = std::min(rows, first + kSeedRowsPerCommit);
-            const bool ok = write(what, [&](SqliteConnection& db) {
-                for (int64_t i = first; i < last; ++i) {
-                    if (!row(db, i)) return false;
-                }
-                return true;
-            });
-            if (!ok) return false;
-        }
-        return true;
-    };
     const bool accounts =
-        inChunks("seeding accounts", seed.accounts, [](SqliteConnection& db, int64_t i) {
+        writeInChunks("seeding accounts", seed.accounts, [](SqliteConnection& db, int64_t i) {
             const int64_t id = i + 1;
             SqliteQuery query(db, kSeedAccount);
             return query.bind(id)
@@ -737,22 +735,10 @@ bool SqliteStore::seedForBench(const BenchSeed& seed) {
         });
     if (!accounts) return false;
     int64_t order = 0;
-    std::vector<int64_t> block;
-    std::mt19937_64 random(seed.boards.size());
     for (size_t board = 0; board < seed.boards.size(); ++board) {
         const auto& [songId, players] = seed.boards[board];
-        const bool bests = inChunks("seeding bests", players, [&](SqliteConnection& db, int64_t i) {
-            // In order, the pages would be packed full, and the first writes measured after
-            // the seed would pay for splitting them; shuffled within blocks that stay in the
-            // cache, the pages fill as a table grown by play does.
-            if (i % kSeedShuffleBlock == 0) {
-                block.clear();
-                for (int64_t id = i + 1; id <= std::min(players, i + kSeedShuffleBlock); ++id) {
-                    block.push_back(id);
-                }
-                std::shuffle(block.begin(), block.end(), random);
-            }
-            const int64_t accountId = block[static_cast<size_t>(i % kSeedShuffleBlock)];
+        auto best = [&](SqliteConnection& db, int64_t i) {
+            const int64_t accountId = i + 1;
             const int64_t score = benchSeedScore(board, accountId);
             SqliteQuery query(db, kSeedBest);
             return query.bind(songId)
@@ -761,16 +747,20 @@ bool SqliteStore::seedForBench(const BenchSeed& seed) {
                 .bind(int64_t{benchSeedStar(score)})
                 .bind(++order)
                 .run();
-        });
-        const bool counted = bests && write("seeding bests", [&](SqliteConnection& db) {
-                                 SqliteQuery query(db, kSeedSongStats);
-                                 return query.bind(songId).bind(players).run() &&
-                                        writeCounter(db, kBestOrder, order);
-                             });
-        if (!counted) return false;
+        };
+        auto counted = [&](SqliteConnection& db) {
+            SqliteQuery query(db, kSeedSongStats);
+            return query.bind(songId).bind(players).run() && writeCounter(db, kBestOrder, order);
+        };
+        if (!writeInChunks("seeding bests", players, best) || !write("seeding bests", counted)) {
+            return false;
+        }
     }
-    // The load's log is folded into the file now, not by the first writes measured after it;
-    // busy while the checkpoint thread is at it, so tried a few times.
+    return foldLogIntoFile();
+}
+
+bool SqliteStore::foldLogIntoFile() {
+    // Busy while the checkpoint thread is at it, so tried a few times.
     std::lock_guard lock(writeMutex_);
     for (int attempt = 0; attempt < 100; ++attempt) {
         if (sqlite3_wal_checkpoint_v2(writer_->handle(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,

@@ -72,12 +72,15 @@ public:
     std::optional<UploadRecord> upload(const std::string& uploadId) override;
     bool uploadPending(const std::string& uploadId) override;
 
-    // Fills a store that holds no account yet; false (logged) otherwise or on failure.
+    // Fills a store that holds no account yet; false (logged) otherwise or on failure. The
+    // load's log is folded into the file before it returns, so writes measured after it do
+    // not pay for that.
     bool seedForBench(const BenchSeed& seed);
 
 private:
     using Readers = ConnectionPool<SqliteConnection>;
     using WriteBody = std::function<bool(SqliteConnection&)>;
+    using SeedRow = std::function<bool(SqliteConnection&, int64_t)>;
 
     std::unique_ptr<SqliteConnection> openConnection();
     // Runs `body` in one write transaction; false (rolled back, logged as `what`) when the
@@ -90,6 +93,9 @@ private:
     void logFailure(const char* what, SqliteConnection& connection) const;
     int64_t readCount(const char* what, const char* sql, std::optional<std::string_view> key);
     std::vector<SongRecord> readSongs(const char* what, int64_t version);
+    // Writes rows 0..rows-1 with `row`, a transaction per chunk of them.
+    bool writeInChunks(const char* what, int64_t rows, const SeedRow& row);
+    bool foldLogIntoFile();
 
     std::filesystem::path file_;
     std::mutex writeMutex_;
