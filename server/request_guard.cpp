@@ -46,8 +46,10 @@ std::optional<ApiError> RequestGuard::check(const HttpRequest& request, int64_t 
                                             nonce, request.body, signature))
         return refused("bad signature");
     // Only a correctly signed nonce is remembered, so forged requests cannot burn real nonces.
-    if (!ephemeral_.rememberNonce(std::string(key) + ":" + std::string(nonce),
-                                  2 * protocol::kTimestampWindowSeconds))
+    // It is kept until its timestamp leaves the window: a replay after that is refused by the
+    // clock, so the table holds at most the window's requests.
+    const int64_t keepFor = sentAt + protocol::kTimestampWindowSeconds - nowUnix + 1;
+    if (!ephemeral_.rememberNonce(std::string(key) + ":" + std::string(nonce), int(keepFor)))
         return refused("nonce already used");
     return std::nullopt;
 }
