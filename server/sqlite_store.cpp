@@ -736,7 +736,9 @@ bool SqliteStore::seedForBench(const BenchSeed& seed) {
     if (!accounts) return false;
     int64_t order = 0;
     for (size_t board = 0; board < seed.boards.size(); ++board) {
-        const auto& [songId, players] = seed.boards[board];
+        // Named, not bound: lambdas may not capture structured bindings before C++20's fix.
+        const std::string& songId = seed.boards[board].first;
+        const int64_t players = seed.boards[board].second;
         auto best = [&](SqliteConnection& db, int64_t i) {
             const int64_t accountId = i + 1;
             const int64_t score = benchSeedScore(board, accountId);
