@@ -51,6 +51,14 @@ GameSettings GameSettings::parse(const std::string& text) {
         }
     }
     readLinks(root, settings.links);
+    if (const auto backend = root.find("backend"); backend != root.end()) {
+        if (backend->is_object()) {
+            settings.backend = *backend;
+        } else {
+            engine::Log::warning(
+                "Settings: \"backend\" must be an object; the shipped backend settings are used");
+        }
+    }
     const auto lanes = root.find("laneKeys");
     if (lanes == root.end()) return settings;
     if (!lanes->is_array() || lanes->size() != 4) {
@@ -75,7 +83,17 @@ std::string GameSettings::toJson() const {
     nlohmann::json keys = nlohmann::json::array();
     for (engine::Key key : laneKeys) keys.push_back(engine::keyName(key));
     const nlohmann::json linkTable = {{"developerPage", links.developerPage}, {"support", links.support}, {"store", links.store}};
-    return nlohmann::json{{"laneKeys", keys}, {"ads", houseAdBehaviourName(ads)}, {"links", linkTable}}.dump(2) + "\n";
+    nlohmann::json root{
+        {"laneKeys", keys}, {"ads", houseAdBehaviourName(ads)}, {"links", linkTable}};
+    // Only what the player wrote: the shipped backend settings stay in the content folder.
+    if (backend.is_object()) root["backend"] = backend;
+    return root.dump(2) + "\n";
+}
+
+BackendSettings GameSettings::backendSettings(const engine::Resources& resources) const {
+    BackendSettings settings = BackendSettings::shipped(resources);
+    if (backend.is_object()) settings.apply(backend, std::string(kFileName) + ": backend");
+    return settings;
 }
 
 GameSettings GameSettings::load() {

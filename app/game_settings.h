@@ -1,6 +1,8 @@
 // The player's settings file, "settings.json" in the data folder: the keys of the four lanes,
-// what the built-in ad networks do ("ads": "fill", "nofill", "skip" or "fail"), and the web
-// addresses the menu opens ("links": {"developerPage", "support", "store"}).
+// what the built-in ad networks do ("ads": "fill", "nofill", "skip" or "fail"), the web
+// addresses the menu opens ("links": {"developerPage", "support", "store"}), and, when the
+// player adds one, a "backend" object over the shipped backend settings ({"url", "keys":
+// [{"key", "secret"}...], "device_password"}; "url": "" plays offline).
 // A missing file is written with the defaults so there is one to edit; a bad value is logged
 // and its default kept.
 #pragma once
@@ -8,9 +10,16 @@
 #include <array>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "backend/backend_settings.h"
 #include "engagement/house_ad_behaviour.h"
 #include "screens/main_menu_controller.h"
 #include "engine/input/key.h"
+
+namespace engine {
+class Resources;
+}
 
 namespace tonkerel {
 
@@ -20,11 +29,18 @@ struct GameSettings {
     std::array<engine::Key, 4> laneKeys{engine::Key::D, engine::Key::F, engine::Key::J, engine::Key::K};
     HouseAdBehaviour ads = HouseAdBehaviour::Fill;
     MainMenuController::Links links;
+    // The file's "backend" object as written; null when it has none.
+    nlohmann::json backend;
 
     // From the current engine's data folder.
     static GameSettings load();
     static GameSettings parse(const std::string& text);
     std::string toJson() const;
+
+    // The shipped backend settings with the file's "backend" object over them.
+    BackendSettings backendSettings(const engine::Resources& resources) const;
+    // Whether the file names a backend address itself.
+    bool choosesBackend() const { return backend.is_object() && backend.contains("url"); }
 };
 
 }  // namespace tonkerel

@@ -67,8 +67,14 @@ int HeadlessGame::run() {
     const double step = 1.0 / options_.fps;
 
     GameConstants::autoplay = options_.autoplay;
+    const GameSettings settings = GameSettings::load();
     MainSceneOptions sceneOptions;
-    sceneOptions.ads = options_.ads ? *options_.ads : GameSettings::load().ads;
+    sceneOptions.ads = options_.ads ? *options_.ads : settings.ads;
+    // Only a backend asked for: a run must repeat the same without any server.
+    if (options_.backend || settings.choosesBackend()) {
+        sceneOptions.backend = settings.backendSettings(engine.resources());
+        if (options_.backend) sceneOptions.backend->url = *options_.backend;
+    }
     main.emplace(engine, sceneOptions);
     if (main->firstSongId().empty()) {
         engine::Log::error("The song table lists no songs");

@@ -34,6 +34,9 @@ struct HeadlessOptions {
     std::string report;
     std::string wav;
     std::string dataDir;
+    // The backend service's address; unset, the run plays offline unless the settings file
+    // names one (runs stay repeatable without a server).
+    std::optional<std::string> backend;
     // Pictures of the window at these seconds of the run: (seconds, PNG file).
     std::vector<std::pair<double, std::string>> screenshots;
     // The window's size in pixels (the headless pictures' too).

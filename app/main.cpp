@@ -7,6 +7,7 @@
 
 #include "app/headless_game.h"
 #include "app/windowed_game.h"
+#include "backend/backend_settings.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -74,6 +75,17 @@ int main(int argc, char** argv) {
     app.add_option("--report", options.report, "Write a JSON report of the run");
     app.add_option("--wav", options.wav, "Write what the mixer played as a WAV file");
     app.add_option("--data-dir", options.dataDir, "Data folder (default: $XDG_DATA_HOME/tonkerel)");
+    std::string backend;
+    app.add_option(
+           "--backend", backend,
+           "The game service's address, http(s)://HOST[:PORT], or \"\" to play offline (default: "
+           "settings.json, else the shipped one; headless runs play offline without it). A data "
+           "folder's first launch stays offline, as a new install does")
+        ->check([](const std::string& text) -> std::string {
+            return text.empty() || tonkerel::BackendSettings::isServiceUrl(text)
+                       ? ""
+                       : "http(s)://HOST[:PORT]";
+        });
     std::vector<std::string> screenshotFiles;
     std::vector<double> screenshotTimes;
     app.add_option("--screenshot", screenshotFiles, "Write a PNG of the window (with --at; repeatable)");
@@ -87,12 +99,14 @@ int main(int argc, char** argv) {
         std::sscanf(size.c_str(), "%d%c%d", &options.width, &x, &options.height);
     }
     if (!ads.empty()) options.ads = tonkerel::parseHouseAdBehaviour(ads);
+    if (app.count("--backend")) options.backend = backend;
     options.revive = revive == "no"        ? tonkerel::ReviveChoice::No
                      : revive == "timeout" ? tonkerel::ReviveChoice::Timeout
                                            : tonkerel::ReviveChoice::Yes;
     if (!headless) {
         tonkerel::WindowedOptions windowed;
         windowed.ads = options.ads;
+        windowed.backend = options.backend;
         windowed.song = options.song;
         windowed.dataDir = options.dataDir;
         windowed.seed = app.count("--seed") ? options.seed : 0;

@@ -3,6 +3,7 @@
 #include "app/ball_badge.h"
 #include "app/play_report.h"
 #include "app/song_menu_panel.h"
+#include "backend/backend_manager.h"
 #include "engagement/ads_manager.h"
 #include "framework/toast_holder.h"
 #include "framework/toast_manager.h"
@@ -28,7 +29,7 @@
 namespace tonkerel {
 
 MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
-    : songData(SongData::load(engine.resources())) {
+    : songData(SongData::load(engine.resources())), backendSettings_(options.backend) {
     engine::Scene& scene = engine.scene();
     // The toasts are class-wide; every scene starts them afresh.
     ToastManager::resetClassState();
@@ -47,6 +48,12 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     dialogs = ResultDialogs::build(*field.canvas, field.controller, field.audio);
     unlockScreen = UnlockSongScreen::build(*field.canvas);
     ads = HouseAds::install(scene, options.ads);
+    if (onlineBackend) {
+        engine::Handle<BackendManager> manager(onlineBackend);
+        ads->gameConfig = [manager]() -> const nlohmann::json* {
+            return manager ? &manager->gameConfig : nullptr;
+        };
+    }
     buildMenu(scene);
     wireDialogs();
     wireUnlockScreen();
@@ -65,6 +72,7 @@ void MainScene::showToast(const std::string& text) {
 }
 
 void MainScene::setupHub(GameDataManager& hub) {
+    setupBackend(hub);
     catalogue = std::make_unique<SongCatalogue>(hub, &songData);
     hub.setDefaultSongId(firstSongId());
     hub.setupSongStatus = [this] { catalogue->initSongStatus(); };
@@ -76,6 +84,17 @@ void MainScene::setupHub(GameDataManager& hub) {
             menu->handleBackKey();
         }
     };
+}
+
+void MainScene::setupBackend(GameDataManager& hub) {
+    if (!backendSettings_ || !backendSettings_->usable()) return;
+    onlineBackend = BackendManager::install(hub.scene(), *backendSettings_, &hub, &songData);
+    backend = onlineBackend;
+    gameService.setBackend(onlineBackend);
+    BackendManager* manager = onlineBackend;
+    hub.initBackend = [manager] { manager->checkInit(); };
+    // The hub holds the client off on the very first launch, as a new install does.
+    hub.backendClient = manager;
 }
 
 std::string MainScene::firstSongId() const {
@@ -103,7 +122,8 @@ void MainScene::buildMenu(engine::Scene& scene) {
     parts.scoreAnimator = field.scoreText->gameObject().addComponent<TextJump>();
     parts.scoreAnimator->setText(field.scoreText);
     menu->setParts(parts);
-    menu->setServices({field.controller, dialogs.controller, field.audio, field.hub, catalogue.get(), &backend});
+    menu->setServices(
+        {field.controller, dialogs.controller, field.audio, field.hub, catalogue.get(), backend});
     SongListController& songList = songMenu->controller();
     menu->reloadSongList = [&songList] { songList.reloadData(); };
     menu->loadListSong = [&songList](int kind, bool resetPosition) { songList.loadListSong(kind, resetPosition); };
@@ -111,7 +131,7 @@ void MainScene::buildMenu(engine::Scene& scene) {
     menu->showToast = &MainScene::showToast;
     SongCellView::Services rows;
     rows.menu = menu;
-    rows.backend = &backend;
+    rows.backend = backend;
     rows.audio = field.audio;
     AdsManager* adsManager = ads;
     rows.showRewardedAd = [adsManager](std::function<void()> onReward, std::function<void()> onFail) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include "app/result_dialogs.h"
 #include "app/unlock_song_screen.h"
 #include "backend/backend_game_service.h"
+#include "backend/backend_settings.h"
 #include "backend/offline_backend_client.h"
 #include "engagement/house_ad_behaviour.h"
 #include "progress/song_catalogue.h"
@@ -32,6 +34,7 @@ class TextMetrics;
 namespace tonkerel {
 
 class AdsManager;
+class BackendManager;
 class MainMenuController;
 class PlayReport;
 class SongMenuPanel;
@@ -41,6 +44,8 @@ struct MainSceneOptions {
     HouseAdBehaviour ads = HouseAdBehaviour::Fill;
     // Whether the menu's web links open the browser (not in headless runs and tests).
     bool openUrls = false;
+    // The backend service to talk to; none, or one without an address, plays offline.
+    std::optional<BackendSettings> backend;
 };
 
 class MainScene {
@@ -68,8 +73,12 @@ public:
     SongData songData;
     std::unique_ptr<SongCatalogue> catalogue;
     std::unique_ptr<CatalogueSongLookup> lookup;
-    OfflineBackendClient backend;
-    BackendGameService gameService{&backend};
+    OfflineBackendClient offlineBackend;
+    // Set when the scene talks to a service; it holds the login session.
+    BackendManager* onlineBackend = nullptr;
+    // What the screens ask: the online client, or the offline one.
+    BackendClient* backend = &offlineBackend;
+    BackendGameService gameService{&offlineBackend};
     PlayField field;
     MainMenuLayout menuLayout;
     BallShopScreen ballShop;
@@ -83,6 +92,9 @@ public:
 
 private:
     void setupHub(GameDataManager& hub);
+    // The online client on its own object, before the hub wakes (and holds it off on a first
+    // launch).
+    void setupBackend(GameDataManager& hub);
     void buildMenu(engine::Scene& scene);
     void wireDialogs();
     void wireUnlockScreen();
@@ -90,6 +102,8 @@ private:
     void wireBallShop();
     // Above the start control before a play: the song's best score.
     engine::Text* buildBestLine(engine::GameObject*& panel);
+
+    std::optional<BackendSettings> backendSettings_;
 };
 
 }  // namespace tonkerel

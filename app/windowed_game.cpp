@@ -42,6 +42,8 @@ int WindowedGame::run() {
     MainSceneOptions sceneOptions;
     sceneOptions.ads = options_.ads.value_or(settings.ads);
     sceneOptions.openUrls = true;
+    sceneOptions.backend = settings.backendSettings(engine.resources());
+    if (options_.backend) sceneOptions.backend->url = *options_.backend;
     main.emplace(engine, sceneOptions);
     if (main->firstSongId().empty()) {
         engine::Log::error("The song table lists no songs");

@@ -24,6 +24,8 @@ struct WindowedOptions {
     std::string screenshotAtEnd;
     // What the built-in ad networks do; unset, the settings file says.
     std::optional<HouseAdBehaviour> ads;
+    // The backend service's address; unset, the settings file and the shipped settings say.
+    std::optional<std::string> backend;
 };
 
 class WindowedGame {

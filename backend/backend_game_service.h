@@ -14,6 +14,7 @@ class BackendClient;
 class BackendGameService : public GameService {
 public:
     explicit BackendGameService(BackendClient* backend) : backend_(backend) {}
+    void setBackend(BackendClient* backend) { backend_ = backend; }
 
     // Opens the leaderboard screen once signed in.
     std::function<void()> openLeaderboardScreen;

@@ -66,8 +66,10 @@ TEST_F(BackendRequestsTest, EveryPlayIsReportedAndAnsweredWithItsRanks) {
     const testsupport::ServiceAnswer beaten =
         other.udr("update_high_score", {{"score", 500}, {"star", 3}, {"song_id", "song_1"}});
     ASSERT_EQ(beaten.status, 200);
-    const std::string otherId = std::to_string(service.store().findAccountByName("other_player")->id);
-    EXPECT_EQ(report(manager, "song_1", 90), (std::vector<int>{2, 2, 2})) << "second of two, before and after";
+    const std::string otherId =
+        std::to_string(service.store().findAccountByName("other_player")->id);
+    EXPECT_EQ(report(manager, "song_1", 90), (std::vector<int>{2, 2, 2}))
+        << "second of two, before and after";
 
     // The song's board, from the top and around the first player.
     std::vector<tonkerel::LeaderboardEntry> top;

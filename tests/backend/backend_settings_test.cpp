@@ -5,8 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/game_settings.h"
 #include "backend/device_identifier.h"
 #include "engine/core/log.h"
+#include "engine/platform/resources.h"
 #include "tests/backend/backend_fixture.h"
 
 namespace {
@@ -64,6 +66,31 @@ TEST(BackendSettingsTest, OverridesTakeGoodValuesAndKeepTheRest) {
          {"ftp://host", "http://", "http://host:0", "http://host:70000", "http://ho st",
           "http://host/v1", "file:///etc/passwd", "http://host:80x"})
         EXPECT_FALSE(BackendSettings::isServiceUrl(url)) << url;
+}
+
+// The player's settings file carries only what the player wrote under "backend"; the rest
+// comes from the shipped content file.
+TEST(BackendSettingsTest, TheSettingsFileOverridesTheShippedValuesOnlyWhereItSaysSo) {
+    const engine::Resources content({TONKEREL_SOURCE_CONTENT_DIR});
+    const tonkerel::GameSettings plain = tonkerel::GameSettings::parse("{}");
+    EXPECT_FALSE(plain.choosesBackend());
+    EXPECT_EQ(plain.toJson().find("backend"), std::string::npos)
+        << "a written default file leaves it out";
+    EXPECT_EQ(plain.backendSettings(content).keys,
+              testsupport::BackendFixture::shippedSettings().keys);
+
+    const tonkerel::GameSettings chosen = tonkerel::GameSettings::parse(
+        R"({"backend": {"url": "http://10.0.0.5:9000", "device_password": "123"}})");
+    EXPECT_TRUE(chosen.choosesBackend());
+    const BackendSettings settings = chosen.backendSettings(content);
+    EXPECT_EQ(settings.url, "http://10.0.0.5:9000");
+    EXPECT_EQ(settings.devicePassword, "123");
+    EXPECT_EQ(settings.keys, testsupport::BackendFixture::shippedSettings().keys);
+    EXPECT_EQ(tonkerel::GameSettings::parse(chosen.toJson()).backend, chosen.backend);
+
+    engine::LogCapture log;
+    EXPECT_FALSE(tonkerel::GameSettings::parse(R"({"backend": "http://x"})").choosesBackend());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "\"backend\" must be an object"));
 }
 
 TEST(DeviceIdentifierTest, MadeOnceKeptAndRemadeWhenDamaged) {
