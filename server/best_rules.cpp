@@ -47,7 +47,7 @@ BestChange applyTrophies(HeldBest& best, int64_t trophies, int64_t order, ScoreO
     outcome.first = !best.held;
     outcome.improved = !best.held || trophies > best.score;
     BestChange change;
-    if (!best.held || trophies != best.score) {
+    if (outcome.improved) {
         best = HeldBest{.held = true, .score = trophies, .star = 0, .order = order};
         change = {.write = true, .tookOrder = true};
     }

@@ -31,8 +31,9 @@ struct BestChange {
 BestChange applyReport(HeldBest& best, const ScoreReport& report, int64_t order,
                        ScoreOutcome& outcome);
 
-// A trophy count is set as it is, up or down; a changed count is reached anew, so it takes
-// `order`.
+// A trophy board keeps each player's highest count, as the rank index does (a board only ever
+// holds bests, so a stored count below it would rank differently after a rebuild); a higher
+// count is reached anew, so it takes `order`.
 BestChange applyTrophies(HeldBest& best, int64_t trophies, int64_t order, ScoreOutcome& outcome);
 
 // `update`'s top-level keys replace the stored object's; nullopt when `update` is not a JSON

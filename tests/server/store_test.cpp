@@ -301,7 +301,7 @@ TEST_P(StoreTest, AFailedBatchKeepsNothing) {
     EXPECT_TRUE(next.stored && next.improved);
 }
 
-TEST_P(StoreTest, TrophiesAreSetNotRaisedAndAreNoSong) {
+TEST_P(StoreTest, TrophiesKeepTheHighestCountAndAreNoSong) {
     const int64_t player = account("player"), other = account("other");
     const ScoreOutcome set = store_->setTrophies(player, "TLBG", 30);
     EXPECT_TRUE(set.stored && set.first && set.improved);
@@ -311,14 +311,17 @@ TEST_P(StoreTest, TrophiesAreSetNotRaisedAndAreNoSong) {
     EXPECT_EQ(same.order, set.order);
     const ScoreOutcome down = store_->setTrophies(player, "TLBG", 12);
     EXPECT_TRUE(down.stored && !down.improved);
-    EXPECT_EQ(down.bestScore, 12);
-    EXPECT_GT(down.order, set.order) << "a new count is reached anew";
+    EXPECT_EQ(down.bestScore, 30);
+    EXPECT_EQ(down.order, set.order) << "a lower count changes nothing";
+    const ScoreOutcome up = store_->setTrophies(player, "TLBG", 44);
+    EXPECT_TRUE(up.stored && up.improved);
+    EXPECT_GT(up.order, set.order) << "a higher count is reached anew";
     const ScoreOutcome country = store_->setTrophies(other, "TLBBC:FR", 7);
     EXPECT_TRUE(country.stored && country.first);
-    EXPECT_GT(country.order, down.order);
+    EXPECT_GT(country.order, up.order);
 
     const auto bests = allBests();
-    EXPECT_EQ(bests.at({"TLBG", player}).score, 12);
+    EXPECT_EQ(bests.at({"TLBG", player}).score, 44);
     EXPECT_EQ(bests.at({"TLBBC:FR", other}).score, 7);
     EXPECT_TRUE(store_->scoredSongs().empty());
     engine::LogCapture capture;
