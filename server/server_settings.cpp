@@ -58,6 +58,10 @@ bool ServerSettings::load(const std::filesystem::path& dataDir, ServerSettings& 
             error = path.string() + ": " + why;
             return false;
         }
+        // The secrets must be readable to sign with, so the file is the owner's alone.
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::owner_write,
+                                     ec);
         engine::Log::warning("tonkerel-server: wrote " + path.string() +
                              " with the development API keys; replace them before going public");
     }
