@@ -44,7 +44,8 @@ protected:
             outcome = data ? data->dump() : "error";
         });
         // An answer is handed over in the frame it leaves the client's requests.
-        fixture.runUntil([&] { return outcome != "none" || manager.client().inFlight() == 0; }, seconds);
+        fixture.runUntil([&] { return outcome != "none" || manager.client().inFlight() == 0; },
+                         seconds);
         return outcome;
     }
 
