@@ -61,7 +61,7 @@ CREATE TABLE IF NOT EXISTS song_players (
 CREATE TABLE IF NOT EXISTS counters (
     name text PRIMARY KEY,
     value bigint NOT NULL);
-INSERT INTO counters (name, value) VALUES ('song_version', 0) ON CONFLICT DO NOTHING;
+INSERT INTO counters (name, value) VALUES ('song_version', 1) ON CONFLICT DO NOTHING;
 CREATE TABLE IF NOT EXISTS songs (
     id text PRIMARY KEY,
     title text NOT NULL,

@@ -62,7 +62,7 @@ CREATE TABLE IF NOT EXISTS song_stats (
 CREATE TABLE IF NOT EXISTS counters (
     name TEXT PRIMARY KEY,
     value INTEGER NOT NULL) WITHOUT ROWID;
-INSERT OR IGNORE INTO counters (name, value) VALUES ('best_order', 0), ('song_version', 0);
+INSERT OR IGNORE INTO counters (name, value) VALUES ('best_order', 0), ('song_version', 1);
 CREATE TABLE IF NOT EXISTS songs (
     id TEXT PRIMARY KEY,
     title TEXT NOT NULL,

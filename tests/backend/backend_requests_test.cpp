@@ -121,10 +121,9 @@ TEST_F(BackendRequestsTest, TrophiesGoToTheTrophyBoardsAndThePlayersNameShowsThe
 TEST_F(BackendRequestsTest, NewSongsAreAnnouncedStoredAndTheirLevelsFetchedOnDemand) {
     addSong(BackendFixture::kBuiltInSong);
     addSong("new_song_1");
-    // The device starts below the server's first version, so both songs are new to it.
-    fixture.hub->setListSongVersion(0);
+    // A new device holds version 1, below the server's first song, so both songs are new to it.
     logIn();
-    ASSERT_TRUE(fixture.runUntil([&] { return fixture.hub->getListSongVersion() == 2; }));
+    ASSERT_TRUE(fixture.runUntil([&] { return fixture.hub->getListSongVersion() == 3; }));
     EXPECT_EQ(fixture.hub->getListNewSongs(),
               (std::vector<std::string>{BackendFixture::kBuiltInSong, "new_song_1"}));
     const std::optional<nlohmann::json> info = fixture.hub->getSongInfo("new_song_1");
@@ -168,7 +167,7 @@ TEST_F(BackendRequestsTest, AnUnplayableLevelFromTheServerIsNotKept) {
 TEST_F(BackendRequestsTest, AServerVersionEqualToTheDevicesSendsNothing) {
     addSong("new_song_1");
     addSong("new_song_2");
-    fixture.hub->setListSongVersion(2);
+    fixture.hub->setListSongVersion(3);
     fixture.hub->setListNewSong("kept");
     tonkerel::BackendManager& manager = logIn();
     EXPECT_EQ(manager.client().inFlight(), 0u) << "no request after the login";

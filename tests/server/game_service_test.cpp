@@ -75,7 +75,7 @@ TEST_P(GameServiceTest, RegisterThenAuthenticateAnswersThePlayerDataAndConfig) {
     EXPECT_EQ(player["playerID"], login.body["userId"]);
     EXPECT_EQ(player["is_banned"], 0);
     EXPECT_TRUE(player["list_ads"].is_array());
-    EXPECT_EQ(player["list_song_version"], 0);
+    EXPECT_EQ(player["list_song_version"], 1);
     EXPECT_EQ(login.body["scriptData"]["config"]["unity_show_rate"], 40);
 
     EXPECT_EQ(client.authenticate("device-0a1b", "487").status, 401);
@@ -269,13 +269,14 @@ TEST_P(GameServiceTest, NewSongsAreAnnouncedAfterTheDevicesVersionAndServed) {
 
     ServiceClient client = player("p");
     ServiceAnswer login = client.authenticate("p", kPassword);
-    EXPECT_EQ(login.body["scriptData"]["player_Data"]["list_song_version"], 2);
+    EXPECT_EQ(login.body["scriptData"]["player_Data"]["list_song_version"], 3);
 
-    nlohmann::json all = client.udr("get_list_new_songs", {{"list_song_version", 0}}).body["scriptData"]["data"];
+    // A new device holds version 1: both songs are new to it.
+    nlohmann::json all = client.udr("get_list_new_songs", {{"list_song_version", 1}}).body["scriptData"]["data"];
     ASSERT_EQ(all["list_songs"].size(), 2u);
     EXPECT_EQ(all["list_songs"][0]["song_id"], "first-new");
     EXPECT_EQ(all["list_songs"][0]["song_name"], "First");
-    nlohmann::json later = client.udr("get_list_new_songs", {{"list_song_version", 1}}).body["scriptData"]["data"];
+    nlohmann::json later = client.udr("get_list_new_songs", {{"list_song_version", 2}}).body["scriptData"]["data"];
     ASSERT_EQ(later["list_songs"].size(), 1u);
     EXPECT_EQ(later["list_songs"][0]["song_id"], "second-new");
 

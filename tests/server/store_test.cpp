@@ -330,11 +330,13 @@ TEST_P(StoreTest, TrophiesKeepTheHighestCountAndAreNoSong) {
 }
 
 TEST_P(StoreTest, EachAddedSongRaisesTheListVersion) {
-    EXPECT_EQ(store_->songListVersion(), 0);
+    // A device starts out holding version 1, so the empty list is version 1 and the first song
+    // added is new to every device.
+    EXPECT_EQ(store_->songListVersion(), 1);
     EXPECT_TRUE(store_->songs().empty());
     const int64_t one = store_->addSong({"song-one", "One", "Singer 'A'", 0}, R"({"v":1})");
     const int64_t two = store_->addSong({"song-two", "Two", "Singer B", 0}, R"({"v":2})");
-    EXPECT_GT(one, 0);
+    EXPECT_EQ(one, 2);
     EXPECT_GT(two, one);
     EXPECT_EQ(store_->songListVersion(), two);
     ASSERT_EQ(store_->songsAfter(one).size(), 1u);
