@@ -405,8 +405,8 @@ void HttpConnection::closeNow() {
     timer_.cancel();
     socket_.shutdown(Socket::shutdown_both, ec);
     socket_.close(ec);
-    parser_.reset();
-    buffer_ = beast::flat_buffer();
+    // The parser and the buffer stay: a read cancelled by the close still completes, and it
+    // reaches them then. They go with the connection, once its last handler has run.
 }
 
 }  // namespace tonkerel::server
