@@ -12,8 +12,7 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "bench/support/generated_song_table.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/platform/preferences.h"
@@ -25,18 +24,6 @@ namespace {
 
 constexpr int kSongs = 1000;
 
-// Ids and names shaped like the real ones: "artist-name_song-title".
-std::string generatedTable() {
-    nlohmann::json songs = nlohmann::json::array();
-    for (int i = 0; i < kSongs; ++i) {
-        const std::string n = std::to_string(i);
-        songs.push_back({{"id", "artist-" + n + "_song-title-number-" + n},
-                         {"songName", "Song Title Number " + n},
-                         {"singer", "Artist " + n}});
-    }
-    return nlohmann::json{{"songs", std::move(songs)}}.dump(2);
-}
-
 // A temporary content folder with the table and a data folder, an engine on them and the hub.
 class Launch {
 public:
@@ -46,7 +33,8 @@ public:
         if (!mkdtemp(pattern.data())) std::abort();
         root_ = pattern;
         std::filesystem::create_directories(root_ / "content");
-        std::ofstream(root_ / "content" / "song_table.json") << generatedTable();
+        std::ofstream(root_ / "content" / "song_table.json")
+            << bench::GeneratedSongTable::json(kSongs, 2);
         engine::EngineOptions options;
         options.dataFolder = root_ / "data";
         options.contentRoots = {root_ / "content"};

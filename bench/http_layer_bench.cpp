@@ -13,23 +13,22 @@
 // It prints "port N" and serves until its standard input closes; load it with --port N
 // [--server-pid PID] (--server-cpus still keeps the client off the server's cores).
 #include <httplib.h>
-#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/support/cpu_list.h"
 #include "bench/support/idle_connections.h"
 #include "bench/support/load_client.h"
+#include "bench/support/process_memory.h"
 #include "engine/core/log.h"
 #include "server/file_limit.h"
 #include "server/http_server.h"
@@ -122,42 +121,6 @@ int serveHttplib(const Settings& settings) {
     return 0;
 }
 
-std::optional<cpu_set_t> parseCpus(const std::string& list) {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    std::stringstream parts(list);
-    std::string part;
-    while (std::getline(parts, part, ',')) {
-        int first = 0, last = 0;
-        char dash = 0;
-        std::stringstream range(part);
-        if (!(range >> first)) return std::nullopt;
-        last = first;
-        if (range >> dash && (dash != '-' || !(range >> last))) return std::nullopt;
-        for (int cpu = first; cpu <= last; ++cpu)
-            CPU_SET(cpu, &set);
-    }
-    if (CPU_COUNT(&set) == 0) return std::nullopt;
-    return set;
-}
-
-std::string describeCpus(const cpu_set_t& set) {
-    std::string text;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &set)) text += (text.empty() ? "" : ",") + std::to_string(cpu);
-    return text;
-}
-
-// The resident memory of a process in kilobytes, from /proc/<pid>/status (-1 when unknown).
-long residentKilobytes(pid_t pid) {
-    if (pid <= 0) return -1;
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
-
 struct Child {
     pid_t pid = -1;
     int input = -1;  // the child's standard input: closing it stops the server
@@ -166,7 +129,8 @@ struct Child {
 
 // Starts this program again with --serve-only 0, pinned to the server's cores, and reads the
 // port it took.
-bool startServer(const Settings& settings, const std::optional<cpu_set_t>& cpus, Child& child) {
+bool startServer(const Settings& settings, const std::optional<bench::CpuList>& cpus,
+                 Child& child) {
     int toChild[2], fromChild[2];
     if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) return false;
     size_t pool =
@@ -182,7 +146,7 @@ bool startServer(const Settings& settings, const std::optional<cpu_set_t>& cpus,
         ::dup2(fromChild[1], STDOUT_FILENO);
         for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
             ::close(fd);
-        if (cpus) ::sched_setaffinity(0, sizeof *cpus, &*cpus);
+        if (cpus) cpus->pin();
         std::vector<char*> argv;
         for (auto& arg : args)
             argv.push_back(arg.data());
@@ -208,13 +172,11 @@ void stopServer(Child& child) {
 }
 
 // Pins this process (the client) to every core it may use that the server does not.
-std::optional<cpu_set_t> pinClient(const cpu_set_t& server) {
-    cpu_set_t mine;
-    if (::sched_getaffinity(0, sizeof mine, &mine) != 0) return std::nullopt;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &server)) CPU_CLR(cpu, &mine);
-    if (CPU_COUNT(&mine) == 0 || ::sched_setaffinity(0, sizeof mine, &mine) != 0)
-        return std::nullopt;
+std::optional<bench::CpuList> pinClient(const bench::CpuList& server) {
+    std::optional<bench::CpuList> allowed = bench::CpuList::allowed();
+    if (!allowed) return std::nullopt;
+    bench::CpuList mine = allowed->without(server);
+    if (!mine.pin()) return std::nullopt;
     return mine;
 }
 
@@ -234,9 +196,9 @@ void printLoad(const bench::LoadResult& result, size_t connections) {
 
 int measure(const Settings& settings) {
     raiseFileLimit();
-    std::optional<cpu_set_t> serverCpus;
+    std::optional<bench::CpuList> serverCpus;
     if (!settings.noPin) {
-        serverCpus = parseCpus(settings.serverCpus);
+        serverCpus = bench::CpuList::parse(settings.serverCpus);
         if (!serverCpus) {
             std::fprintf(stderr, "http_layer_bench: --server-cpus '%s' is not a cpu list\n",
                          settings.serverCpus.c_str());
@@ -252,25 +214,25 @@ int measure(const Settings& settings) {
         stopServer(child);
         return 1;
     }
-    std::optional<cpu_set_t> clientCpus = serverCpus ? pinClient(*serverCpus) : std::nullopt;
+    std::optional<bench::CpuList> clientCpus = serverCpus ? pinClient(*serverCpus) : std::nullopt;
     std::string server =
         settings.port > 0 ? "already serving on port " + std::to_string(settings.port)
                           : std::string(settings.httplib ? "cpp-httplib" : "HttpServer (Beast)") +
                                 ", " + std::to_string(settings.serverThreads) + " threads";
     std::printf("server: %s on cpus %s; client: %d threads on cpus %s\n", server.c_str(),
-                serverCpus ? describeCpus(*serverCpus).c_str() : "any", settings.clientThreads,
-                clientCpus ? describeCpus(*clientCpus).c_str() : "any (shared with the server)");
+                serverCpus ? serverCpus->describe().c_str() : "any", settings.clientThreads,
+                clientCpus ? clientCpus->describe().c_str() : "any (shared with the server)");
 
     int code = 0;
     bench::IdleConnections idle;
     if (settings.idle > 0) {
-        long before = residentKilobytes(child.pid);
+        long before = bench::ProcessMemory::residentKilobytes(child.pid);
         std::string error;
         if (!idle.open(kHost, child.port, settings.idle, bench::LoadRequest{}, error))
             std::fprintf(stderr, "http_layer_bench: idle connection %zu: %s\n", idle.size() + 1,
                          error.c_str());
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        long after = residentKilobytes(child.pid);
+        long after = bench::ProcessMemory::residentKilobytes(child.pid);
         std::printf(
             "idle: %zu keep-alive connections; server resident %.1f MB before, %.1f MB after, "
             "%.2f KB each\n",
@@ -289,7 +251,7 @@ int measure(const Settings& settings) {
     if (client.run(result, error)) {
         printLoad(result, settings.connections);
         std::printf("server resident after the run: %.1f MB\n",
-                    residentKilobytes(child.pid) / 1024.0);
+                    bench::ProcessMemory::residentKilobytes(child.pid) / 1024.0);
     } else {
         std::fprintf(stderr, "http_layer_bench: %s\n", error.c_str());
         code = 1;

@@ -219,6 +219,22 @@ void printSeeded(const SeedPlan& plan, const std::string& where, double seedSeco
     std::fflush(stdout);
 }
 
+// Seeds an open, empty `store` (SQLite or PostgreSQL) with `plan` and its sessions, then marks
+// `dir` as holding that seed; `where` names the store in the printed line.
+template <typename SeededStore>
+bool seedStore(SeededStore& store, const fs::path& dir, const SeedPlan& plan,
+               const std::string& where) {
+    const Clock::time_point start = Clock::now();
+    if (!store.seedForBench(plan.seed)) return false;
+    const double seedSeconds = secondsSince(start);
+    const Clock::time_point sessionsStart = Clock::now();
+    if (!createSessions(store, plan.sessions)) return false;
+    const double sessionSeconds = secondsSince(sessionsStart);
+    writeMarker(dir, plan, seedSeconds + sessionSeconds);
+    printSeeded(plan, where, seedSeconds, sessionSeconds);
+    return true;
+}
+
 // A SQLite data folder holding `plan`, made afresh unless --reuse finds the same one there.
 bool seedSqliteFolder(const Settings& settings, const fs::path& dir, const SeedPlan& plan) {
     if (reusable(settings, dir, plan)) return true;
@@ -231,15 +247,7 @@ bool seedSqliteFolder(const Settings& settings, const fs::path& dir, const SeedP
     }
     SqliteStore store(dir / "tonkerel-server.sqlite");
     if (!store.open()) return false;
-    const Clock::time_point start = Clock::now();
-    if (!store.seedForBench(plan.seed)) return false;
-    const double seedSeconds = secondsSince(start);
-    const Clock::time_point sessionsStart = Clock::now();
-    if (!createSessions(store, plan.sessions)) return false;
-    const double sessionSeconds = secondsSince(sessionsStart);
-    writeMarker(dir, plan, seedSeconds + sessionSeconds);
-    printSeeded(plan, dir.string(), seedSeconds, sessionSeconds);
-    return true;
+    return seedStore(store, dir, plan, dir.string());
 }
 
 // The URL of another database on the cluster `adminUrl` names.
@@ -294,15 +302,7 @@ bool seedPostgres(const Settings& settings, const fs::path& dir, const SeedPlan&
         return false;
     PostgresStore store(url);
     if (!store.open()) return false;
-    const Clock::time_point start = Clock::now();
-    if (!store.seedForBench(plan.seed)) return false;
-    const double seedSeconds = secondsSince(start);
-    const Clock::time_point sessionsStart = Clock::now();
-    if (!createSessions(store, plan.sessions)) return false;
-    const double sessionSeconds = secondsSince(sessionsStart);
-    writeMarker(dir, plan, seedSeconds + sessionSeconds);
-    printSeeded(plan, PostgresStore::redactUrl(url), seedSeconds, sessionSeconds);
-    return true;
+    return seedStore(store, dir, plan, PostgresStore::redactUrl(url));
 }
 
 // Every load and idle connection is a descriptor here and one in the server, which inherits

@@ -11,9 +11,8 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/song_menu_panel.h"
+#include "bench/support/generated_song_table.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/platform/preferences.h"
@@ -33,23 +32,12 @@ namespace {
 constexpr int kSongs = 1000;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Ids and names shaped like the real ones: "artist-name_song-title".
-std::string generatedTable() {
-    nlohmann::json songs = nlohmann::json::array();
-    for (int i = 0; i < kSongs; ++i) {
-        const std::string n = std::to_string(i);
-        songs.push_back({{"id", "artist-" + n + "_song-title-number-" + n},
-                         {"songName", "Song Title Number " + n},
-                         {"singer", "Artist " + n}});
-    }
-    return nlohmann::json{{"songs", std::move(songs)}}.dump();
-}
-
 // An engine on a temporary data folder, the hub with the first `open` songs played (two stars
 // each) and open, and the menu's song panel on a canvas, shown.
 class Menu {
 public:
-    explicit Menu(int open) : data_(tonkerel::SongData::fromJsonText(generatedTable())) {
+    explicit Menu(int open)
+        : data_(tonkerel::SongData::fromJsonText(bench::GeneratedSongTable::json(kSongs))) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "tonkerel-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();

@@ -37,29 +37,12 @@ bool IdleConnections::serveOnce(int fd, const std::string& request, std::string&
         error = std::string("send: ") + std::strerror(errno);
         return false;
     }
-    std::string answer;
-    char chunk[4096];
-    for (;;) {
-        int status = 0;
-        bool closes = false;
-        size_t length = LoadClient::answerLength(answer, status, closes);
-        if (length == std::string_view::npos) {
-            error = "an answer that cannot be read";
-            return false;
-        }
-        if (length > 0) {
-            if (!closes) return true;
-            error = "the server closes keep-alive connections";
-            return false;
-        }
-        ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-        if (n <= 0) {
-            error = n == 0 ? "the server closed the connection"
-                           : std::string("recv: ") + std::strerror(errno);
-            return false;
-        }
-        answer.append(chunk, static_cast<size_t>(n));
-    }
+    int status = 0;
+    bool closes = false;
+    if (!LoadClient::readAnswer(fd, status, closes, error)) return false;
+    if (!closes) return true;
+    error = "the server closes keep-alive connections";
+    return false;
 }
 
 void IdleConnections::close() {

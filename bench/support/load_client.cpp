@@ -280,4 +280,24 @@ bool LoadClient::run(LoadResult& result, std::string& error) {
     return true;
 }
 
+bool LoadClient::readAnswer(int fd, int& status, bool& closes, std::string& error) {
+    std::string answer;
+    char chunk[4096];
+    for (;;) {
+        size_t length = answerLength(answer, status, closes);
+        if (length == std::string_view::npos) {
+            error = "an answer that cannot be read";
+            return false;
+        }
+        if (length > 0) return true;
+        ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        if (n <= 0) {
+            error = n == 0 ? "the server closed the connection"
+                           : std::string("recv: ") + std::strerror(errno);
+            return false;
+        }
+        answer.append(chunk, static_cast<size_t>(n));
+    }
+}
+
 }  // namespace bench

@@ -62,6 +62,9 @@ public:
     // The length of the complete answer at the start of `data`, 0 while it is still incomplete,
     // or std::string_view::npos when it cannot be read (only Content-Length bodies are).
     static size_t answerLength(std::string_view data, int& status, bool& closes);
+    // Reads one whole answer from the blocking descriptor `fd`; false with a one-line reason
+    // when the connection breaks or the answer cannot be read.
+    static bool readAnswer(int fd, int& status, bool& closes, std::string& error);
 
 private:
     struct Connection;

@@ -16,6 +16,7 @@
 
 #include "bench/support/client_socket.h"
 #include "bench/support/load_client.h"
+#include "bench/support/process_memory.h"
 
 namespace bench {
 
@@ -122,21 +123,9 @@ bool ServiceProcess::answersAvailable() const {
     LoadClient::format(request, kHost, bytes);
     bool answered = false;
     if (::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size())) {
-        std::string answer;
-        char chunk[4096];
-        for (;;) {
-            int status = 0;
-            bool closes = false;
-            size_t length = LoadClient::answerLength(answer, status, closes);
-            if (length == std::string_view::npos) break;
-            if (length > 0) {
-                answered = status == 200;
-                break;
-            }
-            ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-            if (n <= 0) break;
-            answer.append(chunk, size_t(n));
-        }
+        int status = 0;
+        bool closes = false;
+        answered = LoadClient::readAnswer(fd, status, closes, ignored) && status == 200;
     }
     ::close(fd);
     return answered;
@@ -185,12 +174,7 @@ bool ServiceProcess::stop(double graceSeconds, std::string& error) {
 }
 
 long ServiceProcess::residentKilobytes() const {
-    if (pid_ <= 0) return -1;
-    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
+    return ProcessMemory::residentKilobytes(pid_);
 }
 
 double ServiceProcess::cpuSeconds() const {
