@@ -4,17 +4,9 @@
 #include "protocol/wire.h"
 #include "server/json_body.h"
 #include "server/request_values.h"
+#include "server/script_answer.h"
 
 namespace tonkerel::server {
-
-namespace {
-
-HttpResponse scriptData(nlohmann::json data) {
-    nlohmann::json answer = {{protocol::kKeyScriptData, {{protocol::kKeyData, std::move(data)}}}};
-    return ApiError::json(200, JsonBody::dump(answer));
-}
-
-}  // namespace
 
 EventRequests::EventRequests(ServiceContext& context, LeaderboardRequests& leaderboards)
     : context_(context), leaderboards_(leaderboards), udr_(context) {}
@@ -55,7 +47,7 @@ HttpResponse EventRequests::leaderboardByType(const nlohmann::json& body, int64_
         std::string(kind == 0 ? protocol::kBoardTrophiesGlobal : protocol::kBoardTrophiesByCountry),
         accountId, false, LeaderboardRequests::kMaxEntries, error);
     if (!entries) return error.toResponse();
-    return scriptData({{"leader_board_type", kind}, {"entries", std::move(*entries)}});
+    return ScriptAnswer::of({{"leader_board_type", kind}, {"entries", std::move(*entries)}});
 }
 
 HttpResponse EventRequests::trophies(const nlohmann::json& body, int64_t accountId) {
@@ -79,7 +71,7 @@ HttpResponse EventRequests::trophies(const nlohmann::json& body, int64_t account
     }
     std::vector<RankChange> changes;
     context_.ranks.apply(entries, changes);
-    return scriptData({{"result", true}});
+    return ScriptAnswer::of({{"result", true}});
 }
 
 HttpResponse EventRequests::levelList(const nlohmann::json& body, const std::string& baseUrl) {
@@ -89,14 +81,14 @@ HttpResponse EventRequests::levelList(const nlohmann::json& body, const std::str
     nlohmann::json list = nlohmann::json::array();
     for (const SongRecord& song : context_.store.songs())
         list.push_back({{"url", baseUrl + "/v1/songs/" + song.id + ".json"}, {"song_id", song.id}});
-    return scriptData(std::move(list));
+    return ScriptAnswer::of(std::move(list));
 }
 
 HttpResponse EventRequests::stored(const std::string& code, const nlohmann::json& body,
                                    int64_t accountId) {
     if (!context_.store.storeEvent(accountId, code, JsonBody::dump(body)))
         return ApiError{503, "the event could not be stored", 0}.toResponse();
-    return scriptData({{"result", true}});
+    return ScriptAnswer::of({{"result", true}});
 }
 
 }  // namespace tonkerel::server

@@ -6,6 +6,7 @@
 #include "protocol/wire.h"
 #include "server/json_body.h"
 #include "server/request_values.h"
+#include "server/script_answer.h"
 
 namespace tonkerel::server {
 
@@ -23,12 +24,7 @@ constexpr std::array kOperations = {
 constexpr std::array kReservedPlayerKeys = {"playerID"sv, "is_banned"sv, "list_ads"sv,
                                             "list_song_version"sv};
 
-HttpResponse scriptData(nlohmann::json data) {
-    nlohmann::json answer = {{protocol::kKeyScriptData, {{protocol::kKeyData, std::move(data)}}}};
-    return ApiError::json(200, JsonBody::dump(answer));
-}
-
-HttpResponse result(bool ok) { return scriptData({{"result", ok}}); }
+HttpResponse result(bool ok) { return ScriptAnswer::of({{"result", ok}}); }
 
 template <typename T>
 const ApiError* errorOf(const RequestValues::Result<T>& value) {
@@ -76,7 +72,7 @@ HttpResponse UdrOperations::newSongs(const nlohmann::json& data) {
     for (const SongRecord& song : context_.store.songsAfter(std::get<int64_t>(version)))
         songs.push_back({{"song_id", song.id}, {"song_name", song.title},
                          {"singer_name", song.singer}, {"version", song.version}});
-    return scriptData({{"result", true}, {"list_songs", std::move(songs)},
+    return ScriptAnswer::of({{"result", true}, {"list_songs", std::move(songs)},
                        {"list_song_version", context_.store.songListVersion()}});
 }
 
@@ -87,7 +83,7 @@ HttpResponse UdrOperations::songData(const nlohmann::json& data) {
     if (!level) return result(false);
     nlohmann::json levelJson = nlohmann::json::parse(*level, nullptr, false);
     if (levelJson.is_discarded()) return result(false);
-    return scriptData({{"result", true}, {"song_data", {{"data", std::move(levelJson)}}}});
+    return ScriptAnswer::of({{"result", true}, {"song_data", {{"data", std::move(levelJson)}}}});
 }
 
 void UdrOperations::highScore(const nlohmann::json& data, int64_t accountId,
@@ -106,7 +102,7 @@ void UdrOperations::highScore(const nlohmann::json& data, int64_t accountId,
     context_.scores.submit(std::move(report), [respond = std::move(respond)](const ScoreAnswer& answer) {
         if (!answer.ok)
             return respond(ApiError{503, "the score could not be stored; try again", 0}.toResponse());
-        respond(scriptData({{"result", true},
+        respond(ScriptAnswer::of({{"result", true},
                             {"data", {{"rank", answer.rank}, {"last_rank", answer.lastRank},
                                       {"total_rank", answer.totalRank}}}}));
     });
