@@ -9,14 +9,13 @@
 #include "server/memory_rank_index.h"
 #include "server/redis_ephemeral_state.h"
 #include "server/redis_rank_index.h"
+#include "server/redis_url.h"
 
 namespace tonkerel::server {
 
 namespace {
 
-bool isRedisUrl(const std::string& url) {
-    return url.rfind("redis://", 0) == 0 || url.rfind("unix:", 0) == 0;
-}
+bool isRedisUrl(const std::string& url) { return RedisUrl::parse(url).has_value(); }
 
 // A Redis that lost boards (restarted without persistence, or new) gets them back from the
 // store: every board whose count differs from the store's is filled again. Applying a stored
