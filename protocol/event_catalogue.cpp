@@ -52,7 +52,9 @@ bool isEnvelopeKey(std::string_view key, bool challenge) {
 
 }  // namespace
 
-std::span<const EventDefinition> EventCatalogue::all() { return kDefinitions; }
+std::span<const EventDefinition> EventCatalogue::all() {
+    return kDefinitions;
+}
 
 const EventDefinition* EventCatalogue::find(std::string_view code) {
     for (const EventDefinition& definition : kDefinitions)
@@ -62,12 +64,18 @@ const EventDefinition* EventCatalogue::find(std::string_view code) {
 
 std::string_view EventCatalogue::typeName(AttributeType type) {
     switch (type) {
-        case T::String: return "string";
-        case T::Integer: return "integer";
-        case T::Boolean: return "boolean";
-        case T::Object: return "object";
-        case T::ObjectList: return "list of objects";
-        case T::StringList: return "list of strings";
+        case T::String:
+            return "string";
+        case T::Integer:
+            return "integer";
+        case T::Boolean:
+            return "boolean";
+        case T::Object:
+            return "object";
+        case T::ObjectList:
+            return "list of objects";
+        case T::StringList:
+            return "list of strings";
     }
     return "value";
 }
@@ -80,12 +88,18 @@ bool EventCatalogue::matches(const nlohmann::json& value, AttributeType type) {
         return true;
     };
     switch (type) {
-        case T::String: return value.is_string();
-        case T::Integer: return value.is_number_integer();
-        case T::Boolean: return value.is_boolean();
-        case T::Object: return value.is_object();
-        case T::ObjectList: return allOf([](const nlohmann::json& v) { return v.is_object(); });
-        case T::StringList: return allOf([](const nlohmann::json& v) { return v.is_string(); });
+        case T::String:
+            return value.is_string();
+        case T::Integer:
+            return value.is_number_integer();
+        case T::Boolean:
+            return value.is_boolean();
+        case T::Object:
+            return value.is_object();
+        case T::ObjectList:
+            return allOf([](const nlohmann::json& v) { return v.is_object(); });
+        case T::StringList:
+            return allOf([](const nlohmann::json& v) { return v.is_string(); });
     }
     return false;
 }
@@ -98,7 +112,8 @@ std::optional<std::string> EventCatalogue::validate(const EventDefinition& defin
         if (id == body.end() || !id->is_string() || id->get_ref<const std::string&>().empty())
             return "challengeInstanceId must be a non-empty string";
     }
-    std::span<const EventAttribute> attributes = challenge ? definition.challenge : definition.custom;
+    std::span<const EventAttribute> attributes =
+        challenge ? definition.challenge : definition.custom;
     for (auto it = body.begin(); it != body.end(); ++it) {
         if (isEnvelopeKey(it.key(), challenge)) continue;
         const EventAttribute* attribute = nullptr;

@@ -3,7 +3,9 @@
 namespace tonkerel::protocol {
 
 namespace {
-bool isLowerAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+bool isLowerAlnum(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
 }  // namespace
 
 bool SongId::isValid(std::string_view id) {

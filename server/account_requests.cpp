@@ -52,8 +52,8 @@ AccountRequests::AccountRequests(ServiceContext& context)
 
 nlohmann::json AccountRequests::loginScriptData(const Account& account,
                                                 const std::string& baseUrl) {
-    nlohmann::json player = nlohmann::json::parse(context_.store.playerData(account.id), nullptr,
-                                                  false);
+    nlohmann::json player =
+        nlohmann::json::parse(context_.store.playerData(account.id), nullptr, false);
     if (!player.is_object()) player = nlohmann::json::object();
     player[kPlayerId] = std::to_string(account.id);
     player[kIsBanned] = account.banned ? 1 : 0;
@@ -119,7 +119,8 @@ void AccountRequests::registerAccount(const nlohmann::json& body, const std::str
         if (context_.store.findAccountByName(name))
             return respond(ApiError{409, "user name already registered", 0}.toResponse());
         auto hash = PasswordHasher::hash(password);
-        if (!hash) return respond(ApiError{503, "the password could not be hashed", 0}.toResponse());
+        if (!hash)
+            return respond(ApiError{503, "the password could not be hashed", 0}.toResponse());
         auto id = context_.store.createAccount(name, displayName, *hash);
         if (!id) return respond(ApiError{409, "user name already registered", 0}.toResponse());
         Account account{*id, name, displayName, *hash, false};

@@ -60,9 +60,11 @@ HttpResponse EventRequests::trophies(const nlohmann::json& body, int64_t account
             .toResponse();
     const int64_t trophies = std::get<int64_t>(count);
     std::vector<RankEntry> entries;
-    ScoreOutcome global = context_.store.setTrophies(accountId, std::string(protocol::kBoardTrophiesGlobal), trophies);
+    ScoreOutcome global = context_.store.setTrophies(
+        accountId, std::string(protocol::kBoardTrophiesGlobal), trophies);
     if (!global.stored) return ApiError{503, "the trophies could not be stored", 0}.toResponse();
-    entries.push_back({std::string(protocol::kBoardTrophiesGlobal), accountId, global.bestScore, global.order});
+    entries.push_back(
+        {std::string(protocol::kBoardTrophiesGlobal), accountId, global.bestScore, global.order});
     if (!country.empty()) {
         const std::string board = LeaderboardRequests::trophyCountryBoard(country);
         ScoreOutcome local = context_.store.setTrophies(accountId, board, trophies);

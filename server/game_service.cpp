@@ -27,7 +27,9 @@ bool isPlainHost(std::string_view host) {
     return true;
 }
 
-HttpResponse notFound() { return ApiError{404, "no such address", 0}.toResponse(); }
+HttpResponse notFound() {
+    return ApiError{404, "no such address", 0}.toResponse();
+}
 
 }  // namespace
 
@@ -48,7 +50,8 @@ std::string GameService::baseUrlOf(const HttpRequest& request) const {
 
 void GameService::handle(HttpRequest&& request, HttpResponder respond) {
     const std::string path(request.path());
-    if (request.method == "GET" || request.method == "HEAD") return handleGet(request, std::move(respond));
+    if (request.method == "GET" || request.method == "HEAD")
+        return handleGet(request, std::move(respond));
     if (request.method != "POST")
         return respond(ApiError{405, "method not allowed", 0}.toResponse());
     if (path == kPathRequest) return handleRequest(std::move(request), std::move(respond));
@@ -60,8 +63,8 @@ std::variant<int64_t, ApiError> GameService::sessionOf(const HttpRequest& reques
     std::string_view authorization = request.header(kHeaderAuthorization);
     if (!startsWith(authorization, kBearerPrefix))
         return ApiError{401, "this request needs a session: log in first", 0};
-    auto account = context_.sessions.accountOf(authorization.substr(kBearerPrefix.size()),
-                                               context_.now());
+    auto account =
+        context_.sessions.accountOf(authorization.substr(kBearerPrefix.size()), context_.now());
     if (!account) return ApiError{401, "session expired or unknown: log in again", 0};
     return *account;
 }
@@ -91,10 +94,10 @@ void GameService::handleRequest(HttpRequest&& request, HttpResponder respond) {
                               baseUrlOf(request), std::move(respond));
     const bool around = requestType == kAroundMeLeaderboardRequest;
     if (around || requestType == kLeaderboardDataRequest) {
-        return context_.workers.post([this, body = std::move(*body), accountId, around,
-                                      respond = std::move(respond)] {
-            respond(leaderboards_.answer(body, accountId, around));
-        });
+        return context_.workers.post(
+            [this, body = std::move(*body), accountId, around, respond = std::move(respond)] {
+                respond(leaderboards_.answer(body, accountId, around));
+            });
     }
     if (requestType == kGetUploadUrlRequest || requestType == kGetUploadedRequest) {
         return context_.workers.post([this, body = std::move(*body), accountId, requestType,
@@ -119,12 +122,13 @@ void GameService::handleUpload(HttpRequest&& request, HttpResponder respond) {
 void GameService::handleGet(const HttpRequest& request, HttpResponder respond) {
     const std::string path(request.path());
     if (path == kPathAvailable) {
-        nlohmann::json answer = {{kKeyAvailable, true}, {kKeyProtocol, kVersion},
-                                 {"oldestProtocol", kOldestVersion}};
+        nlohmann::json answer = {
+            {kKeyAvailable, true}, {kKeyProtocol, kVersion}, {"oldestProtocol", kOldestVersion}};
         return respond(ApiError::json(200, answer.dump()));
     }
     context_.workers.post([this, path, respond = std::move(respond)] {
-        if (startsWith(path, kPathFiles)) return respond(uploads_.serve(path.substr(kPathFiles.size())));
+        if (startsWith(path, kPathFiles))
+            return respond(uploads_.serve(path.substr(kPathFiles.size())));
         const std::string_view songs = "/v1/songs/";
         if (startsWith(path, songs)) {
             std::string_view name = std::string_view(path).substr(songs.size());

@@ -151,7 +151,8 @@ void HttpConnection::closeAll(Shared& shared) {
             // A connection whose last owner is gone is in its destructor, waiting for the mutex.
             if (auto held = connection->weak_from_this().lock()) alive.push_back(std::move(held));
     }
-    for (auto& connection : alive) connection->closeSoon();
+    for (auto& connection : alive)
+        connection->closeSoon();
 }
 
 // Beast and Asio report through error codes, but an allocation can still throw; a connection

@@ -10,8 +10,8 @@
 namespace tonkerel::server {
 
 struct HttpRequest {
-    std::string method;  // "GET", "POST", ...
-    std::string target;  // the path with its query
+    std::string method;                                        // "GET", "POST", ...
+    std::string target;                                        // the path with its query
     std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
     std::string body;
     std::string remoteAddress;

@@ -48,12 +48,23 @@ std::string LeaderboardPage::escape(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -79,16 +90,19 @@ HttpResponse LeaderboardPage::render(std::string_view path) {
         std::string id(path.substr(prefix.size()));
         if (protocol::SongId::isValid(id)) return html(200, songPage(id));
     }
-    return html(404, page("Not found", "<header><h1>Not found</h1><p><a href=\"/\">All songs</a>"
-                                       "</p></header>"));
+    return html(404, page("Not found",
+                          "<header><h1>Not found</h1><p><a href=\"/\">All songs</a>"
+                          "</p></header>"));
 }
 
 std::string LeaderboardPage::songsPage() {
     auto scored = context_.store.scoredSongs();
-    std::sort(scored.begin(), scored.end(),
-              [](const auto& a, const auto& b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });
+    std::sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) {
+        return a.second != b.second ? a.second > b.second : a.first < b.first;
+    });
     std::unordered_map<std::string, std::string> titles;
-    for (const SongRecord& song : context_.store.songs()) titles[song.id] = song.title;
+    for (const SongRecord& song : context_.store.songs())
+        titles[song.id] = song.title;
     std::string rows;
     for (const auto& [songId, players] : scored) {
         auto top = context_.ranks.top(songId, 1, 1);
@@ -101,7 +115,8 @@ std::string LeaderboardPage::songsPage() {
     const std::string table =
         rows.empty() ? "<p class=\"empty\">No scores yet.</p>"
                      : "<table><thead><tr><th>Song</th><th>Best</th><th>Players</th></tr></thead>"
-                       "<tbody>" + rows + "</tbody></table>";
+                       "<tbody>" +
+                           rows + "</tbody></table>";
     const std::string header = "<header><h1>Tonkerel leaderboards</h1><p>" +
                                formatNumber(context_.store.countAccounts()) +
                                " players</p></header>";
@@ -111,9 +126,11 @@ std::string LeaderboardPage::songsPage() {
 std::string LeaderboardPage::songPage(const std::string& songId) {
     auto top = context_.ranks.top(songId, 1, kTopCount);
     std::vector<int64_t> ids;
-    for (const RankedPlayer& player : top) ids.push_back(player.accountId);
+    for (const RankedPlayer& player : top)
+        ids.push_back(player.accountId);
     std::unordered_map<int64_t, std::string> names;
-    for (PlayerRow& row : context_.store.players(ids)) names[row.accountId] = std::move(row.displayName);
+    for (PlayerRow& row : context_.store.players(ids))
+        names[row.accountId] = std::move(row.displayName);
     std::string rows;
     for (const RankedPlayer& player : top)
         rows += "<tr><td class=\"n\">" + formatNumber(player.rank) + "</td><td>" +
@@ -123,7 +140,8 @@ std::string LeaderboardPage::songPage(const std::string& songId) {
     const std::string table =
         rows.empty() ? "<p class=\"empty\">No scores yet.</p>"
                      : "<table><thead><tr><th>#</th><th>Player</th><th>Score</th></tr></thead>"
-                       "<tbody>" + rows + "</tbody></table>";
+                       "<tbody>" +
+                           rows + "</tbody></table>";
     const std::string header = "<header><h1>" + escape(title) + "</h1><p>" +
                                formatNumber(context_.ranks.count(songId)) +
                                " players &middot; <a href=\"/\">All songs</a></p></header>";

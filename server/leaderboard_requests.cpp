@@ -27,10 +27,11 @@ std::string LeaderboardRequests::countryOf(int64_t accountId) {
     return it != data.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-nlohmann::json LeaderboardRequests::describe(const std::vector<RankedPlayer>& ranked,
-                                             bool trophies, const std::string& country) {
+nlohmann::json LeaderboardRequests::describe(const std::vector<RankedPlayer>& ranked, bool trophies,
+                                             const std::string& country) {
     std::vector<int64_t> ids;
-    for (const RankedPlayer& player : ranked) ids.push_back(player.accountId);
+    for (const RankedPlayer& player : ranked)
+        ids.push_back(player.accountId);
     std::unordered_map<int64_t, std::string> names;
     for (PlayerRow& row : context_.store.players(ids))
         names[row.accountId] = std::move(row.displayName);
@@ -75,14 +76,16 @@ HttpResponse LeaderboardRequests::answer(const nlohmann::json& body, int64_t acc
     if (auto* error = std::get_if<ApiError>(&code)) return error->toResponse();
     auto count = RequestValues::integerOr(body, protocol::kKeyEntryCount, 1, kMaxEntries, 10);
     if (auto* error = std::get_if<ApiError>(&count)) return error->toResponse();
-    for (auto key : {protocol::kKeyFriendIds, protocol::kKeySocial, protocol::kKeyChallengeInstanceId}) {
+    for (auto key :
+         {protocol::kKeyFriendIds, protocol::kKeySocial, protocol::kKeyChallengeInstanceId}) {
         auto it = body.find(key);
         if (it == body.end()) continue;
-        bool fits = key == protocol::kKeySocial ? it->is_boolean()
-                    : key == protocol::kKeyFriendIds
-                        ? protocol::EventCatalogue::matches(*it, protocol::AttributeType::StringList)
-                        : it->is_string();
-        if (!fits) return ApiError{400, "\"" + std::string(key) + "\" has the wrong type", 0}.toResponse();
+        bool fits = key == protocol::kKeySocial      ? it->is_boolean()
+                    : key == protocol::kKeyFriendIds ? protocol::EventCatalogue::matches(
+                                                           *it, protocol::AttributeType::StringList)
+                                                     : it->is_string();
+        if (!fits)
+            return ApiError{400, "\"" + std::string(key) + "\" has the wrong type", 0}.toResponse();
     }
     ApiError error;
     const std::string shortCode = std::get<std::string>(code);
@@ -91,11 +94,13 @@ HttpResponse LeaderboardRequests::answer(const nlohmann::json& body, int64_t acc
 
     // A social board keeps the player and the friends named, in their places.
     if (body.value(protocol::kKeySocial, false) && body.contains(protocol::kKeyFriendIds)) {
-        std::vector<std::string> keep = body[protocol::kKeyFriendIds].get<std::vector<std::string>>();
+        std::vector<std::string> keep =
+            body[protocol::kKeyFriendIds].get<std::vector<std::string>>();
         keep.push_back(std::to_string(accountId));
         nlohmann::json filtered = nlohmann::json::array();
         for (auto& entry : *list)
-            if (std::find(keep.begin(), keep.end(), entry["userId"].get<std::string>()) != keep.end())
+            if (std::find(keep.begin(), keep.end(), entry["userId"].get<std::string>()) !=
+                keep.end())
                 filtered.push_back(entry);
         *list = std::move(filtered);
     }

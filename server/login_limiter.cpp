@@ -5,8 +5,12 @@
 namespace tonkerel::server {
 
 namespace {
-std::string accountCounter(const std::string& userName) { return "login-account:" + userName; }
-std::string addressCounter(const std::string& address) { return "login-address:" + address; }
+std::string accountCounter(const std::string& userName) {
+    return "login-account:" + userName;
+}
+std::string addressCounter(const std::string& address) {
+    return "login-address:" + address;
+}
 }  // namespace
 
 LoginLimiter::LoginLimiter(EphemeralState& ephemeral) : ephemeral_(ephemeral) {}

@@ -32,7 +32,8 @@ bool splitListen(const std::string& listen, ServerOptions& options, std::string&
         return false;
     }
     std::string host = listen.substr(0, colon);
-    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
     char* end = nullptr;
     long port = std::strtol(listen.c_str() + colon + 1, &end, 10);
     if (*end != '\0' || port < 0 || port > 65535 || host.empty()) {
@@ -100,8 +101,11 @@ int main(int argc, char** argv) {
     std::string dataDir = defaultDataDir();
     std::string db;
     auto storeOptions = [&](CLI::App* command) {
-        command->add_option("--data-dir", dataDir, "the server's data folder")->capture_default_str();
-        command->add_option("--db", db, "postgresql://... for PostgreSQL; the SQLite file of the data folder when absent");
+        command->add_option("--data-dir", dataDir, "the server's data folder")
+            ->capture_default_str();
+        command->add_option(
+            "--db", db,
+            "postgresql://... for PostgreSQL; the SQLite file of the data folder when absent");
     };
 
     ServerOptions options;
@@ -109,14 +113,21 @@ int main(int argc, char** argv) {
     auto* serveCommand = app.add_subcommand("serve", "serve the game over HTTP");
     storeOptions(serveCommand);
     serveCommand->add_option("--listen", listen, "HOST:PORT to listen on")->capture_default_str();
-    serveCommand->add_option("--ranks", options.ranksUrl, "redis://HOST:PORT[/DB] to share ranks with other servers");
-    serveCommand->add_option("--threads", options.httpThreads, "HTTP threads")->capture_default_str()->check(CLI::Range(1, 64));
-    serveCommand->add_option("--workers", options.workerThreads, "threads for logins and store reads")->capture_default_str()->check(CLI::Range(1, 64));
+    serveCommand->add_option("--ranks", options.ranksUrl,
+                             "redis://HOST:PORT[/DB] to share ranks with other servers");
+    serveCommand->add_option("--threads", options.httpThreads, "HTTP threads")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 64));
+    serveCommand
+        ->add_option("--workers", options.workerThreads, "threads for logins and store reads")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 64));
 
     auto* config = app.add_subcommand("config", "the remote configuration the game reads at login");
     config->require_subcommand(1);
     std::string configPath;
-    auto* configSet = config->add_subcommand("set", "replace the configuration by a JSON object file");
+    auto* configSet =
+        config->add_subcommand("set", "replace the configuration by a JSON object file");
     storeOptions(configSet);
     configSet->add_option("FILE", configPath, "a JSON object")->required();
     auto* configShow = config->add_subcommand("show", "print the configuration");
@@ -171,7 +182,8 @@ int main(int argc, char** argv) {
     auto* songsAdd = songs->add_subcommand("add", "add or replace a song from its level file");
     storeOptions(songsAdd);
     songsAdd->add_option("FILE", songFields.path, "the level (JSON)")->required();
-    songsAdd->add_option("--id", songFields.id, "the song id: lower-case letters, digits, - and _")->required();
+    songsAdd->add_option("--id", songFields.id, "the song id: lower-case letters, digits, - and _")
+        ->required();
     songsAdd->add_option("--title", songFields.title, "title (default: the level's)");
     songsAdd->add_option("--singer", songFields.singer, "singer (default: the level's)");
     auto* songsList = songs->add_subcommand("list", "list the songs added");

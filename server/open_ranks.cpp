@@ -15,7 +15,9 @@ namespace tonkerel::server {
 
 namespace {
 
-bool isRedisUrl(const std::string& url) { return RedisUrl::parse(url).has_value(); }
+bool isRedisUrl(const std::string& url) {
+    return RedisUrl::parse(url).has_value();
+}
 
 // A Redis that lost boards (restarted without persistence, or new) gets them back from the
 // store: every board whose count differs from the store's is filled again. Applying a stored

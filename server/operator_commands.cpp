@@ -44,7 +44,8 @@ int OperatorCommands::configSet(const std::string& path) {
     std::string reason;
     auto config = JsonBody::parse(*text, reason);
     if (!config) return fail(path + ": " + reason);
-    if (!store_.setConfig(JsonBody::dump(*config))) return fail("the configuration could not be stored");
+    if (!store_.setConfig(JsonBody::dump(*config)))
+        return fail("the configuration could not be stored");
     out_ << "configuration set (" << config->size() << " keys)\n";
     return 0;
 }
@@ -76,8 +77,10 @@ int OperatorCommands::promoAdd(const PromoFields& fields) {
     const std::string type = UploadRequests::imageTypeOf(*picture);
     if (type.empty()) return fail(fields.picturePath + " is neither PNG nor JPEG");
     for (const std::string* text : {&fields.name, &fields.description, &fields.url})
-        if (RequestValues::hasControlCharacters(*text)) return fail("texts may not hold control characters");
-    if (!fields.url.empty() && fields.url.rfind("https://", 0) != 0 && fields.url.rfind("http://", 0) != 0)
+        if (RequestValues::hasControlCharacters(*text))
+            return fail("texts may not hold control characters");
+    if (!fields.url.empty() && fields.url.rfind("https://", 0) != 0 &&
+        fields.url.rfind("http://", 0) != 0)
         return fail("--url must be an http(s) address");
     // The picture is kept as an upload of the service and served from its file address.
     const std::string pictureId = UploadRequests::newUploadId();
@@ -95,7 +98,8 @@ int OperatorCommands::promoAdd(const PromoFields& fields) {
 }
 
 int OperatorCommands::promoList() {
-    for (const PromoRecord& promo : store_.promos()) out_ << promo.id << "\t" << promo.json << "\n";
+    for (const PromoRecord& promo : store_.promos())
+        out_ << promo.id << "\t" << promo.json << "\n";
     return 0;
 }
 
@@ -118,9 +122,11 @@ int OperatorCommands::top(const std::string& songId, int64_t count) {
     });
     if (bests.size() > size_t(count)) bests.resize(size_t(count));
     std::vector<int64_t> ids;
-    for (const BestEntry& entry : bests) ids.push_back(entry.accountId);
+    for (const BestEntry& entry : bests)
+        ids.push_back(entry.accountId);
     std::unordered_map<int64_t, std::string> names;
-    for (PlayerRow& row : store_.players(ids)) names[row.accountId] = row.displayName;
+    for (PlayerRow& row : store_.players(ids))
+        names[row.accountId] = row.displayName;
     int64_t rank = 0;
     for (const BestEntry& entry : bests)
         out_ << ++rank << "\t" << entry.score << "\t" << entry.accountId << "\t"
@@ -143,7 +149,8 @@ std::string OperatorCommands::levelProblems(const std::string& levelText) {
     LevelCheck::Report report = LevelCheck::checkText(levelText);
     if (report.problems.empty() && report.boxes == 0) return "the level has no boxes";
     std::string lines;
-    for (const std::string& problem : report.problems) lines += (lines.empty() ? "" : "; ") + problem;
+    for (const std::string& problem : report.problems)
+        lines += (lines.empty() ? "" : "; ") + problem;
     return lines;
 }
 
@@ -159,10 +166,12 @@ int OperatorCommands::songsAdd(const SongFields& fields) {
     auto level = JsonBody::parse(*text, reason);
     if (!level) return fail(fields.path + ": " + reason);
     LevelData data = LevelData::fromText(fields.id, *text);
-    SongRecord song{fields.id, fields.title.empty() ? data.songName.value_or(fields.id) : fields.title,
+    SongRecord song{fields.id,
+                    fields.title.empty() ? data.songName.value_or(fields.id) : fields.title,
                     fields.singer.empty() ? data.singer.value_or("") : fields.singer, 0};
     for (const std::string* value : {&song.title, &song.singer})
-        if (RequestValues::hasControlCharacters(*value)) return fail("titles may not hold control characters");
+        if (RequestValues::hasControlCharacters(*value))
+            return fail("titles may not hold control characters");
     int64_t version = store_.addSong(song, JsonBody::dump(*level));
     if (version <= 0) return fail("the song could not be stored");
     out_ << "song " << song.id << " added; song list version " << version << "\n";
@@ -171,7 +180,8 @@ int OperatorCommands::songsAdd(const SongFields& fields) {
 
 int OperatorCommands::songsList() {
     for (const SongRecord& song : store_.songs())
-        out_ << song.version << "\t" << song.id << "\t" << song.title << "\t" << song.singer << "\n";
+        out_ << song.version << "\t" << song.id << "\t" << song.title << "\t" << song.singer
+             << "\n";
     return 0;
 }
 

@@ -20,10 +20,10 @@ struct RankEntry {
 };
 
 struct RankChange {
-    bool ok = false;      // false: the index could not be reached
-    int64_t lastRank = 0; // the place before the entry was applied; 0 when it was not ranked
-    int64_t rank = 0;     // the place after
-    int64_t total = 0;    // entries on the board after
+    bool ok = false;       // false: the index could not be reached
+    int64_t lastRank = 0;  // the place before the entry was applied; 0 when it was not ranked
+    int64_t rank = 0;      // the place after
+    int64_t total = 0;     // entries on the board after
 };
 
 struct RankedPlayer {

@@ -11,7 +11,9 @@ namespace tonkerel::server {
 
 namespace {
 
-ApiError refused(std::string reason) { return {401, std::move(reason), 0}; }
+ApiError refused(std::string reason) {
+    return {401, std::move(reason), 0};
+}
 
 bool isNonceText(std::string_view nonce) {
     if (nonce.size() < 16 || nonce.size() > protocol::kMaxNonceLength) return false;

@@ -33,8 +33,8 @@ RequestValues::Result<int64_t> RequestValues::integerOr(const nlohmann::json& ob
 RequestValues::Result<std::string> RequestValues::text(const nlohmann::json& object,
                                                        std::string_view key, size_t maxLength) {
     auto it = object.find(key);
-    const std::string what = "a string of 1 to " + std::to_string(maxLength) +
-                             " characters without control characters";
+    const std::string what =
+        "a string of 1 to " + std::to_string(maxLength) + " characters without control characters";
     if (it == object.end() || !it->is_string()) return badValue(key, what);
     const std::string& value = it->get_ref<const std::string&>();
     if (value.empty() || value.size() > maxLength || hasControlCharacters(value))

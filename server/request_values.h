@@ -20,8 +20,8 @@ public:
     using Result = std::variant<T, ApiError>;
 
     // A required integer within [low, high].
-    static Result<int64_t> integer(const nlohmann::json& object, std::string_view key,
-                                   int64_t low, int64_t high);
+    static Result<int64_t> integer(const nlohmann::json& object, std::string_view key, int64_t low,
+                                   int64_t high);
     // An optional integer: `fallback` when absent.
     static Result<int64_t> integerOr(const nlohmann::json& object, std::string_view key,
                                      int64_t low, int64_t high, int64_t fallback);

@@ -8,7 +8,9 @@ ScoreWriter::ScoreWriter(Store& store, RankIndex& ranks)
       committer_([this] { commitLoop(); }),
       ranker_([this] { rankLoop(); }) {}
 
-ScoreWriter::~ScoreWriter() { stop(); }
+ScoreWriter::~ScoreWriter() {
+    stop();
+}
 
 void ScoreWriter::submit(ScoreReport report, Done done) {
     {
@@ -51,7 +53,8 @@ void ScoreWriter::commitLoop() {
             }
         }
         reports_.clear();
-        for (const Pending& pending : batch.pending) reports_.push_back(pending.report);
+        for (const Pending& pending : batch.pending)
+            reports_.push_back(pending.report);
         store_.recordScores(reports_, batch.outcomes);
         batch.outcomes.resize(batch.pending.size());
         std::lock_guard lock(mutex_);

@@ -19,7 +19,9 @@ int64_t unixNow() {
 
 ServerRuntime::ServerRuntime() = default;
 
-ServerRuntime::~ServerRuntime() { stop(); }
+ServerRuntime::~ServerRuntime() {
+    stop();
+}
 
 bool ServerRuntime::open(const ServerOptions& options, std::string& error) {
     if (!ServerSettings::load(options.dataDir, settings_, error)) return false;
@@ -43,15 +45,20 @@ bool ServerRuntime::open(const ServerOptions& options, std::string& error) {
     http.threads = options.httpThreads;
     // Uploads may be larger than a request; the service holds requests to their own limit.
     http.bodyLimit = std::max(protocol::kMaxBodyBytes, settings_.uploadLimitBytes);
-    http_ = std::make_unique<HttpServer>(http, [this](HttpRequest&& request, HttpResponder respond) {
-        service_->handle(std::move(request), std::move(respond));
-    });
+    http_ =
+        std::make_unique<HttpServer>(http, [this](HttpRequest&& request, HttpResponder respond) {
+            service_->handle(std::move(request), std::move(respond));
+        });
     return http_->listen(error);
 }
 
-void ServerRuntime::start() { http_->start(); }
+void ServerRuntime::start() {
+    http_->start();
+}
 
-void ServerRuntime::run() { http_->run(); }
+void ServerRuntime::run() {
+    http_->run();
+}
 
 void ServerRuntime::stop() {
     // The HTTP layer first, so no new work arrives; then what is queued is answered.
@@ -60,6 +67,8 @@ void ServerRuntime::stop() {
     if (scores_) scores_->stop();
 }
 
-uint16_t ServerRuntime::port() const { return http_ ? http_->port() : 0; }
+uint16_t ServerRuntime::port() const {
+    return http_ ? http_->port() : 0;
+}
 
 }  // namespace tonkerel::server

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
-#include "server/file_text.h"
 #include "engine/platform/atomic_file.h"
+#include "server/file_text.h"
 
 namespace tonkerel::server {
 
@@ -47,7 +47,8 @@ bool ServerSettings::load(const std::filesystem::path& dataDir, ServerSettings& 
     if (!text) {
         text = defaultText();
         if (!text) {
-            error = "no settings.json in " + dataDir.string() + " and no default_settings.json "
+            error = "no settings.json in " + dataDir.string() +
+                    " and no default_settings.json "
                     "beside the program";
             return false;
         }
@@ -59,9 +60,8 @@ bool ServerSettings::load(const std::filesystem::path& dataDir, ServerSettings& 
             return false;
         }
         // The secrets must be readable to sign with, so the file is the owner's alone.
-        std::filesystem::permissions(path, std::filesystem::perms::owner_read |
-                                               std::filesystem::perms::owner_write,
-                                     ec);
+        std::filesystem::permissions(
+            path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
         engine::Log::warning("tonkerel-server: wrote " + path.string() +
                              " with the development API keys; replace them before going public");
     }
@@ -89,8 +89,9 @@ bool ServerSettings::parse(const std::string& text, ServerSettings& out, std::st
             !entry["key"].is_string() || !entry["secret"].is_string() ||
             !isAlphanumeric(entry["key"].get<std::string>()) ||
             entry["secret"].get<std::string>().size() < 16) {
-            error = "each API key needs a \"key\" of letters and digits and a \"secret\" of 16 "
-                    "characters or more";
+            error =
+                "each API key needs a \"key\" of letters and digits and a \"secret\" of 16 "
+                "characters or more";
             return false;
         }
         settings.apiKeys.push_back({entry["key"], entry["secret"]});
@@ -108,7 +109,8 @@ bool ServerSettings::parse(const std::string& text, ServerSettings& out, std::st
         error = "\"public_url\" must start with http:// or https://";
         return false;
     }
-    while (!settings.publicUrl.empty() && settings.publicUrl.back() == '/') settings.publicUrl.pop_back();
+    while (!settings.publicUrl.empty() && settings.publicUrl.back() == '/')
+        settings.publicUrl.pop_back();
     settings.uploadLimitBytes = size_t(limit);
     settings.sessionDays = int(days);
     out = std::move(settings);

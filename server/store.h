@@ -129,7 +129,8 @@ public:
     virtual bool mergePlayerData(int64_t accountId, const std::string& json) = 0;
 
     // Events kept for the operator: the code, the account and the request's JSON text.
-    virtual bool storeEvent(int64_t accountId, const std::string& code, const std::string& json) = 0;
+    virtual bool storeEvent(int64_t accountId, const std::string& code,
+                            const std::string& json) = 0;
     virtual int64_t countEvents(const std::string& code) = 0;
 
     // Uploads: an id handed out first, then at most one file for it.

@@ -15,7 +15,7 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::array kOperations = {
-    protocol::kOpGetListNewSongs, protocol::kOpGetSongData,     protocol::kOpUpdateHighScore,
+    protocol::kOpGetListNewSongs, protocol::kOpGetSongData,       protocol::kOpUpdateHighScore,
     protocol::kOpLogAds,          protocol::kOpOneSignalPlayerId, protocol::kOpUpdatePlayerData,
     protocol::kOpChangeUserName,
 };
@@ -24,7 +24,9 @@ constexpr std::array kOperations = {
 constexpr std::array kReservedPlayerKeys = {"playerID"sv, "is_banned"sv, "list_ads"sv,
                                             "list_song_version"sv};
 
-HttpResponse result(bool ok) { return ScriptAnswer::of({{"result", ok}}); }
+HttpResponse result(bool ok) {
+    return ScriptAnswer::of({{"result", ok}});
+}
 
 template <typename T>
 const ApiError* errorOf(const RequestValues::Result<T>& value) {
@@ -47,8 +49,9 @@ void UdrOperations::handle(const nlohmann::json& data, int64_t accountId, const 
         }
     }
     if (flags != 1)
-        return respond(ApiError{400, flags == 0 ? "UDR data carries no operation flag"
-                                                : "UDR data carries more than one operation flag",
+        return respond(ApiError{400,
+                                flags == 0 ? "UDR data carries no operation flag"
+                                           : "UDR data carries more than one operation flag",
                                 0}
                            .toResponse());
     if (operation == protocol::kOpUpdateHighScore)
@@ -58,7 +61,8 @@ void UdrOperations::handle(const nlohmann::json& data, int64_t accountId, const 
         if (operation == protocol::kOpGetListNewSongs) return respond(newSongs(data));
         if (operation == protocol::kOpGetSongData) return respond(songData(data));
         if (operation == protocol::kOpLogAds) return respond(logAds(data, accountId));
-        if (operation == protocol::kOpOneSignalPlayerId) return respond(pushPlayerId(data, accountId));
+        if (operation == protocol::kOpOneSignalPlayerId)
+            return respond(pushPlayerId(data, accountId));
         if (operation == protocol::kOpUpdatePlayerData)
             return respond(updatePlayerData(data, accountId));
         respond(changeUserName(data, accountId));
@@ -70,10 +74,13 @@ HttpResponse UdrOperations::newSongs(const nlohmann::json& data) {
     if (auto* error = errorOf(version)) return error->toResponse();
     nlohmann::json songs = nlohmann::json::array();
     for (const SongRecord& song : context_.store.songsAfter(std::get<int64_t>(version)))
-        songs.push_back({{"song_id", song.id}, {"song_name", song.title},
-                         {"singer_name", song.singer}, {"version", song.version}});
-    return ScriptAnswer::of({{"result", true}, {"list_songs", std::move(songs)},
-                       {"list_song_version", context_.store.songListVersion()}});
+        songs.push_back({{"song_id", song.id},
+                         {"song_name", song.title},
+                         {"singer_name", song.singer},
+                         {"version", song.version}});
+    return ScriptAnswer::of({{"result", true},
+                             {"list_songs", std::move(songs)},
+                             {"list_song_version", context_.store.songListVersion()}});
 }
 
 HttpResponse UdrOperations::songData(const nlohmann::json& data) {
@@ -96,31 +103,38 @@ void UdrOperations::highScore(const nlohmann::json& data, int64_t accountId,
     if (auto* error = errorOf(songId)) return respond(error->toResponse());
     for (auto key : {"game_id"sv, "OS"sv})
         if (data.contains(key) && !data[key].is_string())
-            return respond(ApiError{400, "\"" + std::string(key) + "\" must be a string", 0}.toResponse());
+            return respond(
+                ApiError{400, "\"" + std::string(key) + "\" must be a string", 0}.toResponse());
     ScoreReport report{accountId, std::get<std::string>(songId), std::get<int64_t>(score),
                        int(std::get<int64_t>(star))};
-    context_.scores.submit(std::move(report), [respond = std::move(respond)](const ScoreAnswer& answer) {
-        if (!answer.ok)
-            return respond(ApiError{503, "the score could not be stored; try again", 0}.toResponse());
-        respond(ScriptAnswer::of({{"result", true},
-                            {"data", {{"rank", answer.rank}, {"last_rank", answer.lastRank},
-                                      {"total_rank", answer.totalRank}}}}));
-    });
+    context_.scores.submit(
+        std::move(report), [respond = std::move(respond)](const ScoreAnswer& answer) {
+            if (!answer.ok)
+                return respond(
+                    ApiError{503, "the score could not be stored; try again", 0}.toResponse());
+            respond(ScriptAnswer::of({{"result", true},
+                                      {"data",
+                                       {{"rank", answer.rank},
+                                        {"last_rank", answer.lastRank},
+                                        {"total_rank", answer.totalRank}}}}));
+        });
 }
 
 HttpResponse UdrOperations::logAds(const nlohmann::json& data, int64_t accountId) {
     auto it = data.find("log_ads_data");
     if (it == data.end() || !it->is_array() || it->size() > kMaxAdLogs)
-        return ApiError{400, "\"log_ads_data\" must be a list of at most 100 objects", 0}.toResponse();
+        return ApiError{400, "\"log_ads_data\" must be a list of at most 100 objects", 0}
+            .toResponse();
     for (const auto& entry : *it) {
         if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_number_integer() ||
             !entry.contains("type") || !entry["type"].is_string() ||
             (entry["type"] != "view" && entry["type"] != "click"))
-            return ApiError{400, "each ad log needs an integer \"id\" and a \"type\" of view or click",
-                            0}
+            return ApiError{
+                400, "each ad log needs an integer \"id\" and a \"type\" of view or click", 0}
                 .toResponse();
     }
-    bool ok = context_.store.storeEvent(accountId, std::string(protocol::kOpLogAds), JsonBody::dump(*it));
+    bool ok =
+        context_.store.storeEvent(accountId, std::string(protocol::kOpLogAds), JsonBody::dump(*it));
     return result(ok);
 }
 
@@ -136,7 +150,8 @@ HttpResponse UdrOperations::updatePlayerData(const nlohmann::json& data, int64_t
     fields.erase(std::string(protocol::kOpUpdatePlayerData));
     for (std::string_view key : kReservedPlayerKeys)
         if (fields.contains(key))
-            return ApiError{400, "\"" + std::string(key) + "\" is the service's to set", 0}.toResponse();
+            return ApiError{400, "\"" + std::string(key) + "\" is the service's to set", 0}
+                .toResponse();
     return result(context_.store.mergePlayerData(accountId, JsonBody::dump(fields)));
 }
 

@@ -40,17 +40,20 @@ HttpResponse UploadRequests::uploadAddress(int64_t accountId, const std::string&
     const std::string id = newUploadId();
     if (!context_.store.createUpload(id, accountId))
         return ApiError{503, "the upload could not be prepared", 0}.toResponse();
-    nlohmann::json answer = {{protocol::kKeyUploadId, id},
-                             {protocol::kKeyUrl, baseUrl + std::string(protocol::kPathUpload) + id}};
+    nlohmann::json answer = {
+        {protocol::kKeyUploadId, id},
+        {protocol::kKeyUrl, baseUrl + std::string(protocol::kPathUpload) + id}};
     return ApiError::json(200, JsonBody::dump(answer));
 }
 
-HttpResponse UploadRequests::uploadedAddress(const nlohmann::json& body, const std::string& baseUrl) {
+HttpResponse UploadRequests::uploadedAddress(const nlohmann::json& body,
+                                             const std::string& baseUrl) {
     auto it = body.find(protocol::kKeyUploadId);
     if (it == body.end() || !it->is_string() || !isUploadId(it->get_ref<const std::string&>()))
         return ApiError{400, "\"uploadId\" must be an upload id", 0}.toResponse();
     const std::string id = it->get<std::string>();
-    if (!context_.store.upload(id)) return ApiError{404, "no file was uploaded for this id", 0}.toResponse();
+    if (!context_.store.upload(id))
+        return ApiError{404, "no file was uploaded for this id", 0}.toResponse();
     nlohmann::json answer = {{protocol::kKeyUploadId, id},
                              {protocol::kKeyUrl, baseUrl + std::string(protocol::kPathFiles) + id}};
     return ApiError::json(200, JsonBody::dump(answer));
@@ -60,8 +63,9 @@ HttpResponse UploadRequests::receive(std::string_view uploadId, const std::strin
     if (!isUploadId(uploadId) || !context_.store.uploadPending(std::string(uploadId)))
         return ApiError{404, "unknown or already used upload address", 0}.toResponse();
     if (bytes.size() > context_.settings.uploadLimitBytes)
-        return ApiError{413, "the file is over the upload limit of " +
-                                 std::to_string(context_.settings.uploadLimitBytes) + " bytes",
+        return ApiError{413,
+                        "the file is over the upload limit of " +
+                            std::to_string(context_.settings.uploadLimitBytes) + " bytes",
                         0}
             .toResponse();
     const std::string type = imageTypeOf(bytes);

@@ -40,7 +40,8 @@ struct Harness {
 
     Harness() {
         engine::Log::setConsoleLevel(engine::LogLevel::Error);
-        dir = std::filesystem::temp_directory_path() / ("tonkerel-fuzz-" + std::to_string(getpid()));
+        dir =
+            std::filesystem::temp_directory_path() / ("tonkerel-fuzz-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         settings.apiKeys = {{"fuzzkey00001", "fuzzsecret0000000000000000000000"}};
         std::string error;
@@ -67,14 +68,16 @@ struct Harness {
             {"x-tonkerel-key", settings.apiKeys[0].key},
             {"x-tonkerel-timestamp", timestamp},
             {"x-tonkerel-nonce", nonce},
-            {"x-tonkerel-signature", tonkerel::protocol::RequestSignature::sign(
-                                         settings.apiKeys[0].secret, "POST", path, timestamp, nonce, body)},
+            {"x-tonkerel-signature",
+             tonkerel::protocol::RequestSignature::sign(settings.apiKeys[0].secret, "POST", path,
+                                                        timestamp, nonce, body)},
             {"authorization", "Bearer " + token},
         };
         request.body = std::move(body);
         std::promise<HttpResponse> answered;
         auto future = answered.get_future();
-        service->handle(std::move(request), [&](HttpResponse&& response) { answered.set_value(std::move(response)); });
+        service->handle(std::move(request),
+                        [&](HttpResponse&& response) { answered.set_value(std::move(response)); });
         return future.get();
     }
 };

@@ -37,9 +37,12 @@ protected:
     }
 
     ServiceAnswer report(ServiceClient& client, const std::string& song, int score, int star = 1) {
-        return client.udr("update_high_score", {{"score", score}, {"star", star}, {"song_id", song},
+        return client.udr("update_high_score", {{"score", score},
+                                                {"star", star},
+                                                {"song_id", song},
                                                 {"game_id", "com.quorbix.music.Tonkerel.game_name"},
-                                                {"OS", "Android"}, {"ignore_bonus", true}});
+                                                {"OS", "Android"},
+                                                {"ignore_bonus", true}});
     }
 
     int operatorCommand(const std::function<int(tonkerel::server::OperatorCommands&)>& command) {
@@ -60,7 +63,8 @@ TEST_P(GameServiceTest, RegisterThenAuthenticateAnswersThePlayerDataAndConfig) {
                       << R"({"show_ads_by_rate": true, "unity_show_rate": 40})";
                   return c.configSet(service->options().dataDir + "/config.json");
               }),
-              0) << lastOutput;
+              0)
+        << lastOutput;
     ServiceClient client = service->client();
     ServiceAnswer registered = client.registerAccount("device-0a1b", kPassword);
     ASSERT_EQ(registered.status, 200) << registered.text;
@@ -85,12 +89,15 @@ TEST_P(GameServiceTest, RegisterThenAuthenticateAnswersThePlayerDataAndConfig) {
 
 TEST_P(GameServiceTest, ABannedPlayerStillLogsInAndReadsTheBan) {
     ServiceClient client = player("cheater");
-    ASSERT_EQ(operatorCommand([](auto& c) { return c.setBanned("cheater", true); }), 0) << lastOutput;
+    ASSERT_EQ(operatorCommand([](auto& c) { return c.setBanned("cheater", true); }), 0)
+        << lastOutput;
     ServiceAnswer login = client.authenticate("cheater", kPassword);
     ASSERT_EQ(login.status, 200);
     EXPECT_EQ(login.body["scriptData"]["player_Data"]["is_banned"], 1);
     ASSERT_EQ(operatorCommand([](auto& c) { return c.setBanned("cheater", false); }), 0);
-    EXPECT_EQ(client.authenticate("cheater", kPassword).body["scriptData"]["player_Data"]["is_banned"], 0);
+    EXPECT_EQ(
+        client.authenticate("cheater", kPassword).body["scriptData"]["player_Data"]["is_banned"],
+        0);
 }
 
 TEST_P(GameServiceTest, RefusesRequestsThatAreNotSignedRight) {
@@ -127,10 +134,14 @@ TEST_P(GameServiceTest, RefusesRequestsThatAreNotSignedRight) {
     ServiceClient replay = service->client();
     httplib::Headers first;
     replay.tamper = [&](httplib::Headers& headers) {
-        if (first.empty()) first = headers; else headers = first;
+        if (first.empty())
+            first = headers;
+        else
+            headers = first;
     };
     replay.request("AuthenticationRequest", {{"userName", "x"}, {"password", kPassword}});
-    ServiceAnswer again = replay.request("AuthenticationRequest", {{"userName", "x"}, {"password", kPassword}});
+    ServiceAnswer again =
+        replay.request("AuthenticationRequest", {{"userName", "x"}, {"password", kPassword}});
     EXPECT_EQ(again.status, 401);
     EXPECT_NE(again.text.find("nonce already used"), std::string::npos) << again.text;
 }
@@ -157,12 +168,10 @@ TEST_P(GameServiceTest, ScoreReportsAnswerExactRanksWithTiesToTheFirst) {
         int rank, lastRank, total;
     };
     const std::vector<Step> steps = {
-        {&a, 100, 1, 0, 1},  // a first report has no place before it
-        {&b, 200, 1, 0, 2},
-        {&a, 50, 2, 2, 2},   // a worse play keeps the best and the place
-        {&a, 300, 1, 2, 2},
-        {&c, 300, 2, 0, 3},  // a tie goes to whoever reached it first
-        {&b, 300, 3, 3, 3},  // c's tie pushed b down before b reached 300 too
+        {&a, 100, 1, 0, 1},                      // a first report has no place before it
+        {&b, 200, 1, 0, 2}, {&a, 50, 2, 2, 2},   // a worse play keeps the best and the place
+        {&a, 300, 1, 2, 2}, {&c, 300, 2, 0, 3},  // a tie goes to whoever reached it first
+        {&b, 300, 3, 3, 3},                      // c's tie pushed b down before b reached 300 too
         {&b, 301, 1, 3, 3},
     };
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -176,8 +185,8 @@ TEST_P(GameServiceTest, ScoreReportsAnswerExactRanksWithTiesToTheFirst) {
     }
     // Another song's board is its own.
     EXPECT_EQ(ranksOf(report(c, "jingle-bells", 1))["total_rank"], 1);
-    auto best = service->store().best(std::stoll(a.authenticate("a", kPassword).body["userId"].get<std::string>()),
-                                      "ode-to-joy");
+    auto best = service->store().best(
+        std::stoll(a.authenticate("a", kPassword).body["userId"].get<std::string>()), "ode-to-joy");
     ASSERT_TRUE(best);
     EXPECT_EQ(best->bestScore, 300);
     EXPECT_EQ(service->store().countPlays("ode-to-joy"), 7);
@@ -212,16 +221,32 @@ TEST_P(GameServiceTest, RefusesBadInputAndKeepsServing) {
         {"bad UTF-8", "{\"requestType\":\"x\xff\"}", 400},
         {"unknown request", R"({"requestType":"DropTablesRequest"})", 400},
         {"unknown event", R"({"requestType":"LogEventRequest","eventKey":"NOPE"})", 400},
-        {"wrong attribute type", R"({"requestType":"LogEventRequest","eventKey":"GPD","p":"1"})", 400},
+        {"wrong attribute type", R"({"requestType":"LogEventRequest","eventKey":"GPD","p":"1"})",
+         400},
         {"no operation", R"({"requestType":"LogEventRequest","eventKey":"UDR","data":{}})", 400},
-        {"two operations", R"({"requestType":"LogEventRequest","eventKey":"UDR","data":{"log_ads":true,"get_song_data":true,"song_id":"a"}})", 400},
-        {"path-like song id", R"({"requestType":"LogEventRequest","eventKey":"UDR","data":{"get_song_data":true,"song_id":"../../etc/passwd"}})", 400},
-        {"SQL in a song id", R"({"requestType":"LogEventRequest","eventKey":"UDR","data":{"update_high_score":true,"score":1,"star":1,"song_id":"x'; DROP TABLE bests;--"}})", 400},
-        {"score as text", R"({"requestType":"LogEventRequest","eventKey":"UDR","data":{"update_high_score":true,"score":"9","star":1,"song_id":"a"}})", 400},
-        {"stars out of range", R"({"requestType":"LogEventRequest","eventKey":"UDR","data":{"update_high_score":true,"score":9,"star":4,"song_id":"a"}})", 400},
-        {"control character in a name", R"({"requestType":"LogEventRequest","eventKey":"UDR","data":{"change_user_name":true,"userName":"a\u0007b"}})", 400},
-        {"reserved player key", R"({"requestType":"LogEventRequest","eventKey":"UDR","data":{"update_player_data":true,"is_banned":0}})", 400},
-        {"over 1 MB", std::string(R"({"requestType":"x","pad":")") + std::string(1024 * 1024, 'a') + "\"}", 413},
+        {"two operations",
+         R"({"requestType":"LogEventRequest","eventKey":"UDR","data":{"log_ads":true,"get_song_data":true,"song_id":"a"}})",
+         400},
+        {"path-like song id",
+         R"({"requestType":"LogEventRequest","eventKey":"UDR","data":{"get_song_data":true,"song_id":"../../etc/passwd"}})",
+         400},
+        {"SQL in a song id",
+         R"({"requestType":"LogEventRequest","eventKey":"UDR","data":{"update_high_score":true,"score":1,"star":1,"song_id":"x'; DROP TABLE bests;--"}})",
+         400},
+        {"score as text",
+         R"({"requestType":"LogEventRequest","eventKey":"UDR","data":{"update_high_score":true,"score":"9","star":1,"song_id":"a"}})",
+         400},
+        {"stars out of range",
+         R"({"requestType":"LogEventRequest","eventKey":"UDR","data":{"update_high_score":true,"score":9,"star":4,"song_id":"a"}})",
+         400},
+        {"control character in a name",
+         R"({"requestType":"LogEventRequest","eventKey":"UDR","data":{"change_user_name":true,"userName":"a\u0007b"}})",
+         400},
+        {"reserved player key",
+         R"({"requestType":"LogEventRequest","eventKey":"UDR","data":{"update_player_data":true,"is_banned":0}})",
+         400},
+        {"over 1 MB",
+         std::string(R"({"requestType":"x","pad":")") + std::string(1024 * 1024, 'a') + "\"}", 413},
     };
     for (const Case& c : cases) {
         ServiceAnswer answer = client.post("/v1/request", c.body);
@@ -239,7 +264,8 @@ TEST_P(GameServiceTest, NamesWithQuotesAndSqlAreStoredAsWritten) {
     const std::string name = "Robert'); DROP TABLE accounts;-- \"ü\"";
     ServiceClient client = player(name);
     ASSERT_EQ(report(client, "s", 5).status, 200);
-    ServiceAnswer top = client.request("LeaderboardDataRequest", {{"leaderboardShortCode", "s"}, {"entryCount", 5}});
+    ServiceAnswer top = client.request("LeaderboardDataRequest",
+                                       {{"leaderboardShortCode", "s"}, {"entryCount", 5}});
     ASSERT_EQ(top.status, 200) << top.text;
     EXPECT_EQ(top.body["data"][0]["userName"], name);
     EXPECT_EQ(service->client().authenticate(name, kPassword).status, 200);
@@ -247,7 +273,8 @@ TEST_P(GameServiceTest, NamesWithQuotesAndSqlAreStoredAsWritten) {
 
 TEST_P(GameServiceTest, FailedLoginsAreLimitedPerAccount) {
     ServiceClient client = player("victim");
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(client.authenticate("victim", "000").status, 401);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(client.authenticate("victim", "000").status, 401);
     ServiceAnswer limited = client.authenticate("victim", kPassword);
     EXPECT_EQ(limited.status, 429);
     EXPECT_GT(std::stoi(limited.retryAfter), 0);
@@ -258,32 +285,51 @@ TEST_P(GameServiceTest, FailedLoginsAreLimitedPerAccount) {
 
 TEST_P(GameServiceTest, NewSongsAreAnnouncedAfterTheDevicesVersionAndServed) {
     const std::string dir = service->options().dataDir;
-    std::ifstream level(std::string(TONKEREL_BUILD_CONTENT_DIR) + "/Level/traditional_twinkle-twinkle-little-star.json");
+    std::ifstream level(std::string(TONKEREL_BUILD_CONTENT_DIR) +
+                        "/Level/traditional_twinkle-twinkle-little-star.json");
     ASSERT_TRUE(level) << "the built levels are missing";
     std::ofstream(dir + "/level.json") << level.rdbuf();
     std::ofstream(dir + "/bad.json") << R"({"segments": 3})";
-    ASSERT_EQ(operatorCommand([&](auto& c) { return c.songsAdd({dir + "/level.json", "first-new", "First", "Me"}); }), 0) << lastOutput;
-    EXPECT_NE(operatorCommand([&](auto& c) { return c.songsAdd({dir + "/bad.json", "bad-song", "", ""}); }), 0);
-    EXPECT_NE(operatorCommand([&](auto& c) { return c.songsAdd({dir + "/level.json", "../up", "", ""}); }), 0);
-    ASSERT_EQ(operatorCommand([&](auto& c) { return c.songsAdd({dir + "/level.json", "second-new", "", ""}); }), 0);
+    ASSERT_EQ(operatorCommand([&](auto& c) {
+                  return c.songsAdd({dir + "/level.json", "first-new", "First", "Me"});
+              }),
+              0)
+        << lastOutput;
+    EXPECT_NE(operatorCommand([&](auto& c) {
+                  return c.songsAdd({dir + "/bad.json", "bad-song", "", ""});
+              }),
+              0);
+    EXPECT_NE(operatorCommand([&](auto& c) {
+                  return c.songsAdd({dir + "/level.json", "../up", "", ""});
+              }),
+              0);
+    ASSERT_EQ(operatorCommand([&](auto& c) {
+                  return c.songsAdd({dir + "/level.json", "second-new", "", ""});
+              }),
+              0);
 
     ServiceClient client = player("p");
     ServiceAnswer login = client.authenticate("p", kPassword);
     EXPECT_EQ(login.body["scriptData"]["player_Data"]["list_song_version"], 3);
 
     // A new device holds version 1: both songs are new to it.
-    nlohmann::json all = client.udr("get_list_new_songs", {{"list_song_version", 1}}).body["scriptData"]["data"];
+    nlohmann::json all =
+        client.udr("get_list_new_songs", {{"list_song_version", 1}}).body["scriptData"]["data"];
     ASSERT_EQ(all["list_songs"].size(), 2u);
     EXPECT_EQ(all["list_songs"][0]["song_id"], "first-new");
     EXPECT_EQ(all["list_songs"][0]["song_name"], "First");
-    nlohmann::json later = client.udr("get_list_new_songs", {{"list_song_version", 2}}).body["scriptData"]["data"];
+    nlohmann::json later =
+        client.udr("get_list_new_songs", {{"list_song_version", 2}}).body["scriptData"]["data"];
     ASSERT_EQ(later["list_songs"].size(), 1u);
     EXPECT_EQ(later["list_songs"][0]["song_id"], "second-new");
 
-    nlohmann::json song = client.udr("get_song_data", {{"song_id", "first-new"}}).body["scriptData"]["data"];
+    nlohmann::json song =
+        client.udr("get_song_data", {{"song_id", "first-new"}}).body["scriptData"]["data"];
     EXPECT_EQ(song["result"], true);
     EXPECT_TRUE(song["song_data"]["data"].is_object());
-    EXPECT_EQ(client.udr("get_song_data", {{"song_id", "unknown"}}).body["scriptData"]["data"]["result"], false);
+    EXPECT_EQ(
+        client.udr("get_song_data", {{"song_id", "unknown"}}).body["scriptData"]["data"]["result"],
+        false);
 }
 
 TEST_P(GameServiceTest, LeaderboardsTopAroundAndTrophies) {
@@ -292,27 +338,38 @@ TEST_P(GameServiceTest, LeaderboardsTopAroundAndTrophies) {
         players.push_back(player("p" + std::to_string(i)));
         report(players.back(), "s", 100 * (i + 1));
     }
-    ServiceAnswer top = players[0].request("LeaderboardDataRequest",
-                                           {{"leaderboardShortCode", "s"}, {"entryCount", 3}, {"social", false}});
+    ServiceAnswer top =
+        players[0].request("LeaderboardDataRequest",
+                           {{"leaderboardShortCode", "s"}, {"entryCount", 3}, {"social", false}});
     ASSERT_EQ(top.status, 200) << top.text;
     ASSERT_EQ(top.body["data"].size(), 3u);
     EXPECT_EQ(top.body["data"][0]["userName"], "p6");
     EXPECT_EQ(top.body["data"][0]["score"], 700);
     EXPECT_EQ(top.body["data"][2]["rank"], 3);
-    ServiceAnswer around = players[0].request("AroundMeLeaderboardRequest", {{"leaderboardShortCode", "s"}, {"entryCount", 3}});
+    ServiceAnswer around = players[0].request("AroundMeLeaderboardRequest",
+                                              {{"leaderboardShortCode", "s"}, {"entryCount", 3}});
     ASSERT_EQ(around.body["data"].size(), 3u);
     EXPECT_EQ(around.body["data"].back()["userName"], "p0");  // the last place keeps its end
-    EXPECT_EQ(players[0].request("LeaderboardDataRequest", {{"leaderboardShortCode", "s"}, {"entryCount", 1000}}).status, 400);
+    EXPECT_EQ(players[0]
+                  .request("LeaderboardDataRequest",
+                           {{"leaderboardShortCode", "s"}, {"entryCount", 1000}})
+                  .status,
+              400);
 
-    EXPECT_EQ(players[1].event("TLB", {{"trophies", 30}, {"COUNTRY", "FR"}, {"CITY", ""}}).status, 200);
-    EXPECT_EQ(players[2].event("TLB", {{"trophies", 50}, {"COUNTRY", "JP"}, {"CITY", ""}}).status, 200);
-    ServiceAnswer world = players[1].request("LeaderboardDataRequest", {{"leaderboardShortCode", "TLBG"}, {"entryCount", 10}});
+    EXPECT_EQ(players[1].event("TLB", {{"trophies", 30}, {"COUNTRY", "FR"}, {"CITY", ""}}).status,
+              200);
+    EXPECT_EQ(players[2].event("TLB", {{"trophies", 50}, {"COUNTRY", "JP"}, {"CITY", ""}}).status,
+              200);
+    ServiceAnswer world = players[1].request(
+        "LeaderboardDataRequest", {{"leaderboardShortCode", "TLBG"}, {"entryCount", 10}});
     ASSERT_EQ(world.body["data"].size(), 2u);
     EXPECT_EQ(world.body["data"][0]["trophies"], 50);
-    ServiceAnswer country = players[1].request("LeaderboardDataRequest", {{"leaderboardShortCode", "TLBBC"}, {"entryCount", 10}});
+    ServiceAnswer country = players[1].request(
+        "LeaderboardDataRequest", {{"leaderboardShortCode", "TLBBC"}, {"entryCount", 10}});
     ASSERT_EQ(country.body["data"].size(), 1u);
     EXPECT_EQ(country.body["data"][0]["COUNTRY"], "FR");
-    nlohmann::json byType = players[1].event("LBC", {{"data", {{"leader_board_type", 0}}}}).body["scriptData"]["data"];
+    nlohmann::json byType =
+        players[1].event("LBC", {{"data", {{"leader_board_type", 0}}}}).body["scriptData"]["data"];
     EXPECT_EQ(byType["entries"].size(), 2u);
 }
 
@@ -320,13 +377,20 @@ TEST_P(GameServiceTest, OtherEventsAreValidatedAndStored) {
     ServiceClient client = player("p");
     EXPECT_EQ(client.event("analytic", {{"data", {{"screen", "menu"}}}}).status, 200);
     EXPECT_EQ(client.event("GPD", {{"p", 2}}).status, 200);
-    EXPECT_EQ(client.request("LogChallengeEventRequest", {{"eventKey", "GPD"}, {"p", 2}}).status, 400);
-    EXPECT_EQ(client.request("LogChallengeEventRequest", {{"eventKey", "GPD"}, {"p", 2}, {"challengeInstanceId", "c1"}}).status, 200);
+    EXPECT_EQ(client.request("LogChallengeEventRequest", {{"eventKey", "GPD"}, {"p", 2}}).status,
+              400);
+    EXPECT_EQ(client
+                  .request("LogChallengeEventRequest",
+                           {{"eventKey", "GPD"}, {"p", 2}, {"challengeInstanceId", "c1"}})
+                  .status,
+              200);
     EXPECT_EQ(service->store().countEvents("analytic"), 1);
     EXPECT_EQ(service->store().countEvents("GPD"), 2);
-    nlohmann::json ads = client.udr("log_ads", {{"log_ads_data", {{{"id", 3}, {"type", "view"}}}}}).body;
+    nlohmann::json ads =
+        client.udr("log_ads", {{"log_ads_data", {{{"id", 3}, {"type", "view"}}}}}).body;
     EXPECT_EQ(ads["scriptData"]["data"]["result"], true);
-    EXPECT_EQ(client.udr("log_ads", {{"log_ads_data", {{{"id", 3}, {"type", "open"}}}}}).status, 400);
+    EXPECT_EQ(client.udr("log_ads", {{"log_ads_data", {{{"id", 3}, {"type", "open"}}}}}).status,
+              400);
     EXPECT_EQ(client.udr("one_signal_player_id", {{"user_id", "abc-123"}}).status, 200);
     EXPECT_EQ(client.udr("update_player_data", {{"level", 7}}).status, 200);
     EXPECT_EQ(client.udr("change_user_name", {{"userName", "Pianist"}}).status, 200);
@@ -342,7 +406,10 @@ TEST_P(GameServiceTest, UploadsTakeOnePictureAndServeItBack) {
     const std::string id = address.body["uploadId"];
     const std::string path = "/v1/upload/" + id;
     EXPECT_EQ(client.post(path, "plain text", "text/plain").status, 415);
-    EXPECT_EQ(client.post(path, "\x89PNG\r\n\x1a\n" + std::string(3 * 1024 * 1024, 'x'), "image/png").status, 413);
+    EXPECT_EQ(
+        client.post(path, "\x89PNG\r\n\x1a\n" + std::string(3 * 1024 * 1024, 'x'), "image/png")
+            .status,
+        413);
     const std::string png = "\x89PNG\r\n\x1a\n" + std::string(100, 'p');
     ServiceAnswer done = client.post(path, png, "image/png");
     ASSERT_EQ(done.status, 200) << done.text;
@@ -360,21 +427,27 @@ TEST_P(GameServiceTest, UploadsTakeOnePictureAndServeItBack) {
 
 TEST_P(GameServiceTest, PromotionsComeWithTheLogin) {
     const std::string dir = service->options().dataDir;
-    std::ofstream(dir + "/promo.png", std::ios::binary) << "\x89PNG\r\n\x1a\n" << std::string(40, 'q');
+    std::ofstream(dir + "/promo.png", std::ios::binary) << "\x89PNG\r\n\x1a\n"
+                                                        << std::string(40, 'q');
     ASSERT_EQ(operatorCommand([&](auto& c) {
-                  return c.promoAdd({"Other Game", "Play it", "https://example.org/app", dir + "/promo.png"});
+                  return c.promoAdd(
+                      {"Other Game", "Play it", "https://example.org/app", dir + "/promo.png"});
               }),
-              0) << lastOutput;
+              0)
+        << lastOutput;
     ServiceClient client = player("p");
-    nlohmann::json ads = client.authenticate("p", kPassword).body["scriptData"]["player_Data"]["list_ads"];
+    nlohmann::json ads =
+        client.authenticate("p", kPassword).body["scriptData"]["player_Data"]["list_ads"];
     ASSERT_EQ(ads.size(), 1u);
     EXPECT_EQ(ads[0]["name"], "Other Game");
     EXPECT_TRUE(ads[0]["id"].is_number_integer());
     const std::string picture = ads[0]["img_url"];
     ASSERT_EQ(picture.rfind("http://", 0), 0u) << picture;
     EXPECT_EQ(client.get(picture.substr(picture.find("/v1/"))).status, 200);
-    ASSERT_EQ(operatorCommand([&](auto& c) { return c.promoRemove(ads[0]["id"].get<int64_t>()); }), 0);
-    EXPECT_TRUE(client.authenticate("p", kPassword).body["scriptData"]["player_Data"]["list_ads"].empty());
+    ASSERT_EQ(operatorCommand([&](auto& c) { return c.promoRemove(ads[0]["id"].get<int64_t>()); }),
+              0);
+    EXPECT_TRUE(
+        client.authenticate("p", kPassword).body["scriptData"]["player_Data"]["list_ads"].empty());
 }
 
 TEST_P(GameServiceTest, ThePagesShowTheSongsAndEscapeNames) {

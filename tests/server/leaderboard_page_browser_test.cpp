@@ -32,10 +32,12 @@ std::string findChromium() {
 // The page's DOM after its load, as Chromium dumps it.
 std::string renderedPage(const std::string& chromium, const std::string& url,
                          const std::filesystem::path& profile) {
-    std::string command = chromium +
-                          " --headless --disable-gpu --disable-quic --no-first-run"
-                          " --disable-background-networking --disable-component-update --disable-sync"
-                          " --window-size=390,844 --user-data-dir=" + profile.string();
+    std::string command =
+        chromium +
+        " --headless --disable-gpu --disable-quic --no-first-run"
+        " --disable-background-networking --disable-component-update --disable-sync"
+        " --window-size=390,844 --user-data-dir=" +
+        profile.string();
     // Chromium will not start as root with its sandbox; the game's players are not root.
     if (geteuid() == 0) command += " --no-sandbox";
     command += " --dump-dom '" + url + "' 2>/dev/null";
@@ -43,7 +45,8 @@ std::string renderedPage(const std::string& chromium, const std::string& url,
     if (FILE* pipe = popen(command.c_str(), "r")) {
         std::array<char, 4096> buffer;
         size_t n;
-        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            out.append(buffer.data(), n);
         pclose(pipe);
     }
     return out;
@@ -57,7 +60,11 @@ TEST(LeaderboardPageBrowserTest, ChromiumShowsTheSongsTheirBestAndThePlayers) {
     for (auto [name, score] : {std::pair{"Clara", 4200}, std::pair{"Frédéric <3", 3100}}) {
         auto client = service.client();
         ASSERT_EQ(client.registerAccount(name, "486").status, 200);
-        ASSERT_EQ(client.udr("update_high_score", {{"score", score}, {"star", 2}, {"song_id", "nocturne"}}).status, 200);
+        ASSERT_EQ(
+            client
+                .udr("update_high_score", {{"score", score}, {"star", 2}, {"song_id", "nocturne"}})
+                .status,
+            200);
     }
     testsupport::TempDir profile;
     const std::string base = "http://127.0.0.1:" + std::to_string(service.port());

@@ -29,7 +29,8 @@ CommandRun run(const std::string& arguments) {
     if (FILE* pipe = popen(command.c_str(), "r")) {
         std::array<char, 4096> buffer;
         size_t n;
-        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            result.output.append(buffer.data(), n);
         result.status = WEXITSTATUS(pclose(pipe));
     }
     return result;
@@ -44,9 +45,13 @@ TEST(OperatorCommandsTest, WorkOnTheStoreOfARunningServer) {
     std::string error;
     ASSERT_TRUE(tonkerel::server::ServerSettings::load(dir.path(), settings, error)) << error;
     for (auto [name, score] : {std::pair{"ann", 70}, std::pair{"bob", 90}}) {
-        testsupport::ServiceClient client(server.port(), settings.apiKeys[0].key, settings.apiKeys[0].secret);
+        testsupport::ServiceClient client(server.port(), settings.apiKeys[0].key,
+                                          settings.apiKeys[0].secret);
         ASSERT_EQ(client.registerAccount(name, "486").status, 200);
-        ASSERT_EQ(client.udr("update_high_score", {{"score", score}, {"star", 1}, {"song_id", "waltz"}}).status, 200);
+        ASSERT_EQ(
+            client.udr("update_high_score", {{"score", score}, {"star", 1}, {"song_id", "waltz"}})
+                .status,
+            200);
     }
 
     EXPECT_EQ(run("players count " + data).output, "2\n");
@@ -57,7 +62,8 @@ TEST(OperatorCommandsTest, WorkOnTheStoreOfARunningServer) {
 
     std::ofstream(dir / "config.json") << R"({"banned_message": "Bye"})";
     EXPECT_EQ(run("config set " + (dir / "config.json").string() + " " + data).status, 0);
-    EXPECT_NE(run("config show " + data).output.find("\"banned_message\": \"Bye\""), std::string::npos);
+    EXPECT_NE(run("config show " + data).output.find("\"banned_message\": \"Bye\""),
+              std::string::npos);
     std::ofstream(dir / "broken.json") << "{";
     CommandRun broken = run("config set " + (dir / "broken.json").string() + " " + data);
     EXPECT_EQ(broken.status, 1);
@@ -77,7 +83,8 @@ TEST(OperatorCommandsTest, TheSecretsStayOutOfTheLog) {
     tonkerel::server::ServerSettings settings;
     std::string error;
     ASSERT_TRUE(tonkerel::server::ServerSettings::load(dir.path(), settings, error));
-    testsupport::ServiceClient client(server.port(), settings.apiKeys[0].key, settings.apiKeys[0].secret);
+    testsupport::ServiceClient client(server.port(), settings.apiKeys[0].key,
+                                      settings.apiKeys[0].secret);
     client.registerAccount("someone", "486");
     client.authenticate("someone", "wrong-password");
     server.kill(SIGTERM);
@@ -85,7 +92,8 @@ TEST(OperatorCommandsTest, TheSecretsStayOutOfTheLog) {
     std::ifstream log(dir / "server.log");
     std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_FALSE(text.empty());
-    for (const auto& key : settings.apiKeys) EXPECT_EQ(text.find(key.secret), std::string::npos);
+    for (const auto& key : settings.apiKeys)
+        EXPECT_EQ(text.find(key.secret), std::string::npos);
     EXPECT_EQ(text.find("wrong-password"), std::string::npos);
     EXPECT_EQ(text.find(client.token()), std::string::npos);
 }

@@ -13,8 +13,8 @@
 #include <random>
 #include <thread>
 
-#include "server/store.h"
 #include "server/server_settings.h"
+#include "server/store.h"
 #include "tests/server/support/server_process.h"
 #include "tests/server/support/service_client.h"
 #include "tests/support/temp_dir.h"
@@ -35,9 +35,10 @@ struct Player {
 class ServerKillTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::copy_file(std::filesystem::path(TONKEREL_SOURCE_CONTENT_DIR).parent_path() /
-                                       "server/default_settings.json",
-                                   dir / "settings.json");
+        std::filesystem::copy_file(
+            std::filesystem::path(TONKEREL_SOURCE_CONTENT_DIR).parent_path() /
+                "server/default_settings.json",
+            dir / "settings.json");
         std::string error;
         ASSERT_TRUE(tonkerel::server::ServerSettings::load(dir.path(), settings, error)) << error;
         ASSERT_TRUE(start());
@@ -71,7 +72,8 @@ protected:
                     const std::string song = kSongs[random() % 3];
                     const int score = int(random() % 100000);
                     client.setToken(player.token);
-                    auto answer = client.udr("update_high_score", {{"score", score}, {"star", 1}, {"song_id", song}});
+                    auto answer = client.udr("update_high_score",
+                                             {{"score", score}, {"star", 1}, {"song_id", song}});
                     if (answer.status == 0) break;  // the server is gone
                     if (answer.status != 200) continue;
                     std::lock_guard lock(mutex);
@@ -85,7 +87,8 @@ protected:
         server.kill(SIGKILL);
         server.wait();
         stop = true;
-        for (auto& thread : threads) thread.join();
+        for (auto& thread : threads)
+            thread.join();
     }
 
     // The top of each song as the running server answers it.
@@ -94,7 +97,10 @@ protected:
         client.setToken(players[0].token);
         std::map<std::string, nlohmann::json> tops;
         for (const char* song : kSongs)
-            tops[song] = client.request("LeaderboardDataRequest", {{"leaderboardShortCode", song}, {"entryCount", 100}}).body["data"];
+            tops[song] = client
+                             .request("LeaderboardDataRequest",
+                                      {{"leaderboardShortCode", song}, {"entryCount", 100}})
+                             .body["data"];
         return tops;
     }
 
@@ -111,7 +117,8 @@ protected:
 TEST_F(ServerKillTest, NoAcknowledgedReportIsLostAndRanksComeBackTheSame) {
     for (int killAfterMs : {150, 400, 900}) {
         loadUntilKilled(std::chrono::milliseconds(killAfterMs));
-        ASSERT_TRUE(start()) << "the server did not come back after a kill at " << killAfterMs << " ms";
+        ASSERT_TRUE(start()) << "the server did not come back after a kill at " << killAfterMs
+                             << " ms";
 
         std::string error;
         auto store = tonkerel::server::openStore("", dir.path().string(), error);
@@ -127,7 +134,8 @@ TEST_F(ServerKillTest, NoAcknowledgedReportIsLostAndRanksComeBackTheSame) {
         // The rebuilt boards are the stored bests in board order...
         auto before = boards();
         std::map<std::string, std::vector<tonkerel::server::BestEntry>> bests;
-        store->forEachBest([&](const tonkerel::server::BestEntry& entry) { bests[entry.board].push_back(entry); });
+        store->forEachBest(
+            [&](const tonkerel::server::BestEntry& entry) { bests[entry.board].push_back(entry); });
         for (const char* song : kSongs) {
             auto& list = bests[song];
             std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
@@ -135,7 +143,8 @@ TEST_F(ServerKillTest, NoAcknowledgedReportIsLostAndRanksComeBackTheSame) {
             });
             ASSERT_EQ(before[song].size(), list.size()) << song;
             for (size_t i = 0; i < list.size(); ++i) {
-                EXPECT_EQ(before[song][i]["userId"], std::to_string(list[i].accountId)) << song << " place " << i + 1;
+                EXPECT_EQ(before[song][i]["userId"], std::to_string(list[i].accountId))
+                    << song << " place " << i + 1;
                 EXPECT_EQ(before[song][i]["score"], list[i].score) << song << " place " << i + 1;
             }
         }

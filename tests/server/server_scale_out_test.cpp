@@ -24,7 +24,8 @@ TEST(ServerScaleOutTest, TwoProcessesOnOneStoreGiveTheSameRanks) {
     ASSERT_FALSE(db.empty());
     ASSERT_FALSE(redis.empty());
     testsupport::TempDir dirA, dirB;
-    const auto defaults = std::filesystem::path(TONKEREL_SOURCE_CONTENT_DIR).parent_path() / "server/default_settings.json";
+    const auto defaults = std::filesystem::path(TONKEREL_SOURCE_CONTENT_DIR).parent_path() /
+                          "server/default_settings.json";
     std::filesystem::copy_file(defaults, dirA / "settings.json");
     std::filesystem::copy_file(defaults, dirB / "settings.json");
     tonkerel::server::ServerSettings settings;
@@ -54,7 +55,8 @@ TEST(ServerScaleOutTest, TwoProcessesOnOneStoreGiveTheSameRanks) {
         const int score = int(random() % 50) * 10;
         ServiceClient client = clientOf(step % 2 ? a : b);
         client.setToken(tokens[size_t(who)]);
-        auto answer = client.udr("update_high_score", {{"score", score}, {"star", 1}, {"song_id", "shared"}});
+        auto answer =
+            client.udr("update_high_score", {{"score", score}, {"star", 1}, {"song_id", "shared"}});
         ASSERT_EQ(answer.status, 200) << answer.text;
         bests[who] = std::max(bests.count(who) ? bests[who] : -1, score);
         // The place the model gives: players strictly better count (ties here go by who reached
@@ -68,7 +70,8 @@ TEST(ServerScaleOutTest, TwoProcessesOnOneStoreGiveTheSameRanks) {
         // The other server places the player where this one said.
         ServiceClient other = clientOf(step % 2 ? b : a);
         other.setToken(tokens[size_t(who)]);
-        auto around = other.request("AroundMeLeaderboardRequest", {{"leaderboardShortCode", "shared"}, {"entryCount", 3}});
+        auto around = other.request("AroundMeLeaderboardRequest",
+                                    {{"leaderboardShortCode", "shared"}, {"entryCount", 3}});
         bool found = false;
         for (const auto& entry : around.body["data"])
             if (entry["userId"] == ids[size_t(who)]) {

@@ -20,9 +20,10 @@ RunningService::RunningService(ServiceBackend backend, const std::string& settin
         std::ofstream(dir_ / "settings.json") << settingsJson;
     } else {
         // The settings a new server starts from: the shipped defaults.
-        std::filesystem::copy_file(std::filesystem::path(TONKEREL_SOURCE_CONTENT_DIR).parent_path() /
-                                       "server/default_settings.json",
-                                   dir_ / "settings.json");
+        std::filesystem::copy_file(
+            std::filesystem::path(TONKEREL_SOURCE_CONTENT_DIR).parent_path() /
+                "server/default_settings.json",
+            dir_ / "settings.json");
     }
     options_.dataDir = dir_.path().string();
     options_.port = 0;

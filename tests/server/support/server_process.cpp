@@ -39,7 +39,8 @@ bool ServerProcess::start(const std::vector<std::string>& args, uint16_t port) {
         close(pipeFds[0]);
         close(pipeFds[1]);
         std::vector<char*> raw;
-        for (auto& arg : argv) raw.push_back(arg.data());
+        for (auto& arg : argv)
+            raw.push_back(arg.data());
         raw.push_back(nullptr);
         execv(raw[0], raw.data());
         _exit(127);

@@ -60,16 +60,21 @@ ServiceAnswer ServiceClient::post(const std::string& path, const std::string& bo
     return send(path, body, contentType);
 }
 
-ServiceAnswer ServiceClient::get(const std::string& path) { return answerOf(http_.Get(path.c_str())); }
+ServiceAnswer ServiceClient::get(const std::string& path) {
+    return answerOf(http_.Get(path.c_str()));
+}
 
-ServiceAnswer ServiceClient::registerAccount(const std::string& userName, const std::string& password) {
-    ServiceAnswer answer = request(std::string(p::kRegistrationRequest),
-                                   {{"userName", userName}, {"displayName", userName}, {"password", password}});
+ServiceAnswer ServiceClient::registerAccount(const std::string& userName,
+                                             const std::string& password) {
+    ServiceAnswer answer =
+        request(std::string(p::kRegistrationRequest),
+                {{"userName", userName}, {"displayName", userName}, {"password", password}});
     if (answer.status == 200) token_ = answer.body.value("authToken", "");
     return answer;
 }
 
-ServiceAnswer ServiceClient::authenticate(const std::string& userName, const std::string& password) {
+ServiceAnswer ServiceClient::authenticate(const std::string& userName,
+                                          const std::string& password) {
     ServiceAnswer answer = request(std::string(p::kAuthenticationRequest),
                                    {{"userName", userName}, {"password", password}});
     if (answer.status == 200) token_ = answer.body.value("authToken", "");

@@ -24,7 +24,8 @@ public:
     ServiceClient(uint16_t port, std::string key, std::string secret);
 
     // Sends a request body of the given type ("requestType" added).
-    ServiceAnswer request(const std::string& requestType, nlohmann::json body = nlohmann::json::object());
+    ServiceAnswer request(const std::string& requestType,
+                          nlohmann::json body = nlohmann::json::object());
     // A signed POST of raw bytes to a path, with the session.
     ServiceAnswer post(const std::string& path, const std::string& body,
                        const std::string& contentType = "application/json");
@@ -35,7 +36,8 @@ public:
     ServiceAnswer authenticate(const std::string& userName, const std::string& password);
     // "LogEventRequest" UDR with data {flag: true, ...args}.
     ServiceAnswer udr(const std::string& flag, nlohmann::json args = nlohmann::json::object());
-    ServiceAnswer event(const std::string& code, nlohmann::json attributes = nlohmann::json::object());
+    ServiceAnswer event(const std::string& code,
+                        nlohmann::json attributes = nlohmann::json::object());
 
     const std::string& token() const { return token_; }
     void setToken(std::string token) { token_ = std::move(token); }
@@ -45,7 +47,8 @@ public:
     std::function<void(httplib::Headers&)> tamper;
 
 private:
-    ServiceAnswer send(const std::string& path, const std::string& body, const std::string& contentType);
+    ServiceAnswer send(const std::string& path, const std::string& body,
+                       const std::string& contentType);
 
     httplib::Client http_;
     std::string key_;
