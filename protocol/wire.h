@@ -18,6 +18,8 @@ inline constexpr std::string_view kPathRequest = "/v1/request";
 // Followed by the upload id: POST the file there, GET it back from kPathFiles + id.
 inline constexpr std::string_view kPathUpload = "/v1/upload/";
 inline constexpr std::string_view kPathFiles = "/v1/files/";
+// Followed by a song id and ".json": the level of a song added on the server.
+inline constexpr std::string_view kPathSongs = "/v1/songs/";
 
 // Header names in lower case, as the server compares them.
 inline constexpr std::string_view kHeaderProtocol = "x-tonkerel-protocol";

@@ -25,7 +25,7 @@ void EventRequests::handle(const nlohmann::json& body, bool challenge, int64_t a
     if (code == protocol::kEventUdr) {
         if (!body.contains(protocol::kKeyData))
             return respond(ApiError{400, "UDR needs its \"data\" object", 0}.toResponse());
-        return udr_.handle(body[protocol::kKeyData], accountId, baseUrl, std::move(respond));
+        return udr_.handle(body[protocol::kKeyData], accountId, std::move(respond));
     }
     context_.workers.post([this, body, code, accountId, baseUrl, respond = std::move(respond)] {
         if (code == protocol::kEventLeaderboardByType)
@@ -82,7 +82,8 @@ HttpResponse EventRequests::levelList(const nlohmann::json& body, const std::str
     if (auto* error = std::get_if<ApiError>(&level)) return error->toResponse();
     nlohmann::json list = nlohmann::json::array();
     for (const SongRecord& song : context_.store.songs())
-        list.push_back({{"url", baseUrl + "/v1/songs/" + song.id + ".json"}, {"song_id", song.id}});
+        list.push_back({{"url", baseUrl + std::string(protocol::kPathSongs) + song.id + ".json"},
+                        {"song_id", song.id}});
     return ScriptAnswer::of(std::move(list));
 }
 

@@ -129,9 +129,8 @@ void GameService::handleGet(const HttpRequest& request, HttpResponder respond) {
     context_.workers.post([this, path, respond = std::move(respond)] {
         if (startsWith(path, kPathFiles))
             return respond(uploads_.serve(path.substr(kPathFiles.size())));
-        const std::string_view songs = "/v1/songs/";
-        if (startsWith(path, songs)) {
-            std::string_view name = std::string_view(path).substr(songs.size());
+        if (startsWith(path, kPathSongs)) {
+            std::string_view name = std::string_view(path).substr(kPathSongs.size());
             std::string_view id = name.substr(0, name.size() >= 5 ? name.size() - 5 : 0);
             if (name.size() > 5 && name.substr(id.size()) == ".json" && SongId::isValid(id)) {
                 auto level = context_.store.songLevel(std::string(id));

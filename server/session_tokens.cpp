@@ -5,24 +5,9 @@
 #include <algorithm>
 #include <array>
 
+#include "server/hex_text.h"
+
 namespace tonkerel::server {
-
-namespace {
-
-std::string hexOf(const unsigned char* bytes, size_t size) {
-    std::string hex(size * 2 + 1, '\0');
-    sodium_bin2hex(hex.data(), hex.size(), bytes, size);
-    hex.pop_back();
-    return hex;
-}
-
-bool isLowerHex(std::string_view text) {
-    for (char c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
-}
-
-}  // namespace
 
 SessionTokens::SessionTokens(Store& store, int64_t lifetimeSeconds)
     : store_(store), lifetimeSeconds_(lifetimeSeconds) {}
@@ -31,13 +16,11 @@ std::string SessionTokens::hashOf(std::string_view token) {
     std::array<unsigned char, crypto_hash_sha256_BYTES> digest{};
     crypto_hash_sha256(digest.data(), reinterpret_cast<const unsigned char*>(token.data()),
                        token.size());
-    return hexOf(digest.data(), digest.size());
+    return HexText::of(digest.data(), digest.size());
 }
 
 std::optional<std::string> SessionTokens::open(int64_t accountId, int64_t nowUnix) {
-    std::array<unsigned char, 32> bytes{};
-    randombytes_buf(bytes.data(), bytes.size());
-    std::string token = hexOf(bytes.data(), bytes.size());
+    std::string token = HexText::random(32);
     std::string hash = hashOf(token);
     const int64_t expiresAt = nowUnix + lifetimeSeconds_;
     if (!store_.createSession(hash, accountId, expiresAt)) return std::nullopt;
@@ -46,7 +29,7 @@ std::optional<std::string> SessionTokens::open(int64_t accountId, int64_t nowUni
 }
 
 std::optional<int64_t> SessionTokens::accountOf(std::string_view token, int64_t nowUnix) {
-    if (token.size() != 64 || !isLowerHex(token)) return std::nullopt;
+    if (!HexText::isLowerHex(token, 64)) return std::nullopt;
     std::string hash = hashOf(token);
     {
         std::lock_guard lock(mutex_);

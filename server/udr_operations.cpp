@@ -37,8 +37,7 @@ const ApiError* errorOf(const RequestValues::Result<T>& value) {
 
 UdrOperations::UdrOperations(ServiceContext& context) : context_(context) {}
 
-void UdrOperations::handle(const nlohmann::json& data, int64_t accountId, const std::string&,
-                           HttpResponder respond) {
+void UdrOperations::handle(const nlohmann::json& data, int64_t accountId, HttpResponder respond) {
     std::string_view operation;
     int flags = 0;
     for (std::string_view candidate : kOperations) {

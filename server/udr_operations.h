@@ -17,8 +17,7 @@ public:
 
     explicit UdrOperations(ServiceContext& context);
 
-    void handle(const nlohmann::json& data, int64_t accountId, const std::string& baseUrl,
-                HttpResponder respond);
+    void handle(const nlohmann::json& data, int64_t accountId, HttpResponder respond);
 
 private:
     HttpResponse newSongs(const nlohmann::json& data);

@@ -1,31 +1,20 @@
 #include "server/upload_requests.h"
 
-#include <sodium.h>
-
-#include <array>
-
 #include "protocol/wire.h"
 #include "server/api_error.h"
+#include "server/hex_text.h"
 #include "server/json_body.h"
 
 namespace tonkerel::server {
 
 std::string UploadRequests::newUploadId() {
-    std::array<unsigned char, 16> bytes{};
-    randombytes_buf(bytes.data(), bytes.size());
-    std::string hex(bytes.size() * 2 + 1, '\0');
-    sodium_bin2hex(hex.data(), hex.size(), bytes.data(), bytes.size());
-    hex.pop_back();
-    return hex;
+    return HexText::random(16);
 }
 
 UploadRequests::UploadRequests(ServiceContext& context) : context_(context) {}
 
 bool UploadRequests::isUploadId(std::string_view id) {
-    if (id.size() != 32) return false;
-    for (char c : id)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
+    return HexText::isLowerHex(id, 32);
 }
 
 std::string UploadRequests::imageTypeOf(std::string_view bytes) {
