@@ -34,6 +34,35 @@ build() {
     cmake --build "$dir" -j"$(nproc)"
 }
 
+# True when something listens on HOST PORT.
+answers() { (exec 3<>"/dev/tcp/$1/$2") 2>/dev/null; }
+
+# The game plays online against the service its settings name. When that is this machine and
+# nothing answers there, a tonkerel-server is started on a data folder of its own (so ranks
+# build up from run to run) and stopped when the game ends. Sets service_url.
+service_pid=""
+service_url=""
+start_local_service() {
+    local url host port
+    url=$(./build/app/tonkerel --print-backend "$@" 2>/dev/null | tail -n 1) || url=""
+    service_url=$url
+    case "$url" in
+        http://127.0.0.1:*|http://localhost:*) ;;
+        *) return 0 ;;
+    esac
+    host=${url#http://}; port=${host##*:}; host=${host%%:*}; port=${port%%/*}
+    if ! answers "$host" "$port"; then
+        mkdir -p build/local-service
+        ./build/server/tonkerel-server serve --data-dir build/local-service --listen "$host:$port" \
+            >>build/local-service/server.log 2>&1 &
+        service_pid=$!
+        trap 'kill "$service_pid" 2>/dev/null; wait "$service_pid" 2>/dev/null || true' EXIT
+        local i
+        for i in $(seq 100); do answers "$host" "$port" && break; sleep 0.05; done
+        answers "$host" "$port" || echo "The local game service did not start (build/local-service/server.log); playing offline" >&2
+    fi
+}
+
 cmd=${1:-run}
 [ $# -gt 0 ] && shift
 case "$cmd" in
@@ -41,14 +70,23 @@ case "$cmd" in
         install_missing
         build build
         if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-            exec ./build/app/tonkerel "$@"
+            start_local_service "$@"
+            ./build/app/tonkerel "$@"
+            exit
         fi
         # No display: on a fresh data folder a bot picks the first song from the menu, lets
-        # box 60 go by, declines the revival and ends on the result and the songs it opened;
-        # its pictures, report, input and sound land in build/play/.
+        # box 60 go by, declines the revival and ends on the result (with its rank from the
+        # game service) and the songs it opened; its pictures, report, input and sound land in
+        # build/play/.
         rm -rf build/play
         mkdir -p build/play
-        [ $# -gt 0 ] || set -- --bot --bot-miss 60 --revive no --seconds 60 --data-dir build/play/data
+        if [ $# -eq 0 ]; then
+            start_local_service --data-dir build/play/data
+            # A data folder's first launch plays offline, as a new install does: the bot's run
+            # is the player's second launch.
+            ./build/app/tonkerel --headless --quiet --seconds 0.5 --data-dir build/play/data
+            set -- --bot --bot-miss 60 --revive no --seconds 60 --data-dir build/play/data --backend "$service_url"
+        fi
         ./build/app/tonkerel --headless "$@" --report build/play/report.json \
             --record build/play/input.txt --wav build/play/sound.wav \
             --screenshot build/play/menu.png --at 0.5 \

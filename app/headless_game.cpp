@@ -12,6 +12,8 @@
 #include "app/play_bot.h"
 #include "app/main_scene.h"
 #include "app/play_report.h"
+#include "backend/backend_manager.h"
+#include "backend/service_client.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/offline_audio_device.h"
 #include "engine/core/engine.h"
@@ -22,6 +24,7 @@
 #include "gameplay/game_constants.h"
 #include "gameplay/game_result_controller.h"
 #include "progress/game_data_manager.h"
+#include "progress/song_catalogue.h"
 #include "screens/main_menu_controller.h"
 
 namespace tonkerel {
@@ -40,6 +43,46 @@ std::optional<std::string> readFile(const std::string& path) {
 HeadlessGame::HeadlessGame(HeadlessOptions options) : options_(std::move(options)) {}
 
 HeadlessGame::~HeadlessGame() = default;
+
+void HeadlessGame::runFrame(engine::Engine& engine, MainScene& main, double step) const {
+    if (BackendManager* backend = main.onlineBackend; backend && backend->client().busy())
+        backend->client().waitForTransfers(kLongestServiceWaitSeconds);
+    engine.runFrame(static_cast<float>(step));
+}
+
+bool HeadlessGame::startSong(engine::Engine& engine, MainScene& main, double step) const {
+    const std::string& songId = options_.song;
+    if (main.catalogue->getSongByID(songId) || main.catalogue->hasSongData(songId)) {
+        main.menu->loadNewGame(songId);
+        return true;
+    }
+    // The menu is up while the service announces its songs.
+    main.menu->showMainMenu();
+    BackendManager* backend = main.onlineBackend;
+    if (backend && backend->isActiveAndEnabled()) {
+        ServiceClient& client = backend->client();
+        const auto frames = static_cast<int>(kServerSongWaitSeconds / step);
+        // Over once the login has ended and its new-song check is answered, or once the
+        // service has been found unreachable.
+        for (int i = 0; i < frames; ++i) {
+            const bool unreachable = !backend->loginStarted && !client.available() && !client.busy() && i > 0;
+            if (unreachable || (backend->loginEnded() && client.inFlight() == 0)) break;
+            runFrame(engine, main, step);
+        }
+        if (main.playSongAsRow(songId)) return true;
+    }
+    if (!backend) {
+        std::fprintf(stderr, "tonkerel: unknown song \"%s\" (this run is offline: --backend URL asks a service)\n",
+                     songId.c_str());
+    } else if (!backend->isActiveAndEnabled()) {
+        std::fprintf(stderr, "tonkerel: unknown song \"%s\" (a data folder's first launch plays offline)\n",
+                     songId.c_str());
+    } else {
+        std::fprintf(stderr, "tonkerel: unknown song \"%s\": neither the game nor the service at %s knows it\n",
+                     songId.c_str(), backend->client().baseUrl().c_str());
+    }
+    return false;
+}
 
 int HeadlessGame::run() {
     std::vector<ScriptEvent> script;
@@ -127,11 +170,11 @@ int HeadlessGame::run() {
 
     // One frame so every component has started, then the menu, or the song as the menu
     // starts it.
-    engine.runFrame(static_cast<float>(step));
+    runFrame(engine, *main, step);
     if (startsOnMenu) {
         main->menu->showMainMenu();
-    } else {
-        main->menu->loadNewGame(options_.song);
+    } else if (!startSong(engine, *main, step)) {
+        return 2;
     }
 
     const auto frames = static_cast<std::uint64_t>(options_.seconds / step + 0.5);
@@ -152,7 +195,7 @@ int HeadlessGame::run() {
             feed.push(script[next]);
         }
         feed.applyPending(controller);
-        engine.runFrame(static_cast<float>(step));
+        runFrame(engine, *main, step);
         for (; window && nextShot < shots.size() && engine.time().realtimeSinceStartup() + 1e-9 >= shots[nextShot].first;
              ++nextShot) {
             window->requestScreenshot(shots[nextShot].second);
@@ -160,6 +203,9 @@ int HeadlessGame::run() {
             if (!options_.quiet) std::printf("screenshot at %.2f s: %s\n", shots[nextShot].first, shots[nextShot].second.c_str());
         }
     }
+    // The last game over's score report is answered (or has failed) before the run ends.
+    if (BackendManager* backend = main->onlineBackend)
+        for (int i = 0; i < 8 && backend->client().inFlight() > 0; ++i) runFrame(engine, *main, step);
     GameConstants::autoplay = false;
 
     report_ = report.finish(controller);

@@ -10,7 +10,13 @@
 
 #include "app/headless_options.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace tonkerel {
+
+class MainScene;
 
 class HeadlessGame {
 public:
@@ -21,12 +27,27 @@ public:
     explicit HeadlessGame(HeadlessOptions options);
     ~HeadlessGame();
 
-    // Runs the play; 0 when it ran (whatever its outcome), 1 when it could not.
+    // The longest a run waits for the service in one go: past every request's time-out.
+    static constexpr double kLongestServiceWaitSeconds = 40.0;
+    // How much of the run's time a song only the service has may take to be announced.
+    static constexpr double kServerSongWaitSeconds = 30.0;
+
+    // Runs the play; 0 when it ran (whatever its outcome), 1 when it could not, 2 when the song
+    // asked for is unknown.
     int run();
     // The report of the last run (also without --report).
     const nlohmann::json& report() const { return report_; }
 
 private:
+    // One frame of the run. While a request to the service is out the run's clock stands still
+    // until it is answered: a run goes faster than real time, and it must see the same answers
+    // in the same frames as a player would, whatever the network's speed.
+    void runFrame(engine::Engine& engine, MainScene& main, double step) const;
+    // Starts --song: a song the game knows at once; one that only the service has once the
+    // login and the new-song check have announced it, fetching its level as its row would.
+    // False (with a one-line error) when neither knows it.
+    bool startSong(engine::Engine& engine, MainScene& main, double step) const;
+
     HeadlessOptions options_;
     nlohmann::json report_;
 };

@@ -90,6 +90,9 @@ int main(int argc, char** argv) {
     std::vector<double> screenshotTimes;
     app.add_option("--screenshot", screenshotFiles, "Write a PNG of the window (with --at; repeatable)");
     app.add_option("--at", screenshotTimes, "Seconds into the run of each --screenshot, in order");
+    bool printServiceAddress = false;
+    app.add_flag("--print-backend", printServiceAddress,
+                 "Print the game service's address the window would talk to (empty: none) and exit");
     app.add_flag("--quiet", options.quiet, "No summary line");
     app.add_flag("--verbose", options.verbose, "Information lines of the log on stderr too (the log file has them)");
     CLI11_PARSE(app, argc, argv);
@@ -103,23 +106,21 @@ int main(int argc, char** argv) {
     options.revive = revive == "no"        ? tonkerel::ReviveChoice::No
                      : revive == "timeout" ? tonkerel::ReviveChoice::Timeout
                                            : tonkerel::ReviveChoice::Yes;
-    if (!headless) {
-        tonkerel::WindowedOptions windowed;
-        windowed.ads = options.ads;
-        windowed.backend = options.backend;
-        windowed.song = options.song;
-        windowed.dataDir = options.dataDir;
-        windowed.seed = app.count("--seed") ? options.seed : 0;
-        windowed.fullscreen = fullscreen;
-        windowed.width = options.width;
-        windowed.height = options.height;
-        windowed.forceSoftware = software;
-        windowed.seconds = app.count("--seconds") ? options.seconds : 0.0;
-        windowed.screenshotAtEnd = screenshotFiles.empty() ? "" : screenshotFiles.front();
-        engine::Log::setConsoleLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
-        return tonkerel::WindowedGame(windowed).run();
-    }
+    tonkerel::WindowedOptions windowed;
+    windowed.ads = options.ads;
+    windowed.backend = options.backend;
+    windowed.song = options.song;
+    windowed.dataDir = options.dataDir;
+    windowed.seed = app.count("--seed") ? options.seed : 0;
+    windowed.fullscreen = fullscreen;
+    windowed.width = options.width;
+    windowed.height = options.height;
+    windowed.forceSoftware = software;
+    windowed.seconds = app.count("--seconds") ? options.seconds : 0.0;
+    windowed.screenshotAtEnd = screenshotFiles.empty() ? "" : screenshotFiles.front();
     engine::Log::setConsoleLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
+    if (printServiceAddress) return tonkerel::WindowedGame(windowed).printServiceAddress();
+    if (!headless) return tonkerel::WindowedGame(windowed).run();
     if (screenshotFiles.size() != screenshotTimes.size()) {
         engine::Log::error("Each --screenshot needs its own --at");
         return 2;

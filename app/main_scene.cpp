@@ -4,6 +4,7 @@
 #include "app/play_report.h"
 #include "app/song_menu_panel.h"
 #include "backend/backend_manager.h"
+#include "backend/song_requests.h"
 #include "engagement/ads_manager.h"
 #include "framework/toast_holder.h"
 #include "framework/toast_manager.h"
@@ -126,6 +127,14 @@ void MainScene::buildMenu(engine::Scene& scene) {
         {field.controller, dialogs.controller, field.audio, field.hub, catalogue.get(), backend});
     SongListController& songList = songMenu->controller();
     menu->reloadSongList = [&songList] { songList.reloadData(); };
+    // Songs the service announces while the whole list is up show at once, with their toast.
+    if (onlineBackend) {
+        const GameDataManager* hub = field.hub;
+        onlineBackend->songs().onNewSongsStored = [&songList, hub] {
+            if (hub->currentScreen == ScreenType::MAIN_MENU_SCREEN && songList.currentListType() == 1)
+                songList.loadListSong(1, false);
+        };
+    }
     menu->loadListSong = [&songList](int kind, bool resetPosition) { songList.loadListSong(kind, resetPosition); };
     menu->quitApplication = [this] { quitRequested = true; };
     menu->showToast = &MainScene::showToast;
@@ -283,6 +292,24 @@ bool MainScene::actOnSong(int number, bool like) {
     return true;
 }
 
+bool MainScene::playSongAsRow(const std::string& songId) {
+    if (!catalogue->getSongByID(songId)) return false;
+    if (catalogue->hasSongData(songId)) {
+        menu->loadNewGame(songId);
+        return true;
+    }
+    MainMenuController* mainMenu = menu;
+    backend->RQGetNewSongData(songId, [mainMenu, songId](bool ok) {
+        if (!ok) {
+            showToast(SongCellView::kDownloadFailToast);
+            return;
+        }
+        showToast(SongCellView::kDownloadSuccessToast);
+        mainMenu->loadNewGame(songId);
+    });
+    return true;
+}
+
 void MainScene::reportTo(PlayReport& report) {
     PlayReport* target = &report;
     field.controller->addObserver(target);
@@ -292,6 +319,9 @@ void MainScene::reportTo(PlayReport& report) {
     menu->onUnlockShown = [target](const std::string&) { target->onDialog("unlock", true); };
     menu->onScreen = [target](const char* name) { target->onScreen(name); };
     target->setMenuState([this] { return menuState(); });
+    target->readRanksFrom(dialogs.controller);
+    if (onlineBackend)
+        onlineBackend->onEvent = [target](const BackendEvent& event) { target->onBackend(event); };
 }
 
 }  // namespace tonkerel

@@ -61,6 +61,9 @@ public:
     // shown list, as a finger would; false while its row is not on screen yet (the list is
     // brought to it).
     bool actOnSong(int number, bool like);
+    // Plays a song of the catalogue as its row's play control would, fetching its level from
+    // the service first when the device has none; false when the catalogue does not know it.
+    bool playSongAsRow(const std::string& songId);
     // What the menus leave behind, for reports: favourites, the list shown, the purse, the ball.
     nlohmann::json menuState() const;
     // A toast rising from the bottom of the screen.

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/game_result_controller.h"
 #include "progress/game_data_manager.h"
 
 namespace tonkerel {
@@ -78,6 +79,18 @@ void PlayReport::onUnlock(const std::string& songId) { add("unlock")["songId"] =
 
 void PlayReport::onScreen(const char* name) { add("screen")["name"] = name; }
 
+void PlayReport::onBackend(const BackendEvent& event) {
+    nlohmann::json& e = add("backend");
+    e["kind"] = event.kind;
+    if (!event.name.empty()) e[event.kind == "login" ? "way" : "request"] = event.name;
+    e["outcome"] = event.outcome;
+    if (event.kind == "rank") {
+        e["rank"] = event.rank;
+        e["lastRank"] = event.lastRank;
+        e["totalRank"] = event.totalRank;
+    }
+}
+
 nlohmann::json PlayReport::finish(const GameController& controller) const {
     const GameDataManager* hub = GameDataManager::instance();
     const std::string& songId = controller.songId().empty() ? song_ : controller.songId();
@@ -95,6 +108,10 @@ nlohmann::json PlayReport::finish(const GameController& controller) const {
               {"best", hub ? hub->getHighScore(songId) : 0},
               {"revivalCount", hub ? hub->revivalCount : 0}}}};
     if (menuState_) report["final"]["menu"] = menuState_();
+    if (result_)
+        report["final"]["rank"] = {{"rank", result_->rank},
+                                   {"lastRank", result_->lastRank},
+                                   {"totalRank", result_->totalRank}};
     return report;
 }
 

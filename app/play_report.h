@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/backend_event.h"
 #include "gameplay/play_observer.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ class Time;
 namespace tonkerel {
 
 class GameController;
+class GameResultController;
 
 class PlayReport : public PlayObserver {
 public:
@@ -38,6 +40,10 @@ public:
     void onAd(const std::string& kind, const std::string& network, const std::string& outcome);
     void onUnlock(const std::string& songId);
     void onScreen(const char* name);
+    // The online service: its availability, the login, each request answered, the ranks.
+    void onBackend(const BackendEvent& event);
+    // "final" shows the result's ranks from here.
+    void readRanksFrom(const GameResultController* result) { result_ = result; }
     // Shown with "final": what the menus leave behind (favourites, the ball in use, ...).
     void setMenuState(std::function<nlohmann::json()> read) { menuState_ = std::move(read); }
 
@@ -55,6 +61,7 @@ private:
     std::uint64_t seed_;
     nlohmann::json events_ = nlohmann::json::array();
     std::function<nlohmann::json()> menuState_;
+    const GameResultController* result_ = nullptr;
 };
 
 }  // namespace tonkerel

@@ -1,6 +1,7 @@
 #include "app/windowed_game.h"
 
 #include <chrono>
+#include <cstdio>
 #include <optional>
 
 #include "app/frame_painter.h"
@@ -16,6 +17,22 @@
 #include "screens/main_menu_controller.h"
 
 namespace tonkerel {
+
+BackendSettings WindowedGame::backendSettings(const GameSettings& file) const {
+    BackendSettings settings = file.backendSettings(engine::Engine::current().resources());
+    if (options_.backend) settings.url = *options_.backend;
+    return settings;
+}
+
+int WindowedGame::printServiceAddress() const {
+    engine::EngineOptions engineOptions;
+    engineOptions.dataFolder = engine::DataFolder::resolveDefault(options_.dataDir);
+    engineOptions.audio = engine::AudioMode::None;
+    engine::Engine engine(engineOptions);
+    const BackendSettings settings = backendSettings(GameSettings::load());
+    std::printf("%s\n", settings.usable() ? settings.url.c_str() : "");
+    return 0;
+}
 
 int WindowedGame::run() {
     engine::EngineOptions engineOptions;
@@ -42,8 +59,7 @@ int WindowedGame::run() {
     MainSceneOptions sceneOptions;
     sceneOptions.ads = options_.ads.value_or(settings.ads);
     sceneOptions.openUrls = true;
-    sceneOptions.backend = settings.backendSettings(engine.resources());
-    if (options_.backend) sceneOptions.backend->url = *options_.backend;
+    sceneOptions.backend = backendSettings(settings);
     main.emplace(engine, sceneOptions);
     if (main->firstSongId().empty()) {
         engine::Log::error("The song table lists no songs");

@@ -7,9 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "backend/backend_settings.h"
 #include "engagement/house_ad_behaviour.h"
 
 namespace tonkerel {
+
+struct GameSettings;
 
 struct WindowedOptions {
     std::string song;
@@ -32,8 +35,15 @@ class WindowedGame {
 public:
     explicit WindowedGame(WindowedOptions options) : options_(std::move(options)) {}
     int run();
+    // Prints the game service's address this launch would talk to (an empty line: none), so a
+    // launcher can start a local service first.
+    int printServiceAddress() const;
 
 private:
+    // The shipped backend settings, the settings file's over them, and --backend over both;
+    // read from the current engine's data and content folders.
+    BackendSettings backendSettings(const GameSettings& settings) const;
+
     WindowedOptions options_;
 };
 

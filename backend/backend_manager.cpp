@@ -81,6 +81,12 @@ void BackendManager::configure(const BackendSettings& settings, GameDataManager*
     scores_ = std::make_unique<ScoreRequests>(*client_);
     songs_ = std::make_unique<SongRequests>(*client_, hub, songs);
     player_ = std::make_unique<PlayerRequests>(*client_);
+    client_->onAnswered = [this](const std::string& request, const ServiceResponse& response) {
+        tell({"request", request, response.hasErrors ? "error" : "ok"});
+    };
+    client_->onAvailabilityChanged = [this](bool available) {
+        tell({"available", "", available ? "ok" : "unavailable"});
+    };
 }
 
 void BackendManager::awake() {
@@ -160,10 +166,12 @@ void BackendManager::AuthenticateUser(const std::string& userName, const std::st
 
 void BackendManager::registerDevice(const std::string& userName, const std::string& password,
                                     LoginCallback onDone) {
+    registering_ = true;
     client_->send(RequestBuilder::registration(userName, userName, password), kLoginTimeoutMs,
                   [this, onDone = std::move(onDone)](const ServiceResponse& response) {
                       if (response.hasErrors) {
                           engine::Log::warning("GSM| Registration Fail.....");
+                          tellLogin("register", "error");
                           finishLogin(false);
                           return;
                       }
@@ -175,6 +183,7 @@ void BackendManager::registerDevice(const std::string& userName, const std::stri
 bool BackendManager::acceptLogin(const ServiceResponse& response) {
     AnswerCheck check("the login answer");
     if (!loginAnswerIsSound(response, check)) {
+        tellLogin(registering_ ? "register" : "authenticate", "error");
         finishLogin(false);
         return false;
     }
@@ -201,7 +210,9 @@ void BackendManager::onLoggedIn(const nlohmann::json& scriptData, const std::str
     sendPendingAdLogs();
     finishLogin(true);
     const auto banned = playerData.find("is_banned");
-    if (banned != playerData.end() && *banned == 1) {
+    const bool isBanned = banned != playerData.end() && *banned == 1;
+    tellLogin(registering_ ? "register" : "authenticate", isBanned ? "banned" : "ok");
+    if (isBanned) {
         if (showBannedNotice) showBannedNotice(gameConfig);
         if (hub_) hub_->setBannedStatus(1);
         return;
@@ -266,6 +277,25 @@ void BackendManager::sendPendingAdLogs() {
     hasPendingAdLogs = false;
 }
 
+void BackendManager::tell(BackendEvent event) const {
+    if (onEvent) onEvent(event);
+}
+
+void BackendManager::tellLogin(const char* way, const char* outcome) const {
+    tell({"login", way, outcome});
+}
+
+// The answer's ranks have been checked by the score request before it calls back.
+void BackendManager::tellRanks(const nlohmann::json& scriptData) const {
+    if (!onEvent) return;
+    const nlohmann::json& ranks = scriptData[protocol::kKeyData][protocol::kKeyData];
+    BackendEvent event{"rank", "", "ok"};
+    event.rank = ranks["rank"].get<int>();
+    event.lastRank = ranks["last_rank"].get<int>();
+    event.totalRank = ranks["total_rank"].get<int>();
+    tell(event);
+}
+
 // BackendClient.
 
 void BackendManager::sendHighScore(const std::string& songId, int score, int star,
@@ -274,7 +304,11 @@ void BackendManager::sendHighScore(const std::string& songId, int score, int sta
         if (onDone) onDone(nullptr);
         return;
     }
-    scores_->sendHighScore(songId, score, star, std::move(onDone));
+    scores_->sendHighScore(songId, score, star,
+                           [this, onDone = std::move(onDone)](const nlohmann::json* data) {
+                               if (data) tellRanks(*data);
+                               if (onDone) onDone(data);
+                           });
 }
 
 void BackendManager::RQGetNewSongData(const std::string& songId, DoneCallback onDone) {

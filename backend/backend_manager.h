@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/backend_client.h"
+#include "backend/backend_event.h"
 #include "backend/backend_settings.h"
 #include "engine/core/component.h"
 
@@ -80,6 +81,11 @@ public:
     std::function<void()> loadAds;
     std::function<void(const nlohmann::json& config)> showBannedNotice;
     std::function<void(const nlohmann::json& config)> checkAndShowUpdatePopup;
+    // Everything the client does, for a run's report.
+    std::function<void(const BackendEvent& event)> onEvent;
+
+    // The login has come to its end this run, signed in or not.
+    bool loginEnded() const { return loginEnded_; }
 
     // Builds gameConfig from the configuration the last run saved, unless it is built already.
     void checkInit();
@@ -127,6 +133,9 @@ private:
     bool acceptLogin(const ServiceResponse& response);
     void finishLogin(bool signedIn);
     void sendPendingAdLogs();
+    void tell(BackendEvent event) const;
+    void tellLogin(const char* way, const char* outcome) const;
+    void tellRanks(const nlohmann::json& scriptData) const;
 
     static BackendManager* instance_;
 
@@ -138,6 +147,8 @@ private:
     std::unique_ptr<SongRequests> songs_;
     std::unique_ptr<PlayerRequests> player_;
     bool loginEnded_ = false;
+    // The login under way registers the device, its first authentication having failed.
+    bool registering_ = false;
     std::vector<DoneCallback> signInWaiters_;
 };
 

@@ -52,6 +52,25 @@ std::string dumpBody(const nlohmann::ordered_json& body) {
     return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+// "LogEventRequest UDR update_high_score": the request type, its event code and, for "UDR",
+// the operation its flag names.
+std::string nameOf(const nlohmann::ordered_json& body) {
+    const auto textAt = [&body](std::string_view key) -> std::string {
+        const auto it = body.find(key);
+        return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    if (!body.is_object()) return "?";
+    std::string name = textAt(protocol::kKeyRequestType);
+    if (name.empty()) name = "?";
+    const std::string event = textAt(protocol::kKeyEventKey);
+    if (event.empty()) return name;
+    name += ' ' + event;
+    const auto data = body.find(protocol::kKeyData);
+    if (event == protocol::kEventUdr && data != body.end() && data->is_object() && !data->empty())
+        name += ' ' + data->begin().key();
+    return name;
+}
+
 }  // namespace
 
 ServiceClient::ServiceClient(std::string baseUrl) : baseUrl_(std::move(baseUrl)) {
@@ -101,6 +120,7 @@ void ServiceClient::finishAvailabilityCheck(double nowSeconds) {
     }
     if (toldAvailable_ == available_) return;
     toldAvailable_ = available_;
+    if (onAvailabilityChanged) onAvailabilityChanged(available_);
     if (available_) {
         engine::Log::info("Backend: the game service at " + baseUrl_ + " is available");
     } else {
@@ -158,7 +178,7 @@ void ServiceClient::send(const nlohmann::ordered_json& body, int timeoutMs, Call
         return;
     }
     const std::string text = dumpBody(body);
-    Pending pending{nullptr, std::nullopt, std::move(onAnswer), std::move(requestType)};
+    Pending pending{nullptr, std::nullopt, std::move(onAnswer), std::move(requestType), nameOf(body)};
     if (std::optional<std::string> why = refusal(pending.requestType, text.size())) {
         pending.failure = failure(*why);
     } else {
@@ -187,8 +207,8 @@ void ServiceClient::deliverFinished() {
         ServiceResponse response =
             done.failure ? std::move(*done.failure) : readAnswer(*done.request);
         if (response.hasErrors)
-            engine::Log::info("Backend: " + done.requestType +
-                              " failed: " + response.errors.dump());
+            engine::Log::info("Backend: " + done.name + " failed: " + response.errors.dump());
+        if (onAnswered) onAnswered(done.name, response);
         if (done.onAnswer) done.onAnswer(response);
     }
     finished_.clear();

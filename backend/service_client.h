@@ -75,6 +75,17 @@ public:
     // Sends a request body (it carries its "requestType"). `timeoutMs` 0 or less: the default.
     void send(const nlohmann::ordered_json& body, int timeoutMs, Callback onAnswer);
     std::size_t inFlight() const { return pending_.size(); }
+    // A request or an availability check is out and not yet handed back.
+    bool busy() const { return !pending_.empty() || availabilityCheck_ != nullptr; }
+    // Blocks until every transfer has finished or `seconds` have passed; the answers are still
+    // handed out by the next advance(). Only for a run that keeps its own clock (headless):
+    // the game never waits on the network.
+    bool waitForTransfers(double seconds) { return web_.waitAll(seconds); }
+
+    // Observers: each answer as it is handed out, with the request's name ("LogEventRequest
+    // UDR update_high_score"), and each change of availability.
+    std::function<void(const std::string& request, const ServiceResponse& response)> onAnswered;
+    std::function<void(bool available)> onAvailabilityChanged;
 
 private:
     struct Pending {
@@ -83,6 +94,8 @@ private:
         std::optional<ServiceResponse> failure;
         Callback onAnswer;
         std::string requestType;
+        // The request type with its event code and operation, for the log and the observer.
+        std::string name;
     };
 
     std::vector<std::string> signedHeaders(const std::string& body) const;

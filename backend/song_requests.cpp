@@ -7,6 +7,7 @@
 #include "backend/service_response.h"
 #include "engine/core/log.h"
 #include "engine/platform/web_request.h"
+#include "progress/song_catalogue.h"
 #include "progress/file_manager.h"
 #include "progress/game_data_manager.h"
 #include "progress/song_data.h"
@@ -139,19 +140,11 @@ void SongRequests::storeNewSongs(const nlohmann::json& data, int serverVersion) 
         engine::Log::info("getListNewSongs Fail");
         return;
     }
-    std::string ids;
-    if (const auto songs = data.find("list_songs"); songs != data.end()) {
-        for (const nlohmann::json& song : *songs) {
-            const std::string id = song["song_id"].get<std::string>();
-            if (!ids.empty()) ids += ',';
-            ids += id;
-            hub_->setSongInfo(id,
-                              song.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-            if (!songs_ || !songs_->isBuiltIn(id)) hub_->addSongExtra(id);
-        }
-    }
-    hub_->setListNewSong(ids);
-    hub_->setListSongVersion(serverVersion);
+    // An answer without a list still raises the version: the service has nothing new to add.
+    const nlohmann::json merged =
+        data.contains("list_songs") ? data : nlohmann::json{{"list_songs", nlohmann::json::array()}};
+    SongCatalogue(*hub_, songs_).mergeNewSongs(merged, serverVersion);
+    if (onNewSongsStored) onNewSongsStored();
 }
 
 void SongRequests::getListLevel() {

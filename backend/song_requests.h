@@ -49,6 +49,8 @@ public:
     void checkNewSongs(const nlohmann::json& playerData);
     // "GLL": downloads every level it lists into the file store, saved even during a play.
     void getListLevel();
+    // Runs once the songs of a new-song answer are stored, so a list on screen can show them.
+    std::function<void()> onNewSongsStored;
     const std::vector<std::shared_ptr<engine::WebRequest>>& levelDownloads() const {
         return downloads_;
     }
