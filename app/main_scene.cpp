@@ -10,6 +10,7 @@
 #include "framework/toast_manager.h"
 #include "screens/ball_shop_controller.h"
 #include "screens/button_press_melody.h"
+#include "screens/level_fetch.h"
 #include "screens/song_list_controller.h"
 #include "engine/ui/recycling_list_view.h"
 #include "engagement/house_ads.h"
@@ -123,8 +124,10 @@ void MainScene::buildMenu(engine::Scene& scene) {
     parts.scoreAnimator = field.scoreText->gameObject().addComponent<TextJump>();
     parts.scoreAnimator->setText(field.scoreText);
     menu->setParts(parts);
-    menu->setServices(
-        {field.controller, dialogs.controller, field.audio, field.hub, catalogue.get(), backend});
+    levelFetch = scene.createObject("LevelFetch").addComponent<LevelFetch>();
+    levelFetch->setServices({backend, menu, catalogue.get(), field.hub, &MainScene::showToast});
+    menu->setServices({field.controller, dialogs.controller, field.audio, field.hub, catalogue.get(),
+                       backend, levelFetch});
     SongListController& songList = songMenu->controller();
     menu->reloadSongList = [&songList] { songList.reloadData(); };
     // Songs the service announces while the whole list is up show at once, with their toast.
@@ -140,7 +143,7 @@ void MainScene::buildMenu(engine::Scene& scene) {
     menu->showToast = &MainScene::showToast;
     SongCellView::Services rows;
     rows.menu = menu;
-    rows.backend = backend;
+    rows.levels = levelFetch;
     rows.audio = field.audio;
     AdsManager* adsManager = ads;
     rows.showRewardedAd = [adsManager](std::function<void()> onReward, std::function<void()> onFail) {
@@ -294,19 +297,7 @@ bool MainScene::actOnSong(int number, bool like) {
 
 bool MainScene::playSongAsRow(const std::string& songId) {
     if (!catalogue->getSongByID(songId)) return false;
-    if (catalogue->hasSongData(songId)) {
-        menu->loadNewGame(songId);
-        return true;
-    }
-    MainMenuController* mainMenu = menu;
-    backend->RQGetNewSongData(songId, [mainMenu, songId](bool ok) {
-        if (!ok) {
-            showToast(SongCellView::kDownloadFailToast);
-            return;
-        }
-        showToast(SongCellView::kDownloadSuccessToast);
-        mainMenu->loadNewGame(songId);
-    });
+    levelFetch->playSong(songId, true);
     return true;
 }
 

@@ -35,6 +35,7 @@ namespace tonkerel {
 
 class AdsManager;
 class BackendManager;
+class LevelFetch;
 class MainMenuController;
 class PlayReport;
 class SongMenuPanel;
@@ -89,6 +90,8 @@ public:
     UnlockSongScreen unlockScreen;
     SongMenuPanel* songMenu = nullptr;
     MainMenuController* menu = nullptr;
+    // Fetches the levels the device has none of, for the rows and the unlock screen.
+    LevelFetch* levelFetch = nullptr;
     AdsManager* ads = nullptr;
     // Set when the player asked to quit (the back key on the main menu).
     bool quitRequested = false;

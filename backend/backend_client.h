@@ -26,7 +26,12 @@ public:
     virtual ~BackendClient() = default;
     virtual void sendHighScore(const std::string& songId, int score, int star,
                                ScoreCallback onDone) = 0;
+    // Answers once: true when the song's level is on the device, false otherwise, a time-out
+    // included.
     virtual void RQGetNewSongData(const std::string& songId, DoneCallback onDone) = 0;
+    // How far the answer to the level request of `songId` has come, 0 to 1, while it is out;
+    // negative when the client cannot tell.
+    virtual float songDataProgress(const std::string& /*songId*/) const { return -1.0f; }
     // Signs the player in to the game service that the backend runs.
     virtual void signIn(DoneCallback onDone) = 0;
     // A board's best `entryCount` rows, or the rows around the player. `board`: a song id, or

@@ -1,6 +1,7 @@
 #include "screens/main_menu_controller.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "backend/backend_client.h"
 #include "engine/core/engine.h"
@@ -15,6 +16,7 @@
 #include "gameplay/game_result_controller.h"
 #include "progress/game_data_manager.h"
 #include "progress/song_catalogue.h"
+#include "screens/level_fetch.h"
 #include "screens/text_jump.h"
 
 namespace tonkerel {
@@ -231,27 +233,25 @@ void MainMenuController::hideUnlockSongScreen() {
 
 void MainMenuController::playUnlockSong() {
     if (unlockSongId_.empty()) return;
-    if (services_.catalogue && services_.catalogue->hasSongData(unlockSongId_)) {
-        startUnlockSong();
+    const std::string songId = unlockSongId_;
+    if (services_.catalogue && services_.catalogue->hasSongData(songId)) {
+        startUnlockSong(songId);
         return;
     }
-    if (!services_.backend) {
+    if (!services_.levels) {
         if (showToast) showToast(kDownloadFailToast);
         return;
     }
+    // The screen may have moved on to the next opened song by the time the level comes.
     engine::Handle<MainMenuController> self(this);
-    services_.backend->RQGetNewSongData(unlockSongId_, [self](bool ok) {
-        if (!self) return;
-        if (!ok) {
-            if (self->showToast) self->showToast(kDownloadFailToast);
-            return;
-        }
-        self->startUnlockSong();
-    });
+    auto play = [self, songId] {
+        if (self) self->startUnlockSong(songId);
+    };
+    services_.levels->fetch(songId, false, std::move(play), kDownloadFailToast);
 }
 
-void MainMenuController::startUnlockSong() {
-    const std::string songId = unlockSongId_;
+void MainMenuController::startUnlockSong(const std::string& songId) {
+    if (songId != unlockSongId_) return;
     loadNewGame(songId);
     setVisible(parts_.unlockScreen, false);
     unlockSongId_.clear();

@@ -28,6 +28,7 @@ class GameAudio;
 class GameController;
 class GameDataManager;
 class GameResultController;
+class LevelFetch;
 class SongCatalogue;
 class TextJump;
 struct Song;
@@ -74,6 +75,8 @@ public:
         GameDataManager* hub = nullptr;
         SongCatalogue* catalogue = nullptr;
         BackendClient* backend = nullptr;
+        // Fetches the level of an opened song the device has none of; unset, that fails.
+        LevelFetch* levels = nullptr;
     };
 
     static MainMenuController* instance() { return instance_; }
@@ -155,7 +158,8 @@ protected:
 
 private:
     void presentUnlock(const Song& song);
-    void startUnlockSong();
+    // Plays the presented song, if it is still `songId`.
+    void startUnlockSong(const std::string& songId);
     void setVisible(engine::GameObject* object, bool visible) const;
     void showSwitchLabels();
     void showPurse();

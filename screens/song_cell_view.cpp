@@ -1,12 +1,14 @@
 #include "screens/song_cell_view.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <string_view>
 #include <utility>
 
-#include "backend/backend_client.h"
 #include "engagement/ads_manager.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -25,6 +27,7 @@
 #include "progress/song_catalogue.h"
 #include "screens/avatar_image.h"
 #include "screens/avatar_provider.h"
+#include "screens/level_fetch.h"
 #include "screens/main_menu_controller.h"
 #include "screens/menu_palette.h"
 #include "screens/song_list_controller.h"
@@ -48,6 +51,9 @@ constexpr float kEdge = 20.0f;
 constexpr float kBadgeSize = 72.0f;
 constexpr float kTextLeft = kEdge + kBadgeSize + 20.0f;
 constexpr float kPlaySize = 84.0f;
+constexpr float kLoadingRingSize = kPlaySize - 14.0f;
+// One sweep of the ring that cannot tell how far the answer is, filling then emptying.
+constexpr double kSweepSeconds = 0.9;
 constexpr Vec2 kAdButtonSize{138.0f, 60.0f};
 constexpr float kHeartSize = 52.0f;
 constexpr float kGap = 14.0f;
@@ -76,6 +82,9 @@ constexpr Look kLooks[2] = {
 constexpr Color kStarEarned = rgb(255, 212, 84);
 constexpr Color kStarDim = rgb(255, 255, 255, 0.16f);
 constexpr Color kLockInk = rgb(208, 212, 236);
+// The play control while its level is on its way: a quiet face under a bright ring.
+constexpr Color kLoadingFace = rgb(120, 150, 200);
+constexpr Color kLoadingInk = rgb(255, 255, 255);
 constexpr const char* kEllipsis = "\u2026";
 
 engine::Text& label(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size,
@@ -166,6 +175,23 @@ engine::Button& faceButton(GameObject& object, Color top, Color bottom, float ra
     return *button;
 }
 
+// A ring over the play control, a faint full one under it, and the share in figures.
+void buildLoading(GameObject& play, SongCellView::Parts& parts) {
+    const Vec2 size{kLoadingRingSize, kLoadingRingSize};
+    parts.loading = &engine::UiBuilder::place(play, "Loading", {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+    engine::UiImage& track = *parts.loading->addComponent<engine::UiImage>();
+    track.color = rgb(255, 255, 255, 0.22f);
+    track.fillMethod = engine::ImageFill::Radial;
+    GameObject& ring =
+        engine::UiBuilder::place(*parts.loading, "Ring", {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+    parts.loadingRing = ring.addComponent<engine::UiImage>();
+    parts.loadingRing->color = kLoadingInk;
+    parts.loadingRing->fillMethod = engine::ImageFill::Radial;
+    parts.loadingText =
+        &label(*parts.loading, "Share", {0.5f, 0.5f}, {0.0f, 0.0f}, size, 21.0f, kLoadingInk);
+    parts.loading->setActive(false);
+}
+
 // The number disc of the unlocked look and the padlock of the locked one, in the same spot.
 void buildBadges(GameObject& card, SongCellView::Parts& parts) {
     const Vec2 at{kEdge + kBadgeSize * 0.5f, 0.0f};
@@ -211,9 +237,12 @@ void buildControls(GameObject& card, SongCellView::Parts& parts) {
         engine::UiBuilder::place(card, "ButtonPlay", {1.0f, 0.5f},
                                  {-kEdge - kPlaySize * 0.5f, 0.0f}, {kPlaySize, kPlaySize});
     parts.play = &faceButton(play, kCyan, kCyanDeep, kPlaySize * 0.5f);
+    parts.play->disabledColor = kLoadingFace;
     // Nudged right: the triangle's weight sits left of its box.
-    label(play, "Glyph", {0.5f, 0.5f}, {4.0f, 1.0f}, {kPlaySize, kPlaySize}, 38.0f, kInk)
-        .setText("\u25B6");
+    parts.playGlyph =
+        &label(play, "Glyph", {0.5f, 0.5f}, {4.0f, 1.0f}, {kPlaySize, kPlaySize}, 38.0f, kInk);
+    parts.playGlyph->setText("\u25B6");
+    buildLoading(play, parts);
 
     GameObject& ad =
         engine::UiBuilder::place(card, "ButtonWatchAd", {1.0f, 0.5f},
@@ -331,6 +360,7 @@ void SongCellView::updateInfo(const Song& song, const Progress& progress, int nu
             parts_.avatar->show(avatars->getAvatar(songId_));
     }
     setLockState(progress.unlocked, progress.adsLeft);
+    showLoading();
 }
 
 void SongCellView::updateInfo(const Song& song, const GameDataManager& hub, int number) {
@@ -367,6 +397,42 @@ void SongCellView::showBestScore(int bestScore) {
     } else {
         setText(parts_.bestScore, unlocked_ ? "Not played yet" : "Locked");
     }
+    if (loadingShown_) setText(parts_.bestScore, "Downloading\u2026");
+}
+
+void SongCellView::showLoading() {
+    const LevelFetch* levels = services_ ? services_->levels : nullptr;
+    const bool loading = levels && !songId_.empty() && levels->isFetching(songId_);
+    if (loading != loadingShown_) {
+        loadingShown_ = loading;
+        shownPercent_ = -1;
+        show(parts_.loading, loading);
+        show(parts_.playGlyph, !loading);
+        if (parts_.play) parts_.play->setInteractable(!loading);
+        showBestScore(bestScore_);
+        applyLook();
+    }
+    if (!loading || !parts_.loadingRing) return;
+    engine::UiImage& ring = *parts_.loadingRing;
+    const float share = levels->progress(songId_);
+    if (share >= 0.0f) {
+        ring.fillFromEnd = false;
+        ring.fillAmount = std::max(share, 1.0f / engine::UiImage::kRadialTicks);
+        const int percent = static_cast<int>(std::lround(share * 100.0f));
+        if (percent != shownPercent_ && parts_.loadingText) {
+            char figures[8];
+            std::snprintf(figures, sizeof figures, "%d%%", percent);
+            parts_.loadingText->setText(figures);
+        }
+        shownPercent_ = percent;
+        return;
+    }
+    // Fills clockwise from the top, then empties the same way round.
+    const double phase = std::fmod(engine().time().realtimeSinceStartup() / kSweepSeconds, 2.0);
+    ring.fillFromEnd = phase >= 1.0;
+    ring.fillAmount = static_cast<float>(phase < 1.0 ? phase : 2.0 - phase);
+    if (shownPercent_ != -1 && parts_.loadingText) parts_.loadingText->setText("");
+    shownPercent_ = -1;
 }
 
 void SongCellView::applyLook() {
@@ -378,7 +444,7 @@ void SongCellView::applyLook() {
     }
     if (parts_.title) parts_.title->color = look.title;
     if (parts_.singer) parts_.singer->color = look.singer;
-    if (parts_.bestScore) parts_.bestScore->color = look.score;
+    if (parts_.bestScore) parts_.bestScore->color = loadingShown_ ? kCyan : look.score;
     const bool controls = services_ != nullptr;
     show(parts_.numberBadge, unlocked_);
     show(parts_.lockBadge, !unlocked_);
@@ -427,58 +493,30 @@ void SongCellView::fitTexts() {
 // A cell made before its row was placed, or a window that changed size, fits again.
 void SongCellView::lateUpdate() {
     if (textWidth() != fittedWidth_) fitTexts();
+    showLoading();
 }
 
 // The controls.
 
 void SongCellView::Play() {
-    if (!unlocked_ || songId_.empty() || !services_) return;
-    const std::string songId = songId_;
-    const bool onDevice = services_->catalogue && services_->catalogue->hasSongData(songId);
+    if (!unlocked_ || songId_.empty() || !services_ || loadingShown_) return;
     // The play control is a button: the button melody has already sounded for it.
-    if (onDevice) {
-        startSong(songId);
-        engine::Log::info("Play song :: " + songId);
-        return;
+    if (services_->levels) {
+        services_->levels->playSong(songId_, true);
+    } else {
+        toast(LevelFetch::kDownloadFailToast);
     }
-    downloadAndPlay(songId, true);
+    showLoading();
 }
 
 void SongCellView::DownloadSong() {
     if (songId_.empty() || !services_) return;
-    requestLevel(songId_, true, [] {});
-}
-
-void SongCellView::requestLevel(const std::string& songId, bool toastSuccess,
-                                std::function<void()> onReady) {
-    if (!services_->backend) {
-        toast(kDownloadFailToast);
-        return;
+    if (services_->levels) {
+        services_->levels->fetch(songId_, true, {});
+    } else {
+        toast(LevelFetch::kDownloadFailToast);
     }
-    // The answer may come after the cell has moved on to another song, or is gone: it holds
-    // what it needs itself.
-    services_->backend->RQGetNewSongData(songId, [showToast = services_->showToast, toastSuccess,
-                                                  ready = std::move(onReady)](bool ok) {
-        if (!ok) {
-            if (showToast) showToast(kDownloadFailToast);
-            return;
-        }
-        if (toastSuccess && showToast) showToast(kDownloadSuccessToast);
-        ready();
-    });
-}
-
-void SongCellView::downloadAndPlay(const std::string& songId, bool toastSuccess) {
-    engine::Log::info("Download song :: " + songId);
-    engine::Log::info("Downloading...");
-    engine::Handle<MainMenuController> menu(services_->menu);
-    requestLevel(songId, toastSuccess, [menu, songId] {
-        if (menu) menu->loadNewGame(songId);
-    });
-}
-
-void SongCellView::startSong(const std::string& songId) {
-    if (services_->menu) services_->menu->loadNewGame(songId);
+    showLoading();
 }
 
 void SongCellView::toggleLikeSong() {
@@ -528,11 +566,12 @@ void SongCellView::rewardStep(const std::string& songId, int adsNeeded) {
     if (left > 0) {
         if (ownRow) setLockState(false, left);
         // Each ad short of the unlock buys one play of the song as it is.
-        if (services_->catalogue && services_->catalogue->hasSongData(songId)) {
-            startSong(songId);
+        if (services_->levels) {
+            services_->levels->playSong(songId, false);
         } else {
-            downloadAndPlay(songId, false);
+            toast(LevelFetch::kDownloadFailToast);
         }
+        if (ownRow) showLoading();
         return;
     }
     hub.setSongStatus(songId, 1);

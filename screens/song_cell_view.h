@@ -3,14 +3,15 @@
 // unlocked look (number badge, play control) or the locked look (lock badge, dimmed card, the
 // rewarded-ad button with the ads still needed). A list reuses one cell for many songs, so
 // every fill sets every field.
-// A row's controls do the work themselves: play (downloading the level first when the song has
-// none on the device), the favourite mark, and the rewarded ad that counts towards the unlock
-// and grants one play of the locked song, or opens it with the last ad needed. They reach the
-// menu, the backend, the ads and the toasts through the services the song list shares with all
+// A row's controls do the work themselves: play (the shared LevelFetch downloads the level first
+// when the song has none on the device; meanwhile the play control shows how far it has got and
+// takes no taps), the favourite mark, and the rewarded ad that counts towards the unlock and
+// grants one play of the locked song, or opens it with the last ad needed. They reach the
+// menu, the level fetch, the ads and the toasts through the services the song list shares with all
 // its rows; a cell without services shows no controls (the unlock card). build() lays the cell
 // out in code; a screen with a layout of its own hands its parts to setParts.
 // Depends on the engine's UI, Song, GameDataManager and SongCatalogue for a song's progress,
-// MainMenuController, SongListController, BackendClient, GameAudio, AdsManager and the
+// MainMenuController, SongListController, LevelFetch, GameAudio, AdsManager and the
 // AvatarProvider for the optional picture.
 #pragma once
 
@@ -32,9 +33,9 @@ class UiImage;
 namespace tonkerel {
 
 class AvatarImage;
-class BackendClient;
 class GameAudio;
 class GameDataManager;
+class LevelFetch;
 class MainMenuController;
 class SongCatalogue;
 class SongListController;
@@ -44,8 +45,6 @@ class SongCellView : public engine::Component {
 public:
     static constexpr int kStarCount = 3;
 
-    static constexpr const char* kDownloadSuccessToast = "Download Success";
-    static constexpr const char* kDownloadFailToast = "Download Fail, try again!";
     static constexpr const char* kFavouriteAddedToast = "Add to favorite success!";
     static constexpr const char* kFavouriteRemovedToast = "Remove from favorite!";
     static constexpr const char* kNoAdsToast = "No ads or internet avaiable now! Please try later!";
@@ -71,6 +70,12 @@ public:
         std::array<engine::Text*, kStarCount> stars{};
         engine::Text* bestScore = nullptr;
         engine::Button* play = nullptr;     // the unlocked button group
+        engine::Text* playGlyph = nullptr;  // hidden while the level is on its way
+        // On the play control while the level is on its way: a ring filling with the answer
+        // (sweeping when the client cannot tell how far it is) and the share in figures.
+        engine::GameObject* loading = nullptr;
+        engine::UiImage* loadingRing = nullptr;
+        engine::Text* loadingText = nullptr;
         engine::Button* watchAd = nullptr;  // the locked button group
         engine::Text* adCounter = nullptr;
         engine::Toggle* favourite = nullptr;
@@ -79,14 +84,15 @@ public:
     };
 
     // What a row's controls reach; one set serves every row of a list and outlives them. Unset
-    // members are skipped: no backend means every download fails, no audio plays no click.
+    // members are skipped: no level fetch means no song plays, no audio plays no click.
     struct Services {
         GameDataManager* hub = nullptr;
         SongCatalogue* catalogue = nullptr;
         MainMenuController* menu = nullptr;
         // Rebuilt after an ad opens a song.
         SongListController* songList = nullptr;
-        BackendClient* backend = nullptr;
+        // Plays the songs and fetches their levels; shared by every row and the unlock screen.
+        LevelFetch* levels = nullptr;
         GameAudio* audio = nullptr;
         std::function<void(const std::string& text)> showToast;
         // One rewarded ad with exactly one outcome; unset, the live AdsManager serves it.
@@ -125,6 +131,8 @@ public:
     const std::string& songId() const { return songId_; }
     bool unlocked() const { return unlocked_; }
     int adsNeeded() const { return adsNeeded_; }
+    // Whether the play control shows the song's level on its way.
+    bool showsLoading() const { return loadingShown_; }
 
 protected:
     void onEnable() override;
@@ -133,12 +141,8 @@ protected:
 private:
     // What an ad paid for: one more ad counted, then one play, or the unlock with the last.
     void rewardStep(const std::string& songId, int adsNeeded);
-    // Asks the backend for the level; `onReady` runs once the device has it, a failure toasts.
-    void requestLevel(const std::string& songId, bool toastSuccess, std::function<void()> onReady);
-    // Starts the song as the menu does, once its level is on the device.
-    void startSong(const std::string& songId);
-    // Fetches the level first, then starts the song.
-    void downloadAndPlay(const std::string& songId, bool toastSuccess);
+    // The play control as the song's level fetch stands now.
+    void showLoading();
     void toast(const std::string& text) const;
     void clickSound() const;
 
@@ -161,6 +165,9 @@ private:
     int adsNeeded_ = 0;
     int bestScore_ = 0;
     bool unlocked_ = false;
+    bool loadingShown_ = false;
+    // The share last shown in figures, in whole percent; -1 for none.
+    int shownPercent_ = -1;
     float fittedWidth_ = -1.0f;
 };
 

@@ -17,6 +17,7 @@
 #include "progress/song.h"
 #include "progress/song_catalogue.h"
 #include "progress/song_data.h"
+#include "screens/level_fetch.h"
 #include "tests/support/test_engine.h"
 
 namespace {
@@ -79,9 +80,11 @@ protected:
         parts.unlockScreen = &test.scene().createObject("UnlockScreen");
         parts.unlockScreen->setActive(false);
         menu->setParts(parts);
-        menu->setServices({nullptr, result, nullptr, hub, &*catalogue, &backend});
+        levels = test.scene().createObject("LevelFetch").addComponent<tonkerel::LevelFetch>();
+        menu->setServices({nullptr, result, nullptr, hub, &*catalogue, &backend, levels});
         menu->showSongInUnlockCell = [this](const tonkerel::Song& song) { presented.push_back(song.id); };
         menu->showToast = [this](const std::string& text) { toasts.push_back(text); };
+        levels->setServices({&backend, menu, &*catalogue, hub, menu->showToast});
         test.frame();
     }
 
@@ -94,6 +97,7 @@ protected:
     GameDataManager* hub = nullptr;
     tonkerel::GameResultController* result = nullptr;
     MainMenuController* menu = nullptr;
+    tonkerel::LevelFetch* levels = nullptr;
     Ids presented;
     std::vector<std::string> toasts;
 };
@@ -178,6 +182,14 @@ TEST_F(MainMenuControllerTest, ASongWithoutItsLevelIsDownloadedBeforeItPlays) {
     EXPECT_EQ(toasts, (std::vector<std::string>{"Download fail, please check your network and try again!"}));
     EXPECT_TRUE(unlockScreenShown());
     EXPECT_EQ(menu->unlockSongId(), "n1");
+
+    backend.downloadWorks = true;
+    menu->playUnlockSong();
+    EXPECT_EQ(backend.downloads, (Ids{"n1", "n1"}));
+    EXPECT_FALSE(unlockScreenShown());
+    EXPECT_TRUE(menu->unlockSongId().empty());
+    EXPECT_EQ(hub->currentScreen, tonkerel::ScreenType::GAME_SCREEN);
+    EXPECT_EQ(toasts.size(), 1u) << "the unlock screen plays without a success toast";
 }
 
 TEST_F(MainMenuControllerTest, TheRankReplyReachesTheResultOnlyWhenComplete) {

@@ -21,6 +21,7 @@
 #include "progress/song.h"
 #include "progress/song_catalogue.h"
 #include "progress/song_data.h"
+#include "screens/level_fetch.h"
 #include "screens/main_menu_controller.h"
 #include "screens/song_list_controller.h"
 #include "tests/engine/ui_test_support.h"
@@ -70,8 +71,9 @@ protected:
         services.catalogue = &catalogue;
         services.menu = menu;
         services.songList = songList;
-        services.backend = &backend;
         services.showToast = [this](const std::string& text) { toasts.push_back(text); };
+        levels->setServices({&backend, menu, &catalogue, hub, services.showToast});
+        services.levels = levels;
         services.showRewardedAd = [this](std::function<void()> onReward,
                                          std::function<void()> onFail) {
             pendingReward = std::move(onReward);
@@ -126,6 +128,8 @@ protected:
     MainMenuController* menu = scene.createObject("Menu").addComponent<MainMenuController>();
     tonkerel::SongListController* songList =
         scene.createObject("SongList").addComponent<tonkerel::SongListController>();
+    tonkerel::LevelFetch* levels =
+        scene.createObject("LevelFetch").addComponent<tonkerel::LevelFetch>();
     SongCellView::Services services;
     SongCellView& cell = SongCellView::build(place("Row", canvasObject, kRow));
     Song opened{"s1", "s1", "Ode to Joy", "Ludwig van Beethoven", false};
