@@ -1,15 +1,19 @@
 // The play frame of play_frame_bench with the game's backend client beside it: logged in to a
 // live tonkerel-server (a process of its own, so the server's threads are not counted) and
 // advanced every frame, while requests stay in flight for the whole measurement (sent to a
-// listener that takes connections and never answers). Prints the frame cost and the heap
-// allocations over the measured frames, which must be 0; and, for scale, what one score report
-// allocates from its sending to its answer, outside a play.
+// listener that takes connections and never answers) and the availability check falls due and
+// is held. Prints the frame cost and the heap allocations over the measured frames, which must
+// be 0. Then the manager's own score report and song fetch go to the live server during the
+// play: the frames in which their answers land are counted apart (reading an answer allocates),
+// and every other frame must allocate nothing. And, for scale, what one score report allocates
+// from its sending to its answer, outside a play.
 //   backend_play_frame_bench [FRAMES]
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +60,31 @@ int silentListener(uint16_t& port) {
     port = ntohs(address.sin_port);
     return socket;
 }
+
+// Heap allocations frame by frame, apart for the frames in which an answer lands.
+struct FrameAllocations {
+    int frames = 0;
+    int answerFrames = 0;
+    long answerAllocations = 0;
+    long worstAnswerFrame = 0;
+    // Frames that took no answer and still allocated: must stay 0.
+    int quietAllocatingFrames = 0;
+
+    void frame(bench::BotPlay& play, const int& pendingAnswers) {
+        const int pendingBefore = pendingAnswers;
+        const long before = testsupport::allocationCount();
+        play.frame();
+        const long made = testsupport::allocationCount() - before;
+        ++frames;
+        if (pendingAnswers == pendingBefore) {
+            if (made > 0) ++quietAllocatingFrames;
+            return;
+        }
+        ++answerFrames;
+        answerAllocations += made;
+        worstAnswerFrame = std::max(worstAnswerFrame, made);
+    }
+};
 
 bool frameUntil(bench::BotPlay& play, const std::function<bool()>& done, double seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -110,6 +139,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "backend_play_frame_bench: no login (see %s/console.log)\n", folder);
         return 2;
     }
+    const double loginAt = play.engine().time().realtimeSinceStartup();
     // One report first, so the connection and the answer's paths are warm.
     bool answered = false;
     manager->sendHighScore("bench_song", 100, 1, [&](const nlohmann::json*) { answered = true; });
@@ -142,6 +172,26 @@ int main(int argc, char** argv) {
     const long allocations = testsupport::allocationCount() - before;
     const bool stillInFlight = stalled.inFlight() == static_cast<std::size_t>(kStalledRequests);
 
+    // The manager's own requests during the play, to the live server: a score report and a
+    // song fetch sent between two frames, in flight until their answers land in a play frame.
+    // Every frame is counted on its own, so the frames that take an answer stand out.
+    // The minute to the next availability check is long past: it is due, and held (not out).
+    const bool checkHeld = play.engine().time().realtimeSinceStartup() - loginAt >
+                               tonkerel::ServiceClient::kRecheckSeconds &&
+                           !manager->client().busy();
+    int pendingAnswers = 2;
+    manager->sendHighScore("bench_song", 50, 1, [&](const nlohmann::json*) { --pendingAnswers; });
+    manager->RQGetNewSongData("bench_song", [&](bool) { --pendingAnswers; });
+    FrameAllocations live;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (pendingAnswers > 0 && std::chrono::steady_clock::now() < deadline) {
+        live.frame(play, pendingAnswers);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (int i = 0; i < 60; ++i)
+        live.frame(play, pendingAnswers);
+    const bool stillPlaying = play.controller().state == tonkerel::GameState::PLAYING;
+
     // For scale, outside the play: one score report, from sending to its answer.
     hub->currentScreen = tonkerel::ScreenType::MAIN_MENU_SCREEN;
     answered = false;
@@ -160,11 +210,22 @@ int main(int argc, char** argv) {
     std::printf(
         "heap allocations over those frames: %ld (requests still in flight at the end: %s)\n",
         allocations, stillInFlight ? "yes" : "no");
+    std::printf(
+        "the manager's score report and song fetch during the play (availability recheck %s): "
+        "%s over %d frames; %d frames took an answer, with %ld allocations (at most %ld in one); "
+        "other frames allocating: %d (%s)\n",
+        checkHeld ? "due and held" : "not due yet",
+        pendingAnswers == 0 ? "both answered" : "not answered in 5 s", live.frames,
+        live.answerFrames, live.answerAllocations, live.worstAnswerFrame,
+        live.quietAllocatingFrames, stillPlaying ? "still playing" : "the play ended");
     std::printf("one score report outside the play, sent to answered: %ld allocations%s\n",
                 reportAllocations, answered ? "" : " (no answer)");
 
     ::close(silent);
     server.stop(5.0, error);
     fs::remove_all(serverDir, ec);
-    return allocations == 0 && stillInFlight ? 0 : 1;
+    return allocations == 0 && stillInFlight && pendingAnswers == 0 && checkHeld && stillPlaying &&
+                   live.quietAllocatingFrames == 0
+               ? 0
+               : 1;
 }
