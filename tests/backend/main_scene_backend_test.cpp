@@ -3,69 +3,37 @@
 // ads reading the remote configuration.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <memory>
 #include <optional>
-#include <thread>
 
 #include "app/main_scene.h"
 #include "backend/backend_manager.h"
 #include "backend/service_client.h"
 #include "engagement/ads_manager.h"
-#include "engine/core/engine.h"
 #include "gameplay/game_result_controller.h"
 #include "screens/main_menu_controller.h"
-#include "tests/backend/backend_fixture.h"
+#include "tests/backend/scene_launch.h"
 #include "tests/server/support/running_service.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-using testsupport::BackendFixture;
+using testsupport::SceneLaunch;
 
 class MainSceneBackendTest : public ::testing::Test {
 protected:
     void launch(std::optional<tonkerel::BackendSettings> backend) {
-        main.reset();
-        engine.reset();
-        engine::EngineOptions options;
-        options.dataFolder = dir.path() / "data";
-        engine = std::make_unique<engine::Engine>(options);
-        tonkerel::MainSceneOptions sceneOptions;
-        sceneOptions.backend = std::move(backend);
-        main.emplace(*engine, sceneOptions);
-        frame();
+        game.launch(dir.path() / "data", std::move(backend));
+        main = &*game.main;
     }
-    void TearDown() override {
-        engine.reset();
-        main.reset();
-    }
-    tonkerel::BackendSettings online() const {
-        tonkerel::BackendSettings settings = BackendFixture::shippedSettings();
-        settings.url = BackendFixture::urlOf(service.port());
-        return settings;
-    }
-    void frame() { engine->runFrame(1.0f / 60.0f); }
-    bool runUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-    void playToGameOver() {
-        main->menu->loadNewGame(main->firstSongId());
-        main->field.controller->pressStart();
-        frame();
-        main->field.controller->gameOver();
-    }
+    tonkerel::BackendSettings online() const { return SceneLaunch::online(service.port()); }
+    void frame() { game.frame(); }
+    bool runUntil(const std::function<bool()>& done) { return game.runUntil(done); }
+    void playToGameOver() { game.playToGameOver(0); }
 
     testsupport::RunningService service{testsupport::ServiceBackend::Sqlite};
     testsupport::TempDir dir;
-    std::optional<tonkerel::MainScene> main;
-    std::unique_ptr<engine::Engine> engine;
+    SceneLaunch game;
+    tonkerel::MainScene* main = nullptr;
 };
 
 TEST_F(MainSceneBackendTest, TheSecondLaunchLogsInAndEveryGameOverBringsItsRanks) {
