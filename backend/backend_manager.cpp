@@ -319,6 +319,10 @@ void BackendManager::RQGetNewSongData(const std::string& songId, DoneCallback on
     songs_->RQGetNewSongData(songId, std::move(onDone));
 }
 
+float BackendManager::songDataProgress(const std::string& songId) const {
+    return songs_ ? songs_->songDataProgress(songId) : -1.0f;
+}
+
 void BackendManager::signIn(DoneCallback onDone) {
     if (isLoggedIn) {
         if (onDone) onDone(true);

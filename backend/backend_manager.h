@@ -109,6 +109,7 @@ public:
     void sendHighScore(const std::string& songId, int score, int star,
                        ScoreCallback onDone) override;
     void RQGetNewSongData(const std::string& songId, DoneCallback onDone) override;
+    float songDataProgress(const std::string& songId) const override;
     // Signed in once the login has succeeded; a login under way answers when it ends.
     void signIn(DoneCallback onDone) override;
     void leaderboardTop(const std::string& board, int entryCount,

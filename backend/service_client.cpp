@@ -169,16 +169,18 @@ std::vector<std::string> ServiceClient::signedHeaders(const std::string& body) c
     return headers;
 }
 
-void ServiceClient::send(const nlohmann::ordered_json& body, int timeoutMs, Callback onAnswer) {
+std::shared_ptr<const engine::WebRequest> ServiceClient::send(const nlohmann::ordered_json& body,
+                                                              int timeoutMs, Callback onAnswer) {
     const auto type = body.is_object() ? body.find(protocol::kKeyRequestType) : body.end();
     std::string requestType =
         type != body.end() && type->is_string() ? type->get<std::string>() : "?";
     if (!enabled_) {
         if (onAnswer) onAnswer(failure("the backend client is off"));
-        return;
+        return nullptr;
     }
     const std::string text = dumpBody(body);
-    Pending pending{nullptr, std::nullopt, std::move(onAnswer), std::move(requestType), nameOf(body)};
+    Pending pending{nullptr, std::nullopt, std::move(onAnswer), std::move(requestType),
+                    nameOf(body)};
     if (std::optional<std::string> why = refusal(pending.requestType, text.size())) {
         pending.failure = failure(*why);
     } else {
@@ -186,7 +188,9 @@ void ServiceClient::send(const nlohmann::ordered_json& body, int timeoutMs, Call
         pending.request = web_.send("POST", baseUrl_ + std::string(protocol::kPathRequest), text,
                                     signedHeaders(text));
     }
+    std::shared_ptr<const engine::WebRequest> request = pending.request;
     pending_.push_back(std::move(pending));
+    return request;
 }
 
 void ServiceClient::deliverFinished() {

@@ -73,7 +73,10 @@ public:
     void setTimeoutCap(int ms) { timeoutCapMs_ = ms > 0 ? ms : timeoutCapMs_; }
 
     // Sends a request body (it carries its "requestType"). `timeoutMs` 0 or less: the default.
-    void send(const nlohmann::ordered_json& body, int timeoutMs, Callback onAnswer);
+    // Returns the transfer, whose progress tells how far the answer has come; null when the
+    // request never went out (its failure is on its way to `onAnswer` already).
+    std::shared_ptr<const engine::WebRequest> send(const nlohmann::ordered_json& body,
+                                                   int timeoutMs, Callback onAnswer);
     std::size_t inFlight() const { return pending_.size(); }
     // A request or an availability check is out and not yet handed back.
     bool busy() const { return !pending_.empty() || availabilityCheck_ != nullptr; }

@@ -1,5 +1,6 @@
 #include "backend/song_requests.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "backend/answer_check.h"
@@ -82,26 +83,44 @@ void SongRequests::RQGetNewSongData(const std::string& songId, BackendClient::Do
         if (onDone) onDone(false);
         return;
     }
-    client_.send(RequestBuilder::getSongData(songId), kTimeoutMs,
-                 [songId, onDone = std::move(onDone)](const ServiceResponse& response) {
-                     // The screens show a failure on false; an unanswered request would leave
-                     // the player tapping a song that never starts.
-                     if (response.hasErrors) {
-                         engine::Log::info("Error while request");
-                         if (onDone) onDone(false);
-                         return;
-                     }
-                     AnswerCheck check("the level of " + songId);
-                     const nlohmann::json* data = check.dataObject(response);
-                     const bool result =
-                         data && check.boolean(*data, "result", false).value_or(false);
-                     const nlohmann::json* songData =
-                         result ? check.object(*data, "song_data", true) : nullptr;
-                     const nlohmann::json* level =
-                         songData ? check.object(*songData, protocol::kKeyData, true) : nullptr;
-                     const bool written = check.passed() && level && writeLevel(songId, *level);
-                     if (onDone) onDone(written);
-                 });
+    auto request =
+        client_.send(RequestBuilder::getSongData(songId), kTimeoutMs,
+                     [this, songId, onDone = std::move(onDone)](const ServiceResponse& response) {
+                         forgetSongData(songId);
+                         // The screens show a failure on false; an unanswered request would leave
+                         // the player tapping a song that never starts.
+                         if (response.hasErrors) {
+                             engine::Log::info("Error while request");
+                             if (onDone) onDone(false);
+                             return;
+                         }
+                         if (onDone) onDone(keepLevel(songId, response));
+                     });
+    if (request) songData_.emplace_back(songId, std::move(request));
+}
+
+bool SongRequests::keepLevel(const std::string& songId, const ServiceResponse& response) {
+    AnswerCheck check("the level of " + songId);
+    const nlohmann::json* data = check.dataObject(response);
+    const bool result = data && check.boolean(*data, "result", false).value_or(false);
+    const nlohmann::json* songData = result ? check.object(*data, "song_data", true) : nullptr;
+    const nlohmann::json* level =
+        songData ? check.object(*songData, protocol::kKeyData, true) : nullptr;
+    return check.passed() && level && writeLevel(songId, *level);
+}
+
+float SongRequests::songDataProgress(const std::string& songId) const {
+    for (const auto& [id, request] : songData_) {
+        // Nothing to tell until the answer's length is known and its first bytes are in.
+        if (id == songId) return request->progress() > 0.0f ? request->progress() : -1.0f;
+    }
+    return -1.0f;
+}
+
+void SongRequests::forgetSongData(const std::string& songId) {
+    const auto found = std::find_if(songData_.begin(), songData_.end(),
+                                    [&songId](const auto& entry) { return entry.first == songId; });
+    if (found != songData_.end()) songData_.erase(found);
 }
 
 bool SongRequests::writeLevel(const std::string& songId, const nlohmann::json& level) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -24,6 +25,7 @@ namespace tonkerel {
 class GameDataManager;
 class ServiceClient;
 class SongData;
+struct ServiceResponse;
 
 class SongRequests {
 public:
@@ -44,6 +46,9 @@ public:
     // "get_song_data": the level is checked as a shipped one is, then written to
     // "/" + songId + ".json"; `onDone(true)` once it is there, `onDone(false)` otherwise.
     void RQGetNewSongData(const std::string& songId, BackendClient::DoneCallback onDone);
+    // How far the answer to the level request of `songId` has come, 0 to 1; negative before its
+    // first bytes, or when none is out.
+    float songDataProgress(const std::string& songId) const;
     // After a login: asks for the songs added since the device's list version when the
     // player data announces a newer one.
     void checkNewSongs(const nlohmann::json& playerData);
@@ -58,7 +63,10 @@ public:
 private:
     void sendData(const RequestBuilder::Body& body, const std::string& what, DataCallback onDone);
     void storeNewSongs(const nlohmann::json& data, int serverVersion);
+    // Checks and writes the level an answer carries; false when it carries none that plays.
+    static bool keepLevel(const std::string& songId, const ServiceResponse& response);
     static bool writeLevel(const std::string& songId, const nlohmann::json& data);
+    void forgetSongData(const std::string& songId);
     static void readLevelList(const nlohmann::json& scriptData,
                               std::vector<std::shared_ptr<engine::WebRequest>>& downloads);
 
@@ -66,6 +74,8 @@ private:
     GameDataManager* hub_;
     const SongData* songs_;
     std::vector<std::shared_ptr<engine::WebRequest>> downloads_;
+    // The level requests out, by song id; a handful at most.
+    std::vector<std::pair<std::string, std::shared_ptr<const engine::WebRequest>>> songData_;
 };
 
 }  // namespace tonkerel
