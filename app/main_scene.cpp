@@ -47,6 +47,8 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
                                      MainMenuLayout::kBottomBarHeight + MainMenuLayout::kBannerRoom);
     menuLayout = MainMenuLayout::build(*field.canvas);
     ballShop = BallShopScreen::build(*field.canvas, *field.hub);
+    ranks = LeaderboardScreen::build(*field.canvas, {backend, catalogue.get(), field.hub});
+    ranks.attach(gameService, &MainScene::showToast);
     dialogs = ResultDialogs::build(*field.canvas, field.controller, field.audio);
     unlockScreen = UnlockSongScreen::build(*field.canvas);
     ads = HouseAds::install(scene, options.ads);
@@ -79,9 +81,11 @@ void MainScene::setupHub(GameDataManager& hub) {
     hub.setDefaultSongId(firstSongId());
     hub.setupSongStatus = [this] { catalogue->initSongStatus(); };
     hub.onBackKey = [this] {
-        // An open shop closes first.
+        // An open shop or ranks screen closes first.
         if (ballShop.shop && ballShop.shop->isShowSelectedBallMenu()) {
             ballShop.shop->hideSelectedBallMenu();
+        } else if (ranks.controller && ranks.controller->isShowLeaderboard()) {
+            ranks.controller->hideLeaderboard();
         } else if (menu) {
             menu->handleBackKey();
         }

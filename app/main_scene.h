@@ -14,6 +14,7 @@
 
 #include "app/ball_shop_screen.h"
 #include "app/catalogue_song_lookup.h"
+#include "app/leaderboard_screen.h"
 #include "app/main_menu_layout.h"
 #include "app/play_field.h"
 #include "app/result_dialogs.h"
@@ -86,6 +87,7 @@ public:
     PlayField field;
     MainMenuLayout menuLayout;
     BallShopScreen ballShop;
+    LeaderboardScreen ranks;
     ResultDialogs dialogs;
     UnlockSongScreen unlockScreen;
     SongMenuPanel* songMenu = nullptr;

@@ -6,11 +6,18 @@
 namespace tonkerel {
 
 void BackendGameService::authenticate(std::function<void(bool signedIn)> onDone) {
+    auto answer = [this, onDone = std::move(onDone)](bool signedIn) {
+        waiting_ = false;
+        if (onDone) onDone(signedIn);
+        if (onSignInAnswer) onSignInAnswer(signedIn);
+    };
+    waiting_ = true;
     if (!backend_) {
-        if (onDone) onDone(false);
+        answer(false);
         return;
     }
-    backend_->signIn(std::move(onDone));
+    backend_->signIn(std::move(answer));
+    if (waiting_ && onSignInWaiting) onSignInWaiting();
 }
 
 void BackendGameService::showLeaderboard() {
