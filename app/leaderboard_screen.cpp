@@ -36,6 +36,7 @@ constexpr float kArrowSize = 52.0f;
 constexpr float kListTop = 290.0f;
 constexpr float kRowHeight = 60.0f;
 constexpr float kHeadingHeight = 36.0f;
+constexpr float kBadgeSize = 124.0f;
 constexpr Vec2 kRefreshSize{250.0f, 58.0f};
 // The bottom keeps clear of the banner the menu leaves room for.
 constexpr float kBannerRoom = 60.0f;
@@ -178,9 +179,19 @@ void buildBody(GameObject& root, LeaderboardScreen& screen, LeaderboardControlle
 
     const float listHeight = kRowHeight * LeaderboardController::kTopCount;
     parts.message =
-        &UiBuilder::text(body, "RanksMessage", kTop, {0.0f, -kListTop - listHeight * 0.4f},
+        &UiBuilder::text(body, "RanksMessage", kTop, {0.0f, -kListTop - listHeight * 0.55f},
                          {520.0f, 200.0f}, 30.0f, rgb(214, 224, 255));
     parts.message->wrap = true;
+    // A star over the message, so a board without rows does not look blank; it shows and
+    // hides with the message.
+    GameObject& badge = UiBuilder::place(parts.message->gameObject(), "MessageBadge", kMiddle,
+                                         {0.0f, 150.0f}, {kBadgeSize, kBadgeSize});
+    rimmed(UiBuilder::gradient(badge, rgb(255, 255, 255, 0.12f), rgb(255, 255, 255, 0.03f),
+                               kBadgeSize * 0.5f),
+           kGlassEdge, 2.0f)
+        .raycastTarget = false;
+    UiBuilder::text(badge, "Glyph", kMiddle, {0.0f, 3.0f}, {kBadgeSize, kBadgeSize}, 66.0f,
+                    rgb(255, 214, 102, 0.9f), "\u2605");
 
     GameObject& refresh = UiBuilder::place(body, LeaderboardScreen::kRefreshName, {0.5f, 0.0f},
                                            {0.0f, kRefreshY}, kRefreshSize);
