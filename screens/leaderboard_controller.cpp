@@ -96,9 +96,9 @@ void LeaderboardController::selectSong(const std::string& songId) {
 std::string LeaderboardController::boardName() const {
     switch (board_) {
         case Board::World:
-            return kWorldBoard;
+            return std::string(kWorldBoard);
         case Board::Country:
-            return kCountryBoard;
+            return std::string(kCountryBoard);
         case Board::Song:
             break;
     }

@@ -1,19 +1,21 @@
 // The ranks screen: one board at a time, a song's score board or one of the two trophy boards
 // (the world's, the player's country's). It opens on the song played last, asks the backend for
 // the board's best rows and for the rows around the player, and shows "Loading..." until both
-// have answered; the player's own row is marked. A device account's name, the device's
-// identifier, shows as "Player " and its first digits. When the service does not answer (or answers
-// an error) it says so, and an empty board says that too. A refresh asks again; an answer to
-// an earlier question is dropped. Depends on BackendClient, SongCatalogue, GameDataManager and
-// RankInfoRow.
+// have answered; the player's own row is marked. A device account, named by the device's
+// identifier, shows as "Player " and the identifier's first digits. When the service does not
+// answer (or answers an error) it says so, and an empty board says that too. A refresh asks
+// again; an answer to an earlier question is dropped. Depends on BackendClient, SongCatalogue,
+// GameDataManager and RankInfoRow.
 #pragma once
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backend/leaderboard_entry.h"
 #include "engine/core/component.h"
+#include "protocol/wire.h"
 
 namespace engine {
 class GameObject;
@@ -38,8 +40,8 @@ public:
     // Longer than the backend client waits for an answer: an answer the client drops as
     // malformed never calls back, and the screen must not wait for it forever.
     static constexpr float kAnswerWaitSeconds = 25.0f;
-    static constexpr const char* kWorldBoard = "TLBG";
-    static constexpr const char* kCountryBoard = "TLBBC";
+    static constexpr std::string_view kWorldBoard = protocol::kBoardTrophiesGlobal;
+    static constexpr std::string_view kCountryBoard = protocol::kBoardTrophiesByCountry;
 
     static constexpr const char* kLoading = "Loading...";
     static constexpr const char* kUnreachable =

@@ -80,10 +80,10 @@ Entries ranked(int first, int count, const std::string& country = "") {
 class LeaderboardControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test.writeContent(
-            "song_table.json",
-            R"({"songs": [{"id": "s0", "songName": "Song 0"}, {"id": "s1", "songName": "Song 1"},
-                                        {"id": "s2", "songName": "Song 2"}, {"id": "s3", "songName": "Song 3"}]})");
+        test.writeContent("song_table.json", R"({"songs": [{"id": "s0", "songName": "Song 0"},
+                                                      {"id": "s1", "songName": "Song 1"},
+                                                      {"id": "s2", "songName": "Song 2"},
+                                                      {"id": "s3", "songName": "Song 3"}]})");
         songData = tonkerel::SongData::load(test.engine().resources());
         engine::GameObject& hubObject = test.scene().createObject("GameDataManager");
         hub = hubObject.addComponent<tonkerel::GameDataManager>();
