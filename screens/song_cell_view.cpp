@@ -51,7 +51,10 @@ constexpr float kEdge = 20.0f;
 constexpr float kBadgeSize = 72.0f;
 constexpr float kTextLeft = kEdge + kBadgeSize + 20.0f;
 constexpr float kPlaySize = 84.0f;
-constexpr float kLoadingRingSize = kPlaySize - 14.0f;
+constexpr float kLoadingRingSize = kPlaySize - 10.0f;
+constexpr float kLoadingRingStep = 2.6f;
+constexpr float kShareFont = 21.0f;
+constexpr float kGlyphFont = 30.0f;
 // One sweep of the ring that cannot tell how far the answer is, filling then emptying.
 constexpr double kSweepSeconds = 0.9;
 constexpr Vec2 kAdButtonSize{138.0f, 60.0f};
@@ -83,9 +86,12 @@ constexpr Color kStarEarned = rgb(255, 212, 84);
 constexpr Color kStarDim = rgb(255, 255, 255, 0.16f);
 constexpr Color kLockInk = rgb(208, 212, 236);
 // The play control while its level is on its way: a quiet face under a bright ring.
-constexpr Color kLoadingFace = rgb(120, 150, 200);
+constexpr Color kLoadingFace = rgb(84, 112, 168);
 constexpr Color kLoadingInk = rgb(255, 255, 255);
+constexpr Color kLoadingTrack = rgb(255, 255, 255, 0.16f);
 constexpr const char* kEllipsis = "\u2026";
+// In the ring while the client cannot tell how far the answer has come.
+constexpr const char* kDownloadGlyph = "\u2193";
 
 engine::Text& label(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size,
                     float fontSize, Color color,
@@ -175,20 +181,27 @@ engine::Button& faceButton(GameObject& object, Color top, Color bottom, float ra
     return *button;
 }
 
-// A ring over the play control, a faint full one under it, and the share in figures.
+engine::UiImage& radialRing(GameObject& parent, const char* name, float size, Color color) {
+    GameObject& object =
+        engine::UiBuilder::place(parent, name, {0.5f, 0.5f}, {0.0f, 0.0f}, {size, size});
+    engine::UiImage& ring = *object.addComponent<engine::UiImage>();
+    ring.color = color;
+    ring.fillMethod = engine::ImageFill::Radial;
+    return ring;
+}
+
+// A band of rings over the play control, each a step inside the last so their ticks read as
+// one segmented ring, a faint full band under it, and the share in figures.
 void buildLoading(GameObject& play, SongCellView::Parts& parts) {
     const Vec2 size{kLoadingRingSize, kLoadingRingSize};
     parts.loading = &engine::UiBuilder::place(play, "Loading", {0.5f, 0.5f}, {0.0f, 0.0f}, size);
-    engine::UiImage& track = *parts.loading->addComponent<engine::UiImage>();
-    track.color = rgb(255, 255, 255, 0.22f);
-    track.fillMethod = engine::ImageFill::Radial;
-    GameObject& ring =
-        engine::UiBuilder::place(*parts.loading, "Ring", {0.5f, 0.5f}, {0.0f, 0.0f}, size);
-    parts.loadingRing = ring.addComponent<engine::UiImage>();
-    parts.loadingRing->color = kLoadingInk;
-    parts.loadingRing->fillMethod = engine::ImageFill::Radial;
+    for (std::size_t i = 0; i < parts.loadingRing.size(); ++i) {
+        const float ringSize = kLoadingRingSize - kLoadingRingStep * static_cast<float>(i);
+        radialRing(*parts.loading, "Track", ringSize, kLoadingTrack);
+        parts.loadingRing[i] = &radialRing(*parts.loading, "Ring", ringSize, kLoadingInk);
+    }
     parts.loadingText =
-        &label(*parts.loading, "Share", {0.5f, 0.5f}, {0.0f, 0.0f}, size, 21.0f, kLoadingInk);
+        &label(*parts.loading, "Share", {0.5f, 0.5f}, {0.0f, 0.0f}, size, kShareFont, kLoadingInk);
     parts.loading->setActive(false);
 }
 
@@ -405,34 +418,43 @@ void SongCellView::showLoading() {
     const bool loading = levels && !songId_.empty() && levels->isFetching(songId_);
     if (loading != loadingShown_) {
         loadingShown_ = loading;
-        shownPercent_ = -1;
+        shownPercent_ = kNothingShown;
         show(parts_.loading, loading);
         show(parts_.playGlyph, !loading);
         if (parts_.play) parts_.play->setInteractable(!loading);
         showBestScore(bestScore_);
         applyLook();
     }
-    if (!loading || !parts_.loadingRing) return;
-    engine::UiImage& ring = *parts_.loadingRing;
+    if (!loading) return;
     const float share = levels->progress(songId_);
     if (share >= 0.0f) {
-        ring.fillFromEnd = false;
-        ring.fillAmount = std::max(share, 1.0f / engine::UiImage::kRadialTicks);
+        fillRing(std::max(share, 1.0f / engine::UiImage::kRadialTicks), false);
         const int percent = static_cast<int>(std::lround(share * 100.0f));
         if (percent != shownPercent_ && parts_.loadingText) {
             char figures[8];
             std::snprintf(figures, sizeof figures, "%d%%", percent);
             parts_.loadingText->setText(figures);
+            parts_.loadingText->fontSize = kShareFont;
         }
         shownPercent_ = percent;
         return;
     }
     // Fills clockwise from the top, then empties the same way round.
     const double phase = std::fmod(engine().time().realtimeSinceStartup() / kSweepSeconds, 2.0);
-    ring.fillFromEnd = phase >= 1.0;
-    ring.fillAmount = static_cast<float>(phase < 1.0 ? phase : 2.0 - phase);
-    if (shownPercent_ != -1 && parts_.loadingText) parts_.loadingText->setText("");
-    shownPercent_ = -1;
+    fillRing(static_cast<float>(phase < 1.0 ? phase : 2.0 - phase), phase >= 1.0);
+    if (shownPercent_ != kShareUnknown && parts_.loadingText) {
+        parts_.loadingText->setText(kDownloadGlyph);
+        parts_.loadingText->fontSize = kGlyphFont;
+    }
+    shownPercent_ = kShareUnknown;
+}
+
+void SongCellView::fillRing(float amount, bool fromEnd) {
+    for (engine::UiImage* ring : parts_.loadingRing) {
+        if (!ring) continue;
+        ring->fillAmount = amount;
+        ring->fillFromEnd = fromEnd;
+    }
 }
 
 void SongCellView::applyLook() {

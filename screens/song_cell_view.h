@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -44,6 +45,7 @@ struct Song;
 class SongCellView : public engine::Component {
 public:
     static constexpr int kStarCount = 3;
+    static constexpr std::size_t kRingBand = 3;
 
     static constexpr const char* kFavouriteAddedToast = "Add to favorite success!";
     static constexpr const char* kFavouriteRemovedToast = "Remove from favorite!";
@@ -72,9 +74,10 @@ public:
         engine::Button* play = nullptr;     // the unlocked button group
         engine::Text* playGlyph = nullptr;  // hidden while the level is on its way
         // On the play control while the level is on its way: a ring filling with the answer
-        // (sweeping when the client cannot tell how far it is) and the share in figures.
+        // (sweeping when the client cannot tell how far it is), drawn as a band of radial
+        // fills, and the share in figures.
         engine::GameObject* loading = nullptr;
-        engine::UiImage* loadingRing = nullptr;
+        std::array<engine::UiImage*, kRingBand> loadingRing{};
         engine::Text* loadingText = nullptr;
         engine::Button* watchAd = nullptr;  // the locked button group
         engine::Text* adCounter = nullptr;
@@ -143,6 +146,7 @@ private:
     void rewardStep(const std::string& songId, int adsNeeded);
     // The play control as the song's level fetch stands now.
     void showLoading();
+    void fillRing(float amount, bool fromEnd);
     void toast(const std::string& text) const;
     void clickSound() const;
 
@@ -166,8 +170,10 @@ private:
     int bestScore_ = 0;
     bool unlocked_ = false;
     bool loadingShown_ = false;
-    // The share last shown in figures, in whole percent; -1 for none.
-    int shownPercent_ = -1;
+    // The share last shown in figures, in whole percent, or one of these.
+    static constexpr int kShareUnknown = -1;
+    static constexpr int kNothingShown = -2;
+    int shownPercent_ = kNothingShown;
     float fittedWidth_ = -1.0f;
 };
 

@@ -197,14 +197,14 @@ TEST_F(LevelFetchTest, TheRingShowsTheShareWhenTheClientCanTellAndSweepsWhenNot)
     tapPlay();
     frame();
     EXPECT_EQ(cell.parts().loadingText->text(), "42%");
-    EXPECT_FLOAT_EQ(cell.parts().loadingRing->fillAmount, 0.42f);
+    EXPECT_FLOAT_EQ(cell.parts().loadingRing.back()->fillAmount, 0.42f);
 
     backend.share = -1.0f;
     frame();
-    EXPECT_EQ(cell.parts().loadingText->text(), "");
-    const float before = cell.parts().loadingRing->fillAmount;
+    EXPECT_EQ(cell.parts().loadingText->text(), "\u2193") << "no figures it cannot tell";
+    const float before = cell.parts().loadingRing.back()->fillAmount;
     frames(6);
-    EXPECT_NE(cell.parts().loadingRing->fillAmount, before) << "it keeps moving";
+    EXPECT_NE(cell.parts().loadingRing.back()->fillAmount, before) << "it keeps moving";
 }
 
 TEST_F(LevelFetchTest, ALevelThatComesAfterThePlayerMovedOnIsKeptNotPlayed) {
