@@ -25,6 +25,7 @@
 #include "progress/game_data_manager.h"
 #include "progress/song_catalogue.h"
 #include "progress/song_data.h"
+#include "screens/level_fetch.h"
 #include "screens/main_menu_controller.h"
 #include "screens/song_cell_view.h"
 #include "tests/engine/ui_test_support.h"
@@ -57,8 +58,10 @@ protected:
         hub->setSongStatus("s0", 1);
         hub->setSongStatus("s1", 1);
         menu->setServices({nullptr, nullptr, nullptr, hub, &catalogue, nullptr});
+        levels->setServices({nullptr, menu, &catalogue, hub, {}});
         SongCellView::Services rows;
         rows.menu = menu;
+        rows.levels = levels;
         controller().setCellServices(rows);
     }
 
@@ -87,6 +90,8 @@ protected:
     tonkerel::SongCatalogue catalogue{*hub, &data};
     tonkerel::MainMenuController* menu =
         scene.createObject("Menu").addComponent<tonkerel::MainMenuController>();
+    tonkerel::LevelFetch* levels =
+        scene.createObject("LevelFetch").addComponent<tonkerel::LevelFetch>();
     SongMenuPanel& panel = SongMenuPanel::build(canvasObject, {&catalogue, hub, &data, {}});
 };
 
