@@ -12,9 +12,10 @@ namespace {
 using tonkerel::ClipCatalogue;
 using tonkerel::ClipRecipe;
 
-// Every clip the game's note player and game audio load by name.
+// Every clip the game's note player, game audio and sound manager load by name.
 std::set<std::string> namesTheGameLoads() {
-    std::set<std::string> names{"piano_fallback", "ball", "game_over", "new_song"};
+    std::set<std::string> names{"piano_fallback", "ball", "game_over", "new_song",
+                                "se_bt", "se_bt_ok", "se_bt_cancel"};
     for (int key = 21; key <= 108; ++key)
         names.insert("piano_" + std::to_string(key));
     for (int step = 1; step <= 13; ++step)

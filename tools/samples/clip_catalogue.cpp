@@ -40,6 +40,18 @@ ClipShape effectShape() {
     return shape;
 }
 
+// Button sounds are gone before a second tap can follow, and sit under the effects.
+constexpr int kButtonLimitMs = 700;
+
+ClipShape buttonShape() {
+    ClipShape shape;
+    shape.loudnessDb = -23.0;
+    shape.loudnessWindowMs = 250;
+    shape.maxLengthMs = kButtonLimitMs;
+    shape.cutFadeMs = 150;
+    return shape;
+}
+
 ClipRecipe effect(std::string name, std::vector<NoteEvent> notes) {
     ClipRecipe recipe;
     recipe.name = std::move(name);
@@ -65,6 +77,9 @@ std::vector<ClipRecipe> ClipCatalogue::all() {
     recipes.push_back(newSong());
     for (int k = 1; k <= kStarCount; ++k)
         recipes.push_back(star(k));
+    recipes.push_back(buttonTap());
+    recipes.push_back(buttonOk());
+    recipes.push_back(buttonCancel());
     return recipes;
 }
 
@@ -150,6 +165,28 @@ ClipRecipe ClipCatalogue::star(int k) {
     // The third star gets a little sparkle above its bell.
     if (k == kStarCount) notes.push_back({kGlockenspiel, key + 7, 76, 120, 300});
     return effect("star_" + std::to_string(k), std::move(notes));
+}
+
+ClipRecipe ClipCatalogue::buttonTap() {
+    ClipRecipe recipe = effect("se_bt", {{kMarimba, 84, 92, 0, 60}, {kCelesta, 96, 56, 0, 40}});
+    recipe.shape = buttonShape();
+    return recipe;
+}
+
+ClipRecipe ClipCatalogue::buttonOk() {
+    // G up to C: a little "yes".
+    ClipRecipe recipe = effect("se_bt_ok", {{kVibraphone, 79, 90, 0, 70},
+                                            {kVibraphone, 84, 96, 70, 130},
+                                            {kGlockenspiel, 96, 60, 70, 90}});
+    recipe.shape = buttonShape();
+    return recipe;
+}
+
+ClipRecipe ClipCatalogue::buttonCancel() {
+    // E down to B, softer and lower: backing out.
+    ClipRecipe recipe = effect("se_bt_cancel", {{kMarimba, 76, 86, 0, 70}, {kMarimba, 71, 80, 70, 130}});
+    recipe.shape = buttonShape();
+    return recipe;
 }
 
 }  // namespace tonkerel

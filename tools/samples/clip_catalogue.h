@@ -1,6 +1,7 @@
 // Every clip tonkerel-samples makes: one acoustic grand piano note per piano key (21..108),
-// the fallback note the game pitch-shifts for keys outside that range, and the game's effect
-// clips, which are little phrases of our own on the bell-like General MIDI instruments.
+// the fallback note the game pitch-shifts for keys outside that range, the game's effect
+// clips, which are little phrases of our own on the bell-like General MIDI instruments, and
+// the framework's three button sounds.
 #pragma once
 
 #include <string>
@@ -33,6 +34,11 @@ public:
     static ClipRecipe newSong();
     // k 1..kStarCount, one bell note higher for each star.
     static ClipRecipe star(int k);
+    // The framework's button sounds: a plain tap ("se_bt"), a yes ("se_bt_ok", rising) and a
+    // no ("se_bt_cancel", falling). Shorter and quieter than the effects: they answer a finger.
+    static ClipRecipe buttonTap();
+    static ClipRecipe buttonOk();
+    static ClipRecipe buttonCancel();
 };
 
 }  // namespace tonkerel
