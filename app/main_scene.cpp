@@ -40,6 +40,10 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     field = PlayField::build(scene, [this](GameDataManager& hub) { setupHub(hub); });
     lookup = std::make_unique<CatalogueSongLookup>(*catalogue);
     field.controller->setSongs(lookup.get());
+    if (onlineBackend) {
+        const GameController* controller = field.controller;
+        onlineBackend->playRunning = [controller] { return controller->state == GameState::PLAYING; };
+    }
 
     // The menu first, so the dialogs and the unlock screen draw over it.
     // The list ends above the menu's bottom bar and the banner under it.

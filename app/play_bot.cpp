@@ -44,7 +44,10 @@ void PlayBot::lateUpdate() {
 void PlayBot::pressStartWhenShown() {
     engine::GameObject* start = controller_->parts().startButton;
     const bool waiting = controller_->state == GameState::PREPARING || controller_->state == GameState::GAME_OVER;
-    if (start && start->activeSelf() && waiting) feed_->push({0.0, ScriptEvent::Kind::Start});
+    // Under the menu (a song's level still on its way) the control is out of reach.
+    const GameDataManager* hub = GameDataManager::instance();
+    const bool onGameScreen = !hub || hub->currentScreen == ScreenType::GAME_SCREEN;
+    if (start && start->activeSelf() && waiting && onGameScreen) feed_->push({0.0, ScriptEvent::Kind::Start});
 }
 
 void PlayBot::pickFromMenu() {

@@ -132,6 +132,7 @@ void BackendManager::update() {
     if (!client_) return;
     // A play must not allocate, and a check is a request: held while the game screen is up.
     client_->setAvailabilityChecks(!hub_ || hub_->currentScreen != ScreenType::GAME_SCREEN);
+    client_->setAnswersHeld(playRunning && playRunning());
     client_->advance(engine().time().realtimeSinceStartup());
     if (!loginStarted && client_->available()) startLogin();
 }

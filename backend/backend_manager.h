@@ -81,6 +81,8 @@ public:
     std::function<void()> loadAds;
     std::function<void(const nlohmann::json& config)> showBannedNotice;
     std::function<void(const nlohmann::json& config)> checkAndShowUpdatePopup;
+    // True while a play runs: answers wait until it ends, so no play frame reads one.
+    std::function<bool()> playRunning;
     // Everything the client does, for a run's report.
     std::function<void(const BackendEvent& event)> onEvent;
 

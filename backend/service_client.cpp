@@ -94,7 +94,7 @@ void ServiceClient::advance(double nowSeconds) {
     web_.advance();
     if (availabilityCheck_ && availabilityCheck_->isDone()) finishAvailabilityCheck(nowSeconds);
     if (checksOn_ && !availabilityCheck_ && nowSeconds >= nextCheckAt_) startAvailabilityCheck();
-    if (!pending_.empty()) deliverFinished();
+    if (!pending_.empty() && !answersHeld_) deliverFinished();
 }
 
 void ServiceClient::startAvailabilityCheck() {

@@ -63,6 +63,9 @@ public:
     // Availability checks may be held (during a play, which must not allocate); a check due
     // meanwhile runs once they resume.
     void setAvailabilityChecks(bool on) { checksOn_ = on; }
+    // Finished answers may be kept back (during a play: reading one allocates); the transfers
+    // still move on, and what finished meanwhile is handed out once they are let through.
+    void setAnswersHeld(bool held) { answersHeld_ = held; }
 
     // Once a frame: moves the transfers on, runs the availability check when it is due and
     // hands every finished request to its callback. `nowSeconds`: the real-time frame clock.
@@ -119,6 +122,7 @@ private:
     std::string authToken_;
     bool enabled_ = false;
     bool checksOn_ = true;
+    bool answersHeld_ = false;
     bool available_ = false;
     // The state the log last told, so a check that changes nothing stays out of the log.
     std::optional<bool> toldAvailable_;

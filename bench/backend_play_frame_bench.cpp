@@ -4,9 +4,9 @@
 // listener that takes connections and never answers) and the availability check falls due and
 // is held. Prints the frame cost and the heap allocations over the measured frames, which must
 // be 0. Then the manager's own score report and song fetch go to the live server during the
-// play: the frames in which their answers land are counted apart (reading an answer allocates),
-// and every other frame must allocate nothing. And, for scale, what one score report allocates
-// from its sending to its answer, outside a play.
+// play: their transfers finish in play frames, which must still allocate nothing, and their
+// answers are handed out once the play has ended. And, for scale, what one score report
+// allocates from its sending to its answer, outside a play.
 //   backend_play_frame_bench [FRAMES]
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -61,28 +61,19 @@ int silentListener(uint16_t& port) {
     return socket;
 }
 
-// Heap allocations frame by frame, apart for the frames in which an answer lands.
+// Heap allocations frame by frame.
 struct FrameAllocations {
     int frames = 0;
-    int answerFrames = 0;
-    long answerAllocations = 0;
-    long worstAnswerFrame = 0;
-    // Frames that took no answer and still allocated: must stay 0.
-    int quietAllocatingFrames = 0;
+    long allocations = 0;
+    int allocatingFrames = 0;
 
-    void frame(bench::BotPlay& play, const int& pendingAnswers) {
-        const int pendingBefore = pendingAnswers;
+    void frame(bench::BotPlay& play) {
         const long before = testsupport::allocationCount();
         play.frame();
         const long made = testsupport::allocationCount() - before;
         ++frames;
-        if (pendingAnswers == pendingBefore) {
-            if (made > 0) ++quietAllocatingFrames;
-            return;
-        }
-        ++answerFrames;
-        answerAllocations += made;
-        worstAnswerFrame = std::max(worstAnswerFrame, made);
+        allocations += made;
+        if (made > 0) ++allocatingFrames;
     }
 };
 
@@ -173,24 +164,28 @@ int main(int argc, char** argv) {
     const bool stillInFlight = stalled.inFlight() == static_cast<std::size_t>(kStalledRequests);
 
     // The manager's own requests during the play, to the live server: a score report and a
-    // song fetch sent between two frames, in flight until their answers land in a play frame.
-    // Every frame is counted on its own, so the frames that take an answer stand out.
+    // song fetch sent between two frames. Their transfers move on in the play frames, but their
+    // answers wait for the play to end, so every play frame must allocate nothing; once the
+    // play is over both are handed out.
     // The minute to the next availability check is long past: it is due, and held (not out).
     const bool checkHeld = play.engine().time().realtimeSinceStartup() - loginAt >
                                tonkerel::ServiceClient::kRecheckSeconds &&
                            !manager->client().busy();
+    const tonkerel::GameController& controller = play.controller();
+    manager->playRunning = [&controller] { return controller.state == tonkerel::GameState::PLAYING; };
     int pendingAnswers = 2;
     manager->sendHighScore("bench_song", 50, 1, [&](const nlohmann::json*) { --pendingAnswers; });
     manager->RQGetNewSongData("bench_song", [&](bool) { --pendingAnswers; });
     FrameAllocations live;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (pendingAnswers > 0 && std::chrono::steady_clock::now() < deadline) {
-        live.frame(play, pendingAnswers);
+    const auto heldUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < heldUntil) {
+        live.frame(play);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    for (int i = 0; i < 60; ++i)
-        live.frame(play, pendingAnswers);
-    const bool stillPlaying = play.controller().state == tonkerel::GameState::PLAYING;
+    const bool stillPlaying = controller.state == tonkerel::GameState::PLAYING;
+    const bool heldDuringPlay = pendingAnswers == 2;
+    play.controller().gameOver();
+    const bool deliveredAfter = frameUntil(play, [&] { return pendingAnswers == 0; }, 5.0);
 
     // For scale, outside the play: one score report, from sending to its answer.
     hub->currentScreen = tonkerel::ScreenType::MAIN_MENU_SCREEN;
@@ -212,20 +207,19 @@ int main(int argc, char** argv) {
         allocations, stillInFlight ? "yes" : "no");
     std::printf(
         "the manager's score report and song fetch during the play (availability recheck %s): "
-        "%s over %d frames; %d frames took an answer, with %ld allocations (at most %ld in one); "
-        "other frames allocating: %d (%s)\n",
-        checkHeld ? "due and held" : "not due yet",
-        pendingAnswers == 0 ? "both answered" : "not answered in 5 s", live.frames,
-        live.answerFrames, live.answerAllocations, live.worstAnswerFrame,
-        live.quietAllocatingFrames, stillPlaying ? "still playing" : "the play ended");
+        "%d play frames with their transfers moving, %ld allocations in %d of them (answers %s); "
+        "after the play: %s\n",
+        checkHeld ? "due and held" : "not due yet", live.frames, live.allocations,
+        live.allocatingFrames, heldDuringPlay ? "held" : "not held",
+        deliveredAfter ? "both answered" : "not answered in 5 s");
     std::printf("one score report outside the play, sent to answered: %ld allocations%s\n",
                 reportAllocations, answered ? "" : " (no answer)");
 
     ::close(silent);
     server.stop(5.0, error);
     fs::remove_all(serverDir, ec);
-    return allocations == 0 && stillInFlight && pendingAnswers == 0 && checkHeld && stillPlaying &&
-                   live.quietAllocatingFrames == 0
+    return allocations == 0 && stillInFlight && deliveredAfter && heldDuringPlay && checkHeld &&
+                   stillPlaying && live.allocatingFrames == 0
                ? 0
                : 1;
 }

@@ -19,6 +19,8 @@ constexpr const char* kUserAgent = "Tonkerel/4.2";
 constexpr long kMaxRedirects = 10;
 // Outside addresses (server answers, promotion lists) must not reach file:// or other schemes.
 constexpr const char* kAllowedProtocols = "http,https";
+// Reserved for each answer when its request starts.
+constexpr std::size_t kAnswerReserveBytes = 16 * 1024;
 // waitAll sleeps in slices this long at most, so a timeout is noticed promptly.
 constexpr double kPollSliceSeconds = 0.1;
 
@@ -222,6 +224,8 @@ std::shared_ptr<WebRequest> WebClient::send(const std::string& method, const std
     }
 
     auto transfer = std::make_unique<Transfer>(method, request, maxBodyBytes_);
+    // Room for a usual answer up front, so taking it in later allocates nothing of ours.
+    request->mutableBody().reserve(std::min(kAnswerReserveBytes, maxBodyBytes_));
     transfer->easy = curl_easy_init();
     if (!transfer->easy) return refuse("curl_easy_init failed");
     bool hasBody = !body.empty() || method == "POST";
