@@ -21,6 +21,7 @@
 #include "engine/core/scene.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/window.h"
+#include "engine/render/texture_library.h"
 #include "gameplay/game_constants.h"
 #include "gameplay/game_result_controller.h"
 #include "progress/game_data_manager.h"
@@ -161,6 +162,7 @@ int HeadlessGame::run() {
         }
         window->pollEvents(engine);
         main->useTextMetrics(&window->textMetrics());
+        window->renderer().setTextureLibrary(&engine.textures());
         window->setClearColor({0.02f, 0.03f, 0.08f, 1.0f});
         engine::Camera* camera = field.parts.camera;
         engine::Scene* scene = &engine.scene();

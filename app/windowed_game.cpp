@@ -14,6 +14,7 @@
 #include "engine/platform/app_loop.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/window.h"
+#include "engine/render/texture_library.h"
 #include "screens/main_menu_controller.h"
 
 namespace tonkerel {
@@ -68,6 +69,7 @@ int WindowedGame::run() {
     main->field.keyboard->setKeys(settings.laneKeys);
     main->menu->links = settings.links;
     main->useTextMetrics(&window->textMetrics());
+    window->renderer().setTextureLibrary(&engine.textures());
 
     engine::Scene* scene = &engine.scene();
     engine::Camera* camera = main->field.parts.camera;

@@ -10,6 +10,7 @@
 #include "engine/platform/preferences.h"
 #include "engine/platform/resources.h"
 #include "engine/platform/web_client.h"
+#include "engine/render/texture_library.h"
 #include "engine/routine/routine_scheduler.h"
 #include "engine/tween/tween_manager.h"
 
@@ -34,6 +35,7 @@ Engine::Engine(EngineOptions options) : random_(options.seed) {
         if (audio_ && audio_->offline()) audio_->offline()->setKeepSamples(options.keepAudio);
     }
     if (options.audio == AudioMode::Realtime) audio_ = AudioSystem::createRealtime();
+    textures_ = std::make_unique<TextureLibrary>();
     tweens_ = std::make_unique<TweenManager>();
     routines_ = std::make_unique<RoutineScheduler>(time_);
     scene_ = std::make_unique<Scene>(*this);

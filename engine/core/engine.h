@@ -26,6 +26,7 @@ class DataFolder;
 class Resources;
 class WebClient;
 class AudioSystem;
+class TextureLibrary;
 
 enum class AudioMode {
     None,      // no sound at all
@@ -71,6 +72,8 @@ public:
     WebClient& web() { return *web_; }
     // Null with AudioMode::None.
     AudioSystem* audio() { return audio_.get(); }
+    // Pictures made at run time; a window's renderer draws them once given the library.
+    TextureLibrary& textures() { return *textures_; }
 
     // One frame that lasted `unscaledSeconds`: apply input, advance web requests, component
     // frame steps, waiting routines, tweens, late steps, sound, end-of-frame routines, then the
@@ -96,6 +99,7 @@ private:
     std::unique_ptr<Preferences> preferences_;
     std::unique_ptr<WebClient> web_;
     std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<TextureLibrary> textures_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<Scene> scene_;

@@ -8,6 +8,11 @@
 
 namespace engine {
 
+// A picture's size as its file's header gives it, before any pixels are decoded.
+struct ImageSize {
+    int width = 0, height = 0;
+};
+
 struct Image {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;

@@ -6,8 +6,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -118,7 +120,79 @@ bool hasConsistentSize(const Image& image) {
                                     static_cast<std::size_t>(image.height) * kBytesPerPixel;
 }
 
+std::uint32_t bigEndian(const std::vector<std::uint8_t>& bytes, std::size_t at, int count) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = (value << 8) | bytes[at + static_cast<std::size_t>(i)];
+    return value;
+}
+
+std::optional<ImageSize> sizeOf(std::uint32_t width, std::uint32_t height) {
+    if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX) return std::nullopt;
+    return ImageSize{static_cast<int>(width), static_cast<int>(height)};
+}
+
+// The signature, then IHDR as the first chunk: width and height at bytes 16 and 20.
+std::optional<ImageSize> pngSize(const std::vector<std::uint8_t>& bytes) {
+    static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 ||
+        !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin()) ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    return sizeOf(bigEndian(bytes, 16, 4), bigEndian(bytes, 20, 4));
+}
+
+// Segments from the start marker up to the first start-of-frame, which holds the size.
+std::optional<ImageSize> jpegSize(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < 4 || bytes[0] != 0xff || bytes[1] != 0xd8) return std::nullopt;
+    std::size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (bytes[at] != 0xff) return std::nullopt;
+        const std::uint8_t marker = bytes[at + 1];
+        if (marker == 0xff) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {  // no length
+            at += 2;
+            continue;
+        }
+        const std::size_t length = bigEndian(bytes, at + 2, 2);
+        const bool frame =
+            marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame) {
+            if (length < 7 || at + 9 > bytes.size()) return std::nullopt;
+            return sizeOf(bigEndian(bytes, at + 7, 2), bigEndian(bytes, at + 5, 2));
+        }
+        if (length < 2) return std::nullopt;
+        at += 2 + length;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<ImageSize> ImageCodec::measure(const std::vector<std::uint8_t>& bytes) {
+    if (std::optional<ImageSize> png = pngSize(bytes)) return png;
+    return jpegSize(bytes);
+}
+
+std::optional<Image> ImageCodec::decode(const std::vector<std::uint8_t>& bytes,
+                                        std::int64_t maxPixels) {
+    const std::optional<ImageSize> size = measure(bytes);
+    if (!size) {
+        Log::error("ImageCodec: not a PNG or JPEG picture");
+        return std::nullopt;
+    }
+    const std::int64_t pixels = static_cast<std::int64_t>(size->width) * size->height;
+    if (pixels > maxPixels) {
+        Log::error("ImageCodec: a " + std::to_string(size->width) + "x" +
+                   std::to_string(size->height) + " picture is larger than " +
+                   std::to_string(maxPixels) + " pixels");
+        return std::nullopt;
+    }
+    return decode(bytes);
+}
 
 std::optional<Image> ImageCodec::decode(const std::vector<std::uint8_t>& bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {

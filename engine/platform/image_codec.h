@@ -15,6 +15,12 @@ class ImageCodec {
   public:
     // Nothing, with a log line, for bytes that are not a picture SDL2_image can read.
     static std::optional<Image> decode(const std::vector<std::uint8_t>& bytes);
+    // Outside pictures: only PNG or JPEG whose header gives at most `maxPixels` pixels (so a
+    // small file cannot unpack into gigabytes); nothing, with a log line, otherwise.
+    static std::optional<Image> decode(const std::vector<std::uint8_t>& bytes,
+                                       std::int64_t maxPixels);
+    // The size a PNG or JPEG header gives; nothing for anything else or a cut header.
+    static std::optional<ImageSize> measure(const std::vector<std::uint8_t>& bytes);
     // Nothing, with a log line, for an image whose pixel count does not match its size.
     static std::optional<std::vector<std::uint8_t>> encodePng(const Image& image);
 };

@@ -51,6 +51,7 @@ class WebClient {
     void setTimeout(double seconds);
     // Largest request or response body; a transfer past it fails.
     void setMaxBodyBytes(std::size_t bytes) { maxBodyBytes_ = bytes; }
+    std::size_t maxBodyBytes() const { return maxBodyBytes_; }
 
   private:
     struct Transfer;

@@ -20,6 +20,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/image_codec.h"
+#include "engine/render/texture_library.h"
 
 namespace engine {
 namespace {
@@ -141,12 +142,16 @@ Renderer::~Renderer() {
     for (TextureSlot& t : textures_) {
         if (t.texture) SDL_DestroyTexture(t.texture);
     }
+    for (auto& [id, t] : libraryTextures_) {
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    }
     if (frame_) SDL_DestroyTexture(frame_);
     SDL_DestroyRenderer(renderer_);
 }
 
 bool Renderer::draw(DrawList& list, const Color& clear) {
     list.sort();
+    syncLibrary(list);
     output_ = outputSize();
     if (software_) return rasterList(list, clear);
     const SDL_Color c = toSdl(clear);
@@ -535,7 +540,7 @@ bool Renderer::screenshot(const std::filesystem::path& path) {
     return true;
 }
 
-TextureId Renderer::createTexture(const Image& image) {
+bool Renderer::makeSlot(const Image& image, TextureSlot& slot) {
     const bool consistent = image.width > 0 && image.height > 0 &&
                             image.rgba.size() == static_cast<std::size_t>(image.width) *
                                                      static_cast<std::size_t>(image.height) * 4;
@@ -543,27 +548,61 @@ TextureId Renderer::createTexture(const Image& image) {
         Log::error("Renderer: cannot make a texture of a " + std::to_string(image.width) + "x" +
                    std::to_string(image.height) + " image holding " +
                    std::to_string(image.rgba.size()) + " bytes");
-        return 0;
+        return false;
     }
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        image.width, image.height);
     if (!t || SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.width * 4) != 0) {
         Log::error(std::string("Renderer: cannot make a texture: ") + SDL_GetError());
         if (t) SDL_DestroyTexture(t);
-        return 0;
+        return false;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    slot.texture = t;
+    // The software path draws images from their pixels, not from SDL's copy.
+    if (software_) slot.pixels = image;
+    return true;
+}
+
+TextureId Renderer::createTexture(const Image& image) {
+    TextureSlot made;
+    if (!makeSlot(image, made)) return 0;
     auto freeSlot = std::find_if(textures_.begin(), textures_.end(),
                                  [](const TextureSlot& s) { return s.texture == nullptr; });
     if (freeSlot == textures_.end()) freeSlot = textures_.insert(textures_.end(), TextureSlot{});
-    freeSlot->texture = t;
-    // The software path draws images from their pixels, not from SDL's copy.
-    if (software_) freeSlot->pixels = image;
+    *freeSlot = std::move(made);
     return static_cast<TextureId>(freeSlot - textures_.begin() + 1);
 }
 
+void Renderer::syncLibrary(const DrawList& list) {
+    if (!library_) return;
+    if (library_->revision() != libraryRevision_) {
+        libraryRevision_ = library_->revision();
+        for (auto it = libraryTextures_.begin(); it != libraryTextures_.end();) {
+            if (library_->find(it->first)) {
+                ++it;
+                continue;
+            }
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = libraryTextures_.erase(it);
+        }
+    }
+    for (const DrawCommand& command : list.commands()) {
+        if (command.kind != DrawKind::Image || !TextureLibrary::owns(command.texture) ||
+            libraryTextures_.contains(command.texture))
+            continue;
+        const Image* image = library_->find(command.texture);
+        if (!image) continue;
+        TextureSlot made;
+        makeSlot(*image, made);
+        libraryTextures_.emplace(command.texture, std::move(made));
+    }
+}
+
 void Renderer::destroyTexture(TextureId id) {
+    // The library's pictures go when their last handle does.
+    if (TextureLibrary::owns(id)) return;
     SDL_Texture* t = texture(id);
     if (!t) return;
     SDL_DestroyTexture(t);
@@ -571,6 +610,10 @@ void Renderer::destroyTexture(TextureId id) {
 }
 
 const Renderer::TextureSlot* Renderer::slot(TextureId id) const {
+    if (TextureLibrary::owns(id)) {
+        const auto found = libraryTextures_.find(id);
+        return found == libraryTextures_.end() || !found->second.texture ? nullptr : &found->second;
+    }
     if (id == 0 || id > textures_.size() || !textures_[id - 1].texture) return nullptr;
     return &textures_[id - 1];
 }
@@ -583,7 +626,10 @@ SDL_Texture* Renderer::texture(TextureId id) const {
 int Renderer::textureCount() const {
     const auto images = std::count_if(textures_.begin(), textures_.end(),
                                       [](const TextureSlot& t) { return t.texture != nullptr; });
-    return static_cast<int>(images) + glyphs_->pageCount();
+    const auto pictures =
+        std::count_if(libraryTextures_.begin(), libraryTextures_.end(),
+                      [](const auto& entry) { return entry.second.texture != nullptr; });
+    return static_cast<int>(images + pictures) + glyphs_->pageCount();
 }
 
 Vec2 Renderer::outputSize() const {

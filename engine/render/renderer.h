@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -26,6 +27,8 @@ struct SDL_Vertex;
 struct SDL_FRect;
 
 namespace engine {
+
+class TextureLibrary;
 
 struct RendererOptions {
     // The software renderer even when a GPU one exists: same pixels on every machine.
@@ -54,8 +57,11 @@ public:
     // 0, with a log line, for an image SDL cannot take.
     TextureId createTexture(const Image& image);
     void destroyTexture(TextureId texture);
-    // Live textures, the atlas pages included.
+    // Live textures, the atlas pages and the library's uploaded pictures included.
     int textureCount() const;
+    // The game's run-time pictures: each is uploaded the first frame that draws it and dropped
+    // once the library no longer holds it. Null: none.
+    void setTextureLibrary(const TextureLibrary* library) { library_ = library; }
 
     // The drawing area in pixels (the drawable size on a high-density screen).
     Vec2 outputSize() const;
@@ -101,6 +107,10 @@ private:
     void flushGeometry(bool opaque);
     // Queued rows of a disc, filled in one call.
     void flushSpans(const Color& color);
+    // A texture of SDL's made from `image` (its pixels kept on the software path).
+    bool makeSlot(const Image& image, TextureSlot& slot);
+    // Uploads the library pictures the list draws and drops the ones released since.
+    void syncLibrary(const DrawList& list);
     const TextureSlot* slot(TextureId id) const;
     SDL_Texture* texture(TextureId id) const;
     // Logs, once, an image naming a texture that does not exist.
@@ -112,6 +122,10 @@ private:
     Vec2 output_{0.0f, 0.0f};  // the output size of the frame being drawn
     std::unique_ptr<GlyphAtlas> glyphs_;
     std::vector<TextureSlot> textures_;  // TextureId - 1; null in a freed slot
+    const TextureLibrary* library_ = nullptr;
+    std::uint64_t libraryRevision_ = 0;
+    // By library id; a picture SDL refused keeps a null slot so it is tried once.
+    std::unordered_map<TextureId, TextureSlot> libraryTextures_;
     bool missingTextureReported_ = false;
     // Per-frame scratch, cleared and reused so a warm frame does not allocate.
     std::vector<SDL_Vertex> vertices_;

@@ -9,6 +9,12 @@ bool isWholeUv(const RectF& uv) {
 
 }  // namespace
 
+void RawImage::setTexture(std::shared_ptr<const Texture> shown) {
+    shown_ = std::move(shown);
+    texture = shown_ ? shown_->id() : 0;
+    textureSize = shown_ ? shown_->size() : Vec2{0.0f, 0.0f};
+}
+
 RectF RawImage::sourcePixels() const {
     if (isWholeUv(uvRect) || textureSize.x <= 0.0f || textureSize.y <= 0.0f) return {};
     // UV runs y up from the bottom; texture pixels run y down from the top.

@@ -61,6 +61,12 @@ void UiImage::drawRadial(DrawList& list, const RectF& rect) const {
     }
 }
 
+void UiImage::setSprite(Sprite shown) {
+    shown_ = std::move(shown);
+    sprite = shown_.texture ? shown_.texture->id() : 0;
+    spriteSize = shown_.texture ? Vec2{shown_.rect.w, shown_.rect.h} : Vec2{0.0f, 0.0f};
+}
+
 void UiImage::draw(DrawList& list, const RectF& screenRect, float scale) const {
     const RectF whole = aspectFitted(screenRect);
     if (fillMethod == ImageFill::Radial) {

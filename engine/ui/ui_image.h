@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "engine/render/sprite.h"
 #include "engine/ui/ui_graphic.h"
 
 namespace engine {
@@ -39,12 +41,18 @@ public:
     Vec2 spriteSize{0.0f, 0.0f};
     bool preserveAspect = false;
 
+    // Shows a run-time sprite's texture (and keeps it alive); an empty sprite shows none.
+    void setSprite(Sprite shown);
+    const Sprite& shownSprite() const { return shown_; }
+
     void draw(DrawList& list, const RectF& screenRect, float scale) const override;
 
 private:
     RectF aspectFitted(const RectF& rect) const;
     RectF filled(const RectF& rect) const;
     void drawRadial(DrawList& list, const RectF& rect) const;
+
+    Sprite shown_;
 };
 
 }  // namespace engine

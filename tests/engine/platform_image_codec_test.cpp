@@ -112,4 +112,44 @@ TEST(ImageCodecTest, EncodingRefusesPixelsThatDoNotMatchTheSize) {
     }
 }
 
+// Outside pictures are measured from their headers before any pixel is unpacked.
+TEST(ImageCodecTest, OutsidePicturesAreMeasuredAndCappedBeforeDecoding) {
+    const Bytes png = *ImageCodec::encodePng(smallPicture());
+    Bytes hugePng = png;  // IHDR claims 40000 x 40000; the pixels would be 6.4 GB
+    for (std::size_t at : {16u, 20u}) {
+        hugePng[at] = 0, hugePng[at + 1] = 0, hugePng[at + 2] = 0x9c, hugePng[at + 3] = 0x40;
+    }
+    // Start, an APP0 segment, then a progressive frame of 400 x 300 (height first).
+    const Bytes jpeg = {0xff, 0xd8, 0xff, 0xe0, 0x00, 0x04, 'J',  'F',  0xff, 0xff,
+                        0xc2, 0x00, 0x0b, 0x08, 0x01, 0x2c, 0x01, 0x90, 0x01, 0x01};
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::optional<std::pair<int, int>> size;
+        bool decodes;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"small png", png, std::pair{3, 2}, true, nullptr},
+        {"huge png", hugePng, std::pair{40000, 40000}, false, "larger than"},
+        {"jpeg header", jpeg, std::pair{400, 300}, false, "ImageCodec"},
+        {"bmp", bmpOf(smallPicture()), std::nullopt, false, "not a PNG or JPEG"},
+        {"cut png", Bytes(png.begin(), png.begin() + 20), std::nullopt, false, "not a PNG or JPEG"},
+        {"cut jpeg", Bytes(jpeg.begin(), jpeg.begin() + 12), std::nullopt, false, "not a PNG"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        const std::optional<engine::ImageSize> size = ImageCodec::measure(c.bytes);
+        ASSERT_EQ(size.has_value(), c.size.has_value()) << c.name;
+        if (size) {
+            EXPECT_EQ(std::pair(size->width, size->height), *c.size) << c.name;
+        }
+        EXPECT_EQ(ImageCodec::decode(c.bytes, 1000).has_value(), c.decodes) << c.name;
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(LogLevel::Error, c.logged)) << c.name;
+        }
+    }
+    EXPECT_FALSE(ImageCodec::decode(png, 5)) << "6 pixels against a cap of 5";
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/platform/image_codec.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture_library.h"
 #include "tests/engine/render_test_support.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/temp_dir.h"
@@ -227,6 +228,27 @@ TEST_F(RendererTest, TexturesAreCountedFreedAndABadOneIsRefused) {
     EXPECT_TRUE(near(pixelAt(draw(), 100, 100), kBlackPixel, 0));
     draw();
     EXPECT_EQ(log.count("does not exist"), 1u);
+}
+
+TEST_F(RendererTest, LibraryPicturesAreUploadedWhenDrawnAndDroppedWithTheirLastHandle) {
+    engine::TextureLibrary library;
+    renderer().setTextureLibrary(&library);
+    std::shared_ptr<const engine::Texture> picture =
+        library.add({2, 2, std::vector<std::uint8_t>(16, 255)});
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(engine::TextureLibrary::owns(picture->id()));
+    const int before = renderer().textureCount();
+    list_.image(picture->id(), {0, 0, 100, 100}, kRed);
+    EXPECT_TRUE(near(pixelAt(draw(), 50, 50), kRedPixel, 1));
+    EXPECT_EQ(renderer().textureCount(), before + 1);
+
+    picture.reset();
+    EXPECT_EQ(library.count(), 0);
+    engine::LogCapture log;
+    EXPECT_TRUE(near(pixelAt(draw(), 50, 50), kBlackPixel, 0)) << "a released picture is not drawn";
+    EXPECT_EQ(renderer().textureCount(), before);
+    EXPECT_TRUE(log.contains("does not exist"));
+    EXPECT_EQ(library.add({2, 2, {1, 2, 3}}), nullptr);
 }
 
 TEST_F(RendererTest, ScreenshotIsAPngOfTheWholeOutput) {
