@@ -46,6 +46,9 @@ inline constexpr std::string_view kLeaderboardDataRequest = "LeaderboardDataRequ
 inline constexpr std::string_view kAroundMeLeaderboardRequest = "AroundMeLeaderboardRequest";
 inline constexpr std::string_view kGetUploadUrlRequest = "GetUploadUrlRequest";
 inline constexpr std::string_view kGetUploadedRequest = "GetUploadedRequest";
+// The device's push channel: a long poll the service answers once a message waits for the
+// device (or its wait has passed); the device acknowledges what it got with its next poll.
+inline constexpr std::string_view kPushPollRequest = "PushPollRequest";
 
 // Request keys.
 inline constexpr std::string_view kKeyUserName = "userName";
@@ -58,6 +61,8 @@ inline constexpr std::string_view kKeyEntryCount = "entryCount";
 inline constexpr std::string_view kKeyFriendIds = "friendIds";
 inline constexpr std::string_view kKeySocial = "social";
 inline constexpr std::string_view kKeyUploadId = "uploadId";
+inline constexpr std::string_view kKeyPushAck = "ack";    // the last message id received
+inline constexpr std::string_view kKeyPushWait = "wait";  // seconds the service may hold the poll
 
 // Answer keys.
 inline constexpr std::string_view kKeyError = "error";
@@ -69,6 +74,11 @@ inline constexpr std::string_view kKeyData = "data";
 inline constexpr std::string_view kKeyUrl = "url";
 inline constexpr std::string_view kKeyAvailable = "available";
 inline constexpr std::string_view kKeyProtocol = "protocol";
+inline constexpr std::string_view kKeyMessages = "messages";  // {id, title, body, data}
+
+// A push poll is held at most this long, and answers at most this many messages.
+inline constexpr int kMaxPushWaitSeconds = 25;
+inline constexpr int kMaxPushMessages = 20;
 
 // Event codes and UDR operation flags the service acts on.
 inline constexpr std::string_view kEventUdr = "UDR";

@@ -5,6 +5,7 @@
 #include "protocol/song_id.h"
 #include "protocol/wire.h"
 #include "server/json_body.h"
+#include "server/request_values.h"
 
 namespace tonkerel::server {
 
@@ -40,7 +41,8 @@ GameService::GameService(ServiceContext& context)
       leaderboards_(context),
       events_(context, leaderboards_),
       uploads_(context),
-      page_(context) {}
+      page_(context),
+      push_(context) {}
 
 std::string GameService::baseUrlOf(const HttpRequest& request) const {
     if (!context_.settings.publicUrl.empty()) return context_.settings.publicUrl;
@@ -106,7 +108,18 @@ void GameService::handleRequest(HttpRequest&& request, HttpResponder respond) {
                                                         : uploads_.uploadedAddress(body, base));
         });
     }
+    if (requestType == kPushPollRequest) return pollPush(*body, accountId, std::move(respond));
     respond(ApiError{400, "unknown request type", 0}.toResponse());
+}
+
+void GameService::pollPush(const nlohmann::json& body, int64_t accountId, HttpResponder respond) {
+    auto ack = RequestValues::integerOr(body, kKeyPushAck, 0, INT64_MAX, 0);
+    auto wait = RequestValues::integerOr(body, kKeyPushWait, 0, kMaxPushWaitSeconds, 0);
+    for (const auto* value : {&ack, &wait})
+        if (const auto* refused = std::get_if<ApiError>(value))
+            return respond(refused->toResponse());
+    push_.poll(accountId, std::get<int64_t>(ack), int(std::get<int64_t>(wait)),
+               std::move(respond));
 }
 
 void GameService::handleUpload(HttpRequest&& request, HttpResponder respond) {

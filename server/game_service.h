@@ -11,6 +11,7 @@
 #include "server/http_types.h"
 #include "server/leaderboard_page.h"
 #include "server/leaderboard_requests.h"
+#include "server/push_channels.h"
 #include "server/request_guard.h"
 #include "server/service_context.h"
 #include "server/upload_requests.h"
@@ -22,11 +23,14 @@ public:
     explicit GameService(ServiceContext& context);
 
     void handle(HttpRequest&& request, HttpResponder respond);
+    // Answers the held push polls; call before the HTTP layer and the workers stop.
+    void stop() { push_.stop(); }
 
 private:
     void handleRequest(HttpRequest&& request, HttpResponder respond);
     void handleUpload(HttpRequest&& request, HttpResponder respond);
     void handleGet(const HttpRequest& request, HttpResponder respond);
+    void pollPush(const nlohmann::json& body, int64_t accountId, HttpResponder respond);
     // The account of the request's session, or the refusal.
     std::variant<int64_t, ApiError> sessionOf(const HttpRequest& request);
     std::string baseUrlOf(const HttpRequest& request) const;
@@ -38,6 +42,7 @@ private:
     EventRequests events_;
     UploadRequests uploads_;
     LeaderboardPage page_;
+    PushChannels push_;
 };
 
 }  // namespace tonkerel::server

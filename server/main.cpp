@@ -189,6 +189,20 @@ int main(int argc, char** argv) {
     auto* songsList = songs->add_subcommand("list", "list the songs added");
     storeOptions(songsList);
 
+    auto* push = app.add_subcommand("push", "push messages to the players' devices");
+    push->require_subcommand(1);
+    PushFields pushFields;
+    auto* pushSend =
+        push->add_subcommand("send", "queue a notification; each device gets it once");
+    storeOptions(pushSend);
+    auto* pushPlayer =
+        pushSend->add_option("--player", pushFields.player, "account id or user name");
+    pushSend->add_flag("--all", pushFields.all, "every player")->excludes(pushPlayer);
+    pushSend->add_option("--title", pushFields.title, "the notification's title")->required();
+    pushSend->add_option("--body", pushFields.body, "the notification's text")->required();
+    pushSend->add_option("--action", pushFields.action,
+                         "what opening it does in the game, e.g. comeback_and_unlock_song");
+
     CLI11_PARSE(app, argc, argv);
 
     options.dataDir = dataDir;
@@ -206,6 +220,7 @@ int main(int argc, char** argv) {
         if (playersCount->parsed()) return commands.playersCount();
         if (eventsCount->parsed()) return commands.eventsCount(eventCode);
         if (songsAdd->parsed()) return commands.songsAdd(songFields);
+        if (pushSend->parsed()) return commands.pushSend(pushFields);
         return commands.songsList();
     });
 }

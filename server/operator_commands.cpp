@@ -27,6 +27,19 @@ std::optional<int64_t> numberOf(const std::string& text) {
 
 // Level files may be large, but a song is at most a few megabytes of JSON.
 constexpr size_t kMaxLevelBytes = 16 * 1024 * 1024;
+// What a notification shows in full on a desktop or a phone.
+constexpr size_t kMaxPushTitleBytes = 200;
+constexpr size_t kMaxPushBodyBytes = 1000;
+constexpr size_t kMaxPushActionBytes = 64;
+
+// Action names are words of the game's code: lower-case letters, digits and '_'. Newer games
+// may know actions this server does not, so any such name goes out.
+bool isActionName(const std::string& action) {
+    return !action.empty() && action.size() <= kMaxPushActionBytes &&
+           std::all_of(action.begin(), action.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+           });
+}
 
 }  // namespace
 
@@ -182,6 +195,33 @@ int OperatorCommands::songsList() {
     for (const SongRecord& song : store_.songs())
         out_ << song.version << "\t" << song.id << "\t" << song.title << "\t" << song.singer
              << "\n";
+    return 0;
+}
+
+int OperatorCommands::pushSend(const PushFields& fields) {
+    if (fields.all == !fields.player.empty()) return fail("name one --player or --all");
+    if (fields.title.empty() || fields.title.size() > kMaxPushTitleBytes)
+        return fail("--title must be 1 to 200 bytes");
+    if (fields.body.empty() || fields.body.size() > kMaxPushBodyBytes)
+        return fail("--body must be 1 to 1000 bytes");
+    if (RequestValues::hasControlCharacters(fields.title) ||
+        RequestValues::hasControlCharacters(fields.body))
+        return fail("texts may not hold control characters");
+    if (!fields.action.empty() && !isActionName(fields.action))
+        return fail("--action must be lower-case letters, digits and '_'");
+    std::optional<int64_t> accountId;
+    if (!fields.all) {
+        auto account = findPlayer(fields.player);
+        if (!account) return fail("no player " + fields.player);
+        accountId = account->id;
+    }
+    nlohmann::json data = nlohmann::json::object();
+    if (!fields.action.empty()) data["action_type"] = fields.action;
+    const int64_t players =
+        store_.queuePush(accountId, {0, 0, fields.title, fields.body, JsonBody::dump(data)});
+    if (players < 0) return fail("the message could not be stored");
+    out_ << "push message queued for " << players << (players == 1 ? " player" : " players")
+         << "\n";
     return 0;
 }
 

@@ -1,6 +1,6 @@
 // The operator's commands besides `serve`, each on the same store as a running server (the
 // store takes writes from several processes): the remote configuration, bans, cross-promotion
-// entries, a song's top scores, the player count and new songs. Each writes its answer to
+// entries, a song's top scores, the player count, new songs and push messages. Each writes its answer to
 // `out`, its failure as one line to `err`, and returns the exit status.
 #pragma once
 
@@ -26,6 +26,14 @@ struct SongFields {
     std::string singer;
 };
 
+struct PushFields {
+    std::string player;  // account id or user name; empty with `all`
+    bool all = false;
+    std::string title;
+    std::string body;
+    std::string action;  // the message's "action_type"; empty: none
+};
+
 class OperatorCommands {
 public:
     OperatorCommands(Store& store, std::ostream& out, std::ostream& err);
@@ -42,6 +50,8 @@ public:
     int eventsCount(const std::string& code);
     int songsAdd(const SongFields& fields);
     int songsList();
+    // Queues a push message for one player or every player; each device gets it once.
+    int pushSend(const PushFields& fields);
 
     // The level's problems as the game's checker words them; empty when it is playable.
     static std::string levelProblems(const std::string& levelText);

@@ -91,6 +91,16 @@ CREATE TABLE IF NOT EXISTS uploads (
     content_type text,
     bytes bytea,
     created_at bigint NOT NULL);
+CREATE TABLE IF NOT EXISTS push_messages (
+    id bigserial PRIMARY KEY,
+    account_id bigint NOT NULL,
+    title text NOT NULL,
+    body text NOT NULL,
+    data text NOT NULL,
+    created_at bigint NOT NULL,
+    delivered_at bigint);
+CREATE INDEX IF NOT EXISTS push_waiting ON push_messages (account_id, id)
+    WHERE delivered_at IS NULL;
 INSERT INTO schema_version (version) VALUES (1) ON CONFLICT DO NOTHING;
 )sql";
 
@@ -234,6 +244,27 @@ constexpr Statement kUpload{
 constexpr Statement kUploadPending{"upload_pending",
                                    "SELECT 1 FROM uploads WHERE id = $1 AND bytes IS NULL"};
 
+constexpr Statement kQueuePushOne{
+    "queue_push_one",
+    "INSERT INTO push_messages (account_id, title, body, data, created_at) "
+    "SELECT id, $1, $2, $3, $4 FROM accounts WHERE id = $5"};
+constexpr Statement kQueuePushAll{
+    "queue_push_all",
+    "INSERT INTO push_messages (account_id, title, body, data, created_at) "
+    "SELECT id, $1, $2, $3, $4 FROM accounts ORDER BY id"};
+constexpr Statement kAckPush{"ack_push",
+                             "UPDATE push_messages SET delivered_at = $1 "
+                             "WHERE account_id = $2 AND id <= $3 AND delivered_at IS NULL"};
+constexpr Statement kWaitingPush{
+    "waiting_push",
+    "SELECT id, account_id, title, body, data FROM push_messages "
+    "WHERE account_id = $1 AND delivered_at IS NULL ORDER BY id LIMIT $2"};
+// Ids of a sequence may commit out of order; the channels' watch looks back a little for that.
+constexpr Statement kPushAfter{
+    "push_after", "SELECT id, account_id FROM push_messages WHERE id > $1 ORDER BY id LIMIT $2"};
+constexpr Statement kLastPushId{"last_push_id",
+                                "SELECT coalesce(max(id), 0) FROM push_messages"};
+
 constexpr const Statement* kStatements[] = {
     &kAccountByName,   &kAccountById,  &kInsertAccount, &kSetBanned,       &kSetDisplayName,
     &kCountAccounts,   &kPlayers,      &kInsertSession, &kFindSession,     &kInsertPlays,
@@ -242,7 +273,8 @@ constexpr const Statement* kStatements[] = {
     &kSongListVersion, &kSongsAfter,   &kSongLevel,     &kScoredSongs,     &kConfig,
     &kSetConfig,       &kInsertPromo,  &kPromos,        &kDeletePromo,     &kPlayerData,
     &kMergePlayerData, &kInsertEvent,  &kCountEvents,   &kInsertUpload,    &kStoreUpload,
-    &kUpload,          &kUploadPending};
+    &kUpload,          &kUploadPending, &kQueuePushOne,  &kQueuePushAll,    &kAckPush,
+    &kWaitingPush,     &kPushAfter,    &kLastPushId};
 
 int64_t nowUnix() {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -1028,6 +1060,59 @@ bool PostgresStore::uploadPending(const std::string& uploadId) {
     return run("reading an upload", false, [&](pqxx::connection& connection) {
         pqxx::nontransaction txn(connection);
         return !txn.exec_prepared(kUploadPending.name, uploadId).empty();
+    });
+}
+
+int64_t PostgresStore::queuePush(std::optional<int64_t> accountId, const PushRecord& message) {
+    if (refuseNul("queueing a push message", {message.title, message.body, message.data}))
+        return -1;
+    return run("queueing a push message", int64_t{-1}, [&](pqxx::connection& connection) {
+        pqxx::nontransaction txn(connection);
+        const pqxx::result done =
+            accountId ? txn.exec_prepared(kQueuePushOne.name, message.title, message.body,
+                                          message.data, nowUnix(), *accountId)
+                      : txn.exec_prepared(kQueuePushAll.name, message.title, message.body,
+                                          message.data, nowUnix());
+        return static_cast<int64_t>(done.affected_rows());
+    });
+}
+
+std::optional<std::vector<PushRecord>> PostgresStore::takePush(int64_t accountId, int64_t ackId,
+                                                               int limit) {
+    using Taken = std::optional<std::vector<PushRecord>>;
+    return run("taking push messages", Taken(), [&](pqxx::connection& connection) -> Taken {
+        pqxx::nontransaction txn(connection);
+        if (ackId > 0) txn.exec_prepared(kAckPush.name, nowUnix(), accountId, ackId);
+        std::vector<PushRecord> messages;
+        for (const pqxx::row& row : txn.exec_prepared(kWaitingPush.name, accountId, limit))
+            messages.push_back({.id = row[0].as<int64_t>(),
+                                .accountId = row[1].as<int64_t>(),
+                                .title = row[2].as<std::string>(),
+                                .body = row[3].as<std::string>(),
+                                .data = row[4].as<std::string>()});
+        return messages;
+    });
+}
+
+std::vector<PushRecord> PostgresStore::pushQueuedAfter(int64_t afterId, int limit) {
+    return run("watching push messages", std::vector<PushRecord>(),
+               [&](pqxx::connection& connection) {
+                   pqxx::nontransaction txn(connection);
+                   std::vector<PushRecord> queued;
+                   for (const pqxx::row& row : txn.exec_prepared(kPushAfter.name, afterId, limit))
+                       queued.push_back({.id = row[0].as<int64_t>(),
+                                         .accountId = row[1].as<int64_t>(),
+                                         .title = {},
+                                         .body = {},
+                                         .data = {}});
+                   return queued;
+               });
+}
+
+int64_t PostgresStore::lastPushId() {
+    return run("reading the last push message", int64_t{0}, [&](pqxx::connection& connection) {
+        pqxx::nontransaction txn(connection);
+        return txn.exec_prepared(kLastPushId.name)[0][0].as<int64_t>();
     });
 }
 

@@ -68,6 +68,12 @@ public:
     std::optional<UploadRecord> upload(const std::string& uploadId) override;
     bool uploadPending(const std::string& uploadId) override;
 
+    int64_t queuePush(std::optional<int64_t> accountId, const PushRecord& message) override;
+    std::optional<std::vector<PushRecord>> takePush(int64_t accountId, int64_t ackId,
+                                                    int limit) override;
+    std::vector<PushRecord> pushQueuedAfter(int64_t afterId, int limit) override;
+    int64_t lastPushId() override;
+
     // Fills a store that holds no account yet; false (logged) otherwise or on failure.
     bool seedForBench(const BenchSeed& seed);
 

@@ -61,7 +61,9 @@ void ServerRuntime::run() {
 }
 
 void ServerRuntime::stop() {
-    // The HTTP layer first, so no new work arrives; then what is queued is answered.
+    // The held push polls are answered, then the HTTP layer stops, so no new work arrives;
+    // then what is queued is answered.
+    if (service_) service_->stop();
     if (http_) http_->stop();
     if (workers_) workers_->stop();
     if (scores_) scores_->stop();

@@ -92,6 +92,16 @@ CREATE TABLE IF NOT EXISTS uploads (
     content_type TEXT,
     bytes BLOB,
     created_at INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS push_messages (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    account_id INTEGER NOT NULL,
+    title TEXT NOT NULL,
+    body TEXT NOT NULL,
+    data TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    delivered_at INTEGER);
+CREATE INDEX IF NOT EXISTS push_waiting ON push_messages (account_id, id)
+    WHERE delivered_at IS NULL;
 )sql";
 
 constexpr const char* kBestOrder = "best_order";
@@ -169,6 +179,23 @@ constexpr const char* kUpload =
     "SELECT content_type, bytes FROM uploads WHERE id = ?1 AND bytes IS NOT NULL";
 constexpr const char* kUploadPending = "SELECT 1 FROM uploads WHERE id = ?1 AND bytes IS NULL";
 
+// Ids only grow (AUTOINCREMENT), so the channels' watch of "after id N" never misses a row.
+constexpr const char* kQueuePushOne =
+    "INSERT INTO push_messages (account_id, title, body, data, created_at) "
+    "SELECT id, ?1, ?2, ?3, ?4 FROM accounts WHERE id = ?5";
+constexpr const char* kQueuePushAll =
+    "INSERT INTO push_messages (account_id, title, body, data, created_at) "
+    "SELECT id, ?1, ?2, ?3, ?4 FROM accounts ORDER BY id";
+constexpr const char* kAckPush =
+    "UPDATE push_messages SET delivered_at = ?1 "
+    "WHERE account_id = ?2 AND id <= ?3 AND delivered_at IS NULL";
+constexpr const char* kWaitingPush =
+    "SELECT id, account_id, title, body, data FROM push_messages "
+    "WHERE account_id = ?1 AND delivered_at IS NULL ORDER BY id LIMIT ?2";
+constexpr const char* kPushAfter =
+    "SELECT id, account_id FROM push_messages WHERE id > ?1 ORDER BY id LIMIT ?2";
+constexpr const char* kLastPushId = "SELECT coalesce(max(id), 0) FROM push_messages";
+
 constexpr const char* kSeedAccount =
     "INSERT INTO accounts (id, user_name, display_name, password_hash) VALUES (?1, ?2, ?3, '')";
 constexpr const char* kSeedBest =
@@ -228,6 +255,14 @@ bool writeBest(SqliteConnection& db, const std::string& board, int64_t accountId
         .bind(best.star)
         .bind(best.order)
         .run();
+}
+
+PushRecord pushFrom(const SqliteQuery& row) {
+    return PushRecord{.id = row.integer(0),
+                      .accountId = row.integer(1),
+                      .title = row.text(2),
+                      .body = row.text(3),
+                      .data = row.text(4)};
 }
 
 // The plays and new players a batch adds to each song, written once per song at its end.
@@ -703,6 +738,56 @@ bool SqliteStore::uploadPending(const std::string& uploadId) {
     if (query.next()) return true;
     if (query.failed()) logFailure("reading an upload", *db);
     return false;
+}
+
+int64_t SqliteStore::queuePush(std::optional<int64_t> accountId, const PushRecord& message) {
+    return writeOne("queueing a push message", accountId ? kQueuePushOne : kQueuePushAll,
+                    [&](SqliteQuery& query) {
+                        query.bind(message.title).bind(message.body).bind(message.data);
+                        query.bind(nowUnix());
+                        if (accountId) query.bind(*accountId);
+                    });
+}
+
+std::optional<std::vector<PushRecord>> SqliteStore::takePush(int64_t accountId, int64_t ackId,
+                                                             int limit) {
+    // Most polls acknowledge nothing and stay off the write lock.
+    if (ackId > 0 && writeOne("acknowledging push messages", kAckPush, [&](SqliteQuery& query) {
+            query.bind(nowUnix()).bind(accountId).bind(ackId);
+        }) < 0)
+        return std::nullopt;
+    auto db = reader();
+    if (!db) return std::nullopt;
+    SqliteQuery query(*db, kWaitingPush);
+    query.bind(accountId).bind(int64_t{limit});
+    std::vector<PushRecord> messages;
+    while (query.next())
+        messages.push_back(pushFrom(query));
+    if (query.failed()) {
+        logFailure("reading push messages", *db);
+        return std::nullopt;
+    }
+    return messages;
+}
+
+std::vector<PushRecord> SqliteStore::pushQueuedAfter(int64_t afterId, int limit) {
+    std::vector<PushRecord> queued;
+    auto db = reader();
+    if (!db) return queued;
+    SqliteQuery query(*db, kPushAfter);
+    query.bind(afterId).bind(int64_t{limit});
+    while (query.next())
+        queued.push_back({.id = query.integer(0), .accountId = query.integer(1), .title = {},
+                          .body = {}, .data = {}});
+    if (query.failed()) {
+        logFailure("watching push messages", *db);
+        queued.clear();
+    }
+    return queued;
+}
+
+int64_t SqliteStore::lastPushId() {
+    return readCount("reading the last push message", kLastPushId, std::nullopt);
 }
 
 bool SqliteStore::writeInChunks(const char* what, int64_t rows, const SeedRow& row) {

@@ -1,7 +1,8 @@
 // The service's durable facts: accounts, sessions, best scores and plays, songs, the remote
-// configuration, cross-promotion entries, uploads, player data and stored events. SqliteStore
-// keeps them in one file, PostgresStore in a PostgreSQL database; both take calls from any
-// thread. Nothing here throws: a failure is logged and answered as a failed result.
+// configuration, cross-promotion entries, uploads, player data, stored events and push
+// messages. SqliteStore keeps them in one file, PostgresStore in a PostgreSQL database; both
+// take calls from any thread. Nothing here throws: a failure is logged and answered as a
+// failed result.
 #pragma once
 
 #include <cstdint>
@@ -62,6 +63,15 @@ struct PromoRecord {
 struct UploadRecord {
     std::string contentType;
     std::string bytes;
+};
+
+// A message of the push channel, as one player's device gets it.
+struct PushRecord {
+    int64_t id = 0;
+    int64_t accountId = 0;
+    std::string title;
+    std::string body;
+    std::string data;  // the JSON object the game reads ("action_type")
 };
 
 struct PlayerRow {
@@ -139,6 +149,19 @@ public:
     virtual std::optional<UploadRecord> upload(const std::string& uploadId) = 0;
     // True when the id was handed out and holds no file yet.
     virtual bool uploadPending(const std::string& uploadId) = 0;
+
+    // Push messages: one row per player a message goes to, waiting until that player's device
+    // acknowledges it. queuePush sends to one account, or to every account there is when
+    // `accountId` is empty; it answers how many players it went to, or -1 on failure.
+    virtual int64_t queuePush(std::optional<int64_t> accountId, const PushRecord& message) = 0;
+    // Marks the account's messages up to `ackId` delivered (none when it is 0), then answers
+    // the ones still waiting, oldest first, at most `limit`; nothing on failure.
+    virtual std::optional<std::vector<PushRecord>> takePush(int64_t accountId, int64_t ackId,
+                                                            int limit) = 0;
+    // The messages queued after `afterId` (id and account only), oldest first, at most `limit`:
+    // what a server's channels watch for. lastPushId is where the watch starts.
+    virtual std::vector<PushRecord> pushQueuedAfter(int64_t afterId, int limit) = 0;
+    virtual int64_t lastPushId() = 0;
 };
 
 // Opens the store a URL names: "postgresql://..." (or "postgres://...") for PostgreSQL, an

@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "server/server_settings.h"
 #include "tests/server/support/server_process.h"
@@ -96,6 +98,39 @@ TEST(OperatorCommandsTest, TheSecretsStayOutOfTheLog) {
         EXPECT_EQ(text.find(key.secret), std::string::npos);
     EXPECT_EQ(text.find("wrong-password"), std::string::npos);
     EXPECT_EQ(text.find(client.token()), std::string::npos);
+}
+
+// The operator's `push send` is another process on the store: the running server notices the
+// message and answers the device's held poll with it.
+TEST(OperatorCommandsTest, PushSendWakesTheHeldPollOfARunningServer) {
+    testsupport::TempDir dir;
+    const std::string data = "--data-dir " + dir.path().string();
+    ServerProcess server;
+    ASSERT_TRUE(server.start({"--data-dir", dir.path().string()}));
+    tonkerel::server::ServerSettings settings;
+    std::string error;
+    ASSERT_TRUE(tonkerel::server::ServerSettings::load(dir.path(), settings, error)) << error;
+    testsupport::ServiceClient device(server.port(), settings.apiKeys[0].key,
+                                      settings.apiKeys[0].secret);
+    ASSERT_EQ(device.registerAccount("ann", "486").status, 200);
+    std::future<testsupport::ServiceAnswer> held = std::async(std::launch::async, [&] {
+        return device.request("PushPollRequest", {{"wait", 20}});
+    });
+    ASSERT_EQ(held.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+
+    CommandRun sent = run("push send --player ann --title 'We miss you' --body 'A free song' "
+                          "--action comeback_and_unlock_song " + data);
+    EXPECT_EQ(sent.status, 0) << sent.output;
+    EXPECT_EQ(sent.output, "push message queued for 1 player\n");
+    ASSERT_EQ(held.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    nlohmann::json messages = held.get().body["messages"];
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0]["data"]["action_type"], "comeback_and_unlock_song");
+
+    EXPECT_EQ(run("push send --all --title T --body B " + data).output,
+              "push message queued for 1 player\n");
+    EXPECT_NE(run("push send --all --player ann --title T --body B " + data).status, 0);
+    EXPECT_NE(run("push send --player ann --body B " + data).status, 0);  // --title is required
 }
 
 }  // namespace
