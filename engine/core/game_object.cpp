@@ -67,6 +67,13 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     propagateActivation(wasActive);
 }
 
+void GameObject::setAsLastSibling() {
+    if (!parent_) return;
+    std::vector<GameObject*>& siblings = parent_->children_;
+    std::erase(siblings, this);
+    siblings.push_back(this);
+}
+
 GameObject* GameObject::findChild(const std::string& name) const {
     for (GameObject* child : children_) {
         if (child->isAlive() && child->name_ == name) return child;

@@ -50,6 +50,8 @@ public:
     // Re-parents; keepWorld keeps the world position (and scale) as they were.
     void setParent(GameObject* parent, bool keepWorld = true);
     GameObject* findChild(const std::string& name) const;
+    // Moves it to the end of its parent's children, where it is drawn over its siblings.
+    void setAsLastSibling();
 
     template <class T, class... Args>
     T* addComponent(Args&&... args);
