@@ -124,6 +124,7 @@ int HeadlessGame::run() {
         engine::Log::error("The song table lists no songs");
         return 1;
     }
+    main->useLinks(settings.links);
     const bool startsOnMenu = options_.song.empty();
     const bool botPlays = options_.bot || options_.autoplay;
     if (startsOnMenu && options_.pick == 0 && botPlays) options_.pick = 1;

@@ -29,22 +29,6 @@ constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kBarTop = rgb(30, 34, 84);
 constexpr Color kBarBottom = rgb(12, 14, 38);
 
-// A rounded pill that can be pressed, with a label.
-engine::Button& pill(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size, const char* text,
-                     bool bright, engine::Text** label = nullptr, float fontShare = 0.42f) {
-    GameObject& object = UiBuilder::place(parent, name, anchor, at, size);
-    engine::UiImage& face = bright ? UiBuilder::gradient(object, kCyan, kCyanDeep, size.y / 2.0f)
-                                   : UiBuilder::gradient(object, kGlass, kGlass, size.y / 2.0f);
-    face.outlineColor = bright ? rgb(255, 255, 255, 0.85f) : kGlassEdge;
-    face.outlineThickness = 2.0f;
-    engine::Button* button = object.addComponent<engine::Button>();
-    button->setTargetGraphic(&face);
-    engine::Text& caption =
-        UiBuilder::text(object, "Label", kMiddle, {0.0f, 0.0f}, size, size.y * fontShare, bright ? kInk : kWhite, text);
-    if (label) *label = &caption;
-    return *button;
-}
-
 // One of the two tabs: glassy when off, bright when on (its mark is the bright face).
 engine::Toggle& tab(GameObject& parent, const char* name, float x, const char* text, engine::ToggleGroup& group) {
     const Vec2 size{268.0f, 62.0f};
@@ -80,12 +64,28 @@ GameObject& card(GameObject& canvas, const char* name, Vec2 size) {
 
 }  // namespace
 
+engine::Button& MainMenuLayout::pill(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size,
+                                     const char* text, bool bright, engine::Text** label, float fontShare) {
+    GameObject& object = UiBuilder::place(parent, name, anchor, at, size);
+    engine::UiImage& face = bright ? UiBuilder::gradient(object, kCyan, kCyanDeep, size.y / 2.0f)
+                                   : UiBuilder::gradient(object, kGlass, kGlass, size.y / 2.0f);
+    face.outlineColor = bright ? rgb(255, 255, 255, 0.85f) : kGlassEdge;
+    face.outlineThickness = 2.0f;
+    engine::Button* button = object.addComponent<engine::Button>();
+    button->setTargetGraphic(&face);
+    engine::Text& caption =
+        UiBuilder::text(object, "Label", kMiddle, {0.0f, 0.0f}, size, size.y * fontShare, bright ? kInk : kWhite, text);
+    if (label) *label = &caption;
+    return *button;
+}
+
 MainMenuLayout MainMenuLayout::build(engine::GameObject& canvas) {
     MainMenuLayout layout;
     layout.buildTopBar(canvas);
     layout.buildBottomBar(canvas);
     layout.buildTutorial(canvas);
     layout.buildBannedNotice(canvas);
+    layout.buildUpdateNotice(canvas);
     return layout;
 }
 
@@ -146,13 +146,24 @@ void MainMenuLayout::buildTutorial(engine::GameObject& canvas) {
 }
 
 void MainMenuLayout::buildBannedNotice(engine::GameObject& canvas) {
-    GameObject& face = card(canvas, "BannedNotice", {560.0f, 420.0f});
+    GameObject& face = card(canvas, "BannedNotice", {560.0f, 400.0f});
     bannedNotice = face.parent();
-    UiBuilder::text(face, "Title", {0.5f, 1.0f}, {0.0f, -70.0f}, {500.0f, 64.0f}, 40.0f, kGold, "Account suspended");
-    UiBuilder::text(face, "Line", {0.5f, 1.0f}, {0.0f, -150.0f}, {500.0f, 56.0f}, 25.0f, rgb(214, 224, 255),
-                    "Scores from this device are not ranked.");
-    bannedSupport = &pill(face, "ButtonBannedSupport", {0.5f, 0.0f}, {-130.0f, 76.0f}, {220.0f, 70.0f}, "Support", false);
-    closeBannedNotice = &pill(face, "ButtonCloseBanned", {0.5f, 0.0f}, {130.0f, 76.0f}, {220.0f, 70.0f}, "OK", true);
+    UiBuilder::text(face, "Title", {0.5f, 1.0f}, {0.0f, -62.0f}, {500.0f, 64.0f}, 40.0f, kGold, "Account suspended");
+    bannedMessage = &UiBuilder::text(face, "Message", {0.5f, 1.0f}, {0.0f, -168.0f}, {470.0f, 120.0f}, 26.0f,
+                                     rgb(214, 224, 255));
+    bannedMessage->wrap = true;
+    bannedSupport =
+        &pill(face, "ButtonBannedSupport", {0.5f, 0.0f}, {0.0f, 72.0f}, {300.0f, 76.0f}, "Contact support", true);
+}
+
+void MainMenuLayout::buildUpdateNotice(engine::GameObject& canvas) {
+    GameObject& face = card(canvas, "UpdateNotice", {560.0f, 400.0f});
+    updateNotice = face.parent();
+    UiBuilder::text(face, "Title", {0.5f, 1.0f}, {0.0f, -62.0f}, {500.0f, 64.0f}, 40.0f, kCyan, "Update needed");
+    updateMessage = &UiBuilder::text(face, "Message", {0.5f, 1.0f}, {0.0f, -168.0f}, {470.0f, 120.0f}, 26.0f,
+                                     rgb(214, 224, 255));
+    updateMessage->wrap = true;
+    updateButton = &pill(face, "ButtonUpdate", {0.5f, 0.0f}, {0.0f, 72.0f}, {300.0f, 76.0f}, "Update now", true);
 }
 
 }  // namespace tonkerel

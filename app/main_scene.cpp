@@ -6,6 +6,11 @@
 #include "backend/backend_manager.h"
 #include "backend/song_requests.h"
 #include "engagement/ads_manager.h"
+#include "engagement/banned_notice.h"
+#include "engagement/network_checker.h"
+#include "engagement/rating_prompt.h"
+#include "engagement/update_notice.h"
+#include "framework/json_util.h"
 #include "framework/toast_holder.h"
 #include "framework/toast_manager.h"
 #include "screens/ball_shop_controller.h"
@@ -23,6 +28,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "gameplay/game_constants.h"
+#include "protocol/wire.h"
 #include "progress/game_data_manager.h"
 #include "screens/main_menu_controller.h"
 #include "screens/song_cell_view.h"
@@ -55,6 +61,7 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     ranks.attach(gameService, &MainScene::showToast);
     dialogs = ResultDialogs::build(*field.canvas, field.controller, field.audio);
     unlockScreen = UnlockSongScreen::build(*field.canvas);
+    rating = RatingPromptPanel::build(*field.canvas, MainMenuLayout::kBannerRoom);
     ads = HouseAds::install(scene, options.ads);
     if (onlineBackend) {
         engine::Handle<BackendManager> manager(onlineBackend);
@@ -67,6 +74,9 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     wireUnlockScreen();
     wireMenuButtons(options);
     wireBallShop();
+    wireNotices(scene);
+    wireRatingAndInterstitial();
+    useLinks(menu->links);
     GameDataManager::gameService = &gameService;
 }
 
@@ -221,9 +231,6 @@ void MainScene::wireMenuButtons(const MainSceneOptions& options) {
     layout.leaderboardButton->onClick.addListener([mainMenu] { mainMenu->showLeaderBoard(); });
     engine::GameObject* tutorial = layout.tutorialView;
     layout.closeTutorial->onClick.addListener([tutorial] { tutorial->setActive(false); });
-    engine::GameObject* banned = layout.bannedNotice;
-    layout.closeBannedNotice->onClick.addListener([banned] { banned->setActive(false); });
-    layout.bannedSupport->onClick.addListener([mainMenu] { mainMenu->contactSupport(); });
     layout.supportButton->onClick.addListener([mainMenu] { mainMenu->contactSupport(); });
     layout.moreGamesButton->onClick.addListener([mainMenu] { mainMenu->OpenDevSite(); });
     if (options.openUrls) {
@@ -234,6 +241,63 @@ void MainScene::wireMenuButtons(const MainSceneOptions& options) {
             return true;
         };
     }
+}
+
+void MainScene::wireNotices(engine::Scene& scene) {
+    engine::GameObject& notices = scene.createObject("Notices");
+    updateNotice = notices.addComponent<UpdateNotice>();
+    updateNotice->panel = menuLayout.updateNotice;
+    updateNotice->message = menuLayout.updateMessage;
+    updateNotice->appId = GameConstants::kPackageId;
+    updateNotice->versionCode = GameConstants::kVersionNumber;
+    updateNotice->openUrl = menu->openUrl;
+    bannedNotice = notices.addComponent<BannedNotice>();
+    bannedNotice->panel = menuLayout.bannedNotice;
+    bannedNotice->message = menuLayout.bannedMessage;
+    bannedNotice->openUrl = menu->openUrl;
+    UpdateNotice* update = updateNotice;
+    BannedNotice* banned = bannedNotice;
+    menuLayout.updateButton->onClick.addListener([update] { update->onClick(); });
+    menuLayout.bannedSupport->onClick.addListener([banned] { banned->onClick(); });
+    // A ban stored by an earlier run shows with the configuration that run saved.
+    const GameDataManager* hub = field.hub;
+    menu->showBannedNotice = [banned, hub] {
+        const std::string saved = hub->getGameConfig();
+        banned->showBannedAccountPopup(saved.empty() ? nlohmann::json() : JsonUtil::Parse(saved));
+    };
+    // Last on the canvas, so they cover every screen and take every touch.
+    for (engine::GameObject* panel : {menuLayout.bannedNotice, menuLayout.updateNotice}) {
+        panel->setParent(nullptr, false);
+        panel->setParent(field.canvas, false);
+    }
+    networkChecker = notices.addComponent<NetworkChecker>();
+    if (!onlineBackend) return;
+    networkChecker->pingUrl = backendSettings_->url + std::string(protocol::kPathAvailable);
+    // The backend client outlives the scene: it asks the notices only while they stand.
+    engine::Handle<UpdateNotice> updateHandle(update);
+    engine::Handle<BannedNotice> bannedHandle(banned);
+    onlineBackend->checkAndShowUpdatePopup = [updateHandle](const nlohmann::json& config) {
+        if (updateHandle) updateHandle->checkAndShowUpdatePopup(config);
+    };
+    onlineBackend->showBannedNotice = [bannedHandle](const nlohmann::json& config) {
+        if (bannedHandle) bannedHandle->showBannedAccountPopup(config);
+    };
+}
+
+void MainScene::wireRatingAndInterstitial() {
+    RatingPrompt* prompt = rating.prompt;
+    prompt->openUrl = menu->openUrl;
+    dialogs.controller->offerRating = [prompt] { prompt->RandomShow(); };
+    AdsManager* adsManager = ads;
+    // Paced by the ads themselves: a few plays first, then at most one every half minute.
+    dialogs.controller->onResultLeft = [adsManager] { adsManager->showAds(); };
+}
+
+void MainScene::useLinks(const MainMenuController::Links& links) {
+    menu->links = links;
+    updateNotice->storePage = links.store;
+    bannedNotice->supportPage = links.support;
+    rating.prompt->storePage = links.store;
 }
 
 void MainScene::wireBallShop() {
@@ -317,6 +381,13 @@ void MainScene::reportTo(PlayReport& report) {
     menu->onSongUnlocked = [target](const std::string& songId) { target->onUnlock(songId); };
     menu->onUnlockShown = [target](const std::string&) { target->onDialog("unlock", true); };
     menu->onScreen = [target](const char* name) { target->onScreen(name); };
+    updateNotice->onEvent = [target](const char* what, const std::string& address) {
+        target->onNotice("update", what, address);
+    };
+    bannedNotice->onEvent = [target](const char* what, const std::string& address) {
+        target->onNotice("banned", what, address);
+    };
+    rating.prompt->onEvent = [target](const char* what) { target->onRating(what); };
     target->setMenuState([this] { return menuState(); });
     target->readRanksFrom(dialogs.controller);
     if (onlineBackend)

@@ -17,6 +17,7 @@
 #include "app/leaderboard_screen.h"
 #include "app/main_menu_layout.h"
 #include "app/play_field.h"
+#include "app/rating_prompt_panel.h"
 #include "app/result_dialogs.h"
 #include "app/unlock_song_screen.h"
 #include "backend/backend_game_service.h"
@@ -25,6 +26,7 @@
 #include "engagement/house_ad_behaviour.h"
 #include "progress/song_catalogue.h"
 #include "progress/song_data.h"
+#include "screens/main_menu_controller.h"
 
 namespace engine {
 class Engine;
@@ -36,10 +38,12 @@ namespace tonkerel {
 
 class AdsManager;
 class BackendManager;
+class BannedNotice;
 class LevelFetch;
-class MainMenuController;
+class NetworkChecker;
 class PlayReport;
 class SongMenuPanel;
+class UpdateNotice;
 
 struct MainSceneOptions {
     // What the built-in ad networks do.
@@ -74,6 +78,8 @@ public:
     void useTextMetrics(const engine::TextMetrics* metrics);
     // Sends the dialogs, the ads and the unlocks to a report.
     void reportTo(PlayReport& report);
+    // The web addresses of the settings: the menu's links, the notices' and the prompt's.
+    void useLinks(const MainMenuController::Links& links);
 
     SongData songData;
     std::unique_ptr<SongCatalogue> catalogue;
@@ -90,6 +96,11 @@ public:
     LeaderboardScreen ranks;
     ResultDialogs dialogs;
     UnlockSongScreen unlockScreen;
+    RatingPromptPanel rating;
+    // On the "Notices" object; their panels are the menu layout's two notice cards.
+    UpdateNotice* updateNotice = nullptr;
+    BannedNotice* bannedNotice = nullptr;
+    NetworkChecker* networkChecker = nullptr;
     SongMenuPanel* songMenu = nullptr;
     MainMenuController* menu = nullptr;
     // Fetches the levels the device has none of, for the rows and the unlock screen.
@@ -108,6 +119,10 @@ private:
     void wireUnlockScreen();
     void wireMenuButtons(const MainSceneOptions& options);
     void wireBallShop();
+    // The forced-update and banned notices, on top of every screen, and the backend's calls.
+    void wireNotices(engine::Scene& scene);
+    // The result offers the rating prompt after a good play, and the interstitial as it closes.
+    void wireRatingAndInterstitial();
     // Above the start control before a play: the song's best score.
     engine::Text* buildBestLine(engine::GameObject*& panel);
 

@@ -79,6 +79,15 @@ void PlayReport::onUnlock(const std::string& songId) { add("unlock")["songId"] =
 
 void PlayReport::onScreen(const char* name) { add("screen")["name"] = name; }
 
+void PlayReport::onNotice(const char* name, const char* what, const std::string& address) {
+    nlohmann::json& e = add("notice");
+    e["name"] = name;
+    e["event"] = what;
+    e["address"] = address;
+}
+
+void PlayReport::onRating(const char* what) { add("rating")["event"] = what; }
+
 void PlayReport::onBackend(const BackendEvent& event) {
     nlohmann::json& e = add("backend");
     e["kind"] = event.kind;

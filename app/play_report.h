@@ -40,6 +40,10 @@ public:
     void onAd(const std::string& kind, const std::string& network, const std::string& outcome);
     void onUnlock(const std::string& songId);
     void onScreen(const char* name);
+    // A notice ("update", "banned") shown, or its button opening `address`.
+    void onNotice(const char* name, const char* what, const std::string& address);
+    // What the rating prompt did: "shown", "passed", "like", "rate", "notRate", "remindLater".
+    void onRating(const char* what);
     // The online service: its availability, the login, each request answered, the ranks.
     void onBackend(const BackendEvent& event);
     // "final" shows the result's ranks from here.

@@ -67,7 +67,7 @@ int WindowedGame::run() {
         return 1;
     }
     main->field.keyboard->setKeys(settings.laneKeys);
-    main->menu->links = settings.links;
+    main->useLinks(settings.links);
     main->useTextMetrics(&window->textMetrics());
     window->renderer().setTextureLibrary(&engine.textures());
 

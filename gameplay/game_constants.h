@@ -14,6 +14,8 @@ struct GameConstants {
     static constexpr const char* kShareText = "Come play this piano game : Perfect";
     static constexpr const char* kVersionText = "4.2";
     static constexpr int kVersionNumber = 22;
+    // The app id the remote "app_version_info" names this game by.
+    static constexpr const char* kPackageId = "com.quorbix.music.Tonkerel.game_name";
 
     // Play tunables.
     static constexpr float kCountdownSeconds = 4.0f;

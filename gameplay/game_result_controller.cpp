@@ -233,8 +233,10 @@ void GameResultController::showGameResult(const std::string& name, int newScore,
 }
 
 void GameResultController::hideGameResult() {
+    const bool wasShown = isShowGameResult();
     stopStars();
     setPanel(parts_.resultPanel, kResultDialog, false);
+    if (wasShown && onResultLeft) onResultLeft();
 }
 
 void GameResultController::updateRankText(int newRank, int previousRank, int rankedPlayers) {

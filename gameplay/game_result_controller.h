@@ -67,6 +67,9 @@ public:
     Action checkAndShowUnlockSong;
     // The rating prompt, which decides itself whether to show.
     Action offerRating;
+    // Each time the player leaves the result (for the menu or a new play): the interstitial's
+    // moment.
+    Action onResultLeft;
     // "revival" or "result", each time one opens or closes.
     std::function<void(const char* name, bool open)> onDialog;
 

@@ -39,7 +39,13 @@ std::optional<int> intField(const nlohmann::json& object, const char* key) {
 void MainMenuController::awake() { instance_ = this; }
 
 void MainMenuController::start() {
-    if (services_.hub && services_.hub->isBanned()) setVisible(parts_.bannedNotice, true);
+    if (services_.hub && services_.hub->isBanned()) {
+        if (showBannedNotice) {
+            showBannedNotice();
+        } else {
+            setVisible(parts_.bannedNotice, true);
+        }
+    }
     showSwitchLabels();
     showPurse();
     selectListSong(1);

@@ -105,6 +105,9 @@ public:
     std::function<void(const char*)> onScreen;
     // Told when the unlock screen presents a song, for reports.
     std::function<void(const std::string&)> onUnlockShown;
+    // Shows the banned notice at start for a ban stored by an earlier run; unset, the notice
+    // panel is only made visible.
+    std::function<void()> showBannedNotice;
 
     // The game screen's texts (what the play asks of the menu).
     void updateScore(int score, bool animate) override;
