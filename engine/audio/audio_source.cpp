@@ -73,16 +73,21 @@ VoiceSettings AudioSource::settings(float volumeScale) const {
     return settings;
 }
 
-void AudioSource::play() { playDelayed(0.0); }
+void AudioSource::play() { playMain(0.0, 0.0); }
 
-void AudioSource::playDelayed(double seconds) {
+void AudioSource::playDelayed(double seconds) { playMain(seconds, 0.0); }
+
+void AudioSource::playFrom(double clipSeconds) { playMain(0.0, clipSeconds); }
+
+void AudioSource::playMain(double delaySeconds, double clipSeconds) {
     AudioSystem* audio = systemToPlay(clip_);
     if (!audio) return;
-    // The old voice fades out on its own slot while the new one starts from the top.
+    // The old voice fades out on its own slot while the new one starts.
     audio->stop(voice_);
     VoiceSettings voice = settings(1.0f);
     voice.loop = loop_;
-    voice.delaySeconds = seconds;
+    voice.delaySeconds = delaySeconds;
+    voice.startSeconds = clipSeconds;
     voice_ = audio->play(clip_, voice);
 }
 

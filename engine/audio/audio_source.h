@@ -36,6 +36,8 @@ public:
     void play();
     // Plays from the top, beginning this many seconds from now to the sample.
     void playDelayed(double seconds);
+    // Plays from this many seconds into the clip (a jump within a track).
+    void playFrom(double clipSeconds);
     void stop();
     void pause();
     void unPause();
@@ -58,6 +60,7 @@ private:
     AudioSystem* system() const;
     AudioSystem* systemToPlay(const std::shared_ptr<AudioClip>& clip) const;
     VoiceSettings settings(float volumeScale) const;
+    void playMain(double delaySeconds, double clipSeconds);
     OneShot& oneShotSlot(AudioSystem& system);
     template <class Action>
     void forEachVoice(Action&& action);

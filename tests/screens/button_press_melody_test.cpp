@@ -1,12 +1,17 @@
 // Every button of every screen plays the next chord of the button melody once per press, with
-// no screen wiring it, and nothing once the hook is off or the game audio is gone.
+// no screen wiring it, and nothing once the hook is off or the game audio is gone; a button
+// with its own click sound plays that through the sound manager instead.
 #include "screens/button_press_melody.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/scene.h"
+#include "framework/button_click_sound.h"
+#include "framework/sound_manager.h"
 #include "gameplay/button_melody.h"
 #include "gameplay/game_audio.h"
 #include "gameplay/game_controller.h"
@@ -85,6 +90,23 @@ TEST_F(ButtonPressMelodyTest, NothingPlaysOnceUninstalledOrWithoutGameAudio) {
     play->click();
     EXPECT_TRUE(keysHeard().empty());
     EXPECT_EQ(plays, 2) << "the buttons still work";
+}
+
+TEST_F(ButtonPressMelodyTest, AButtonWithItsOwnClickSoundPlaysItInsteadOfAChord) {
+    test.writeContent("Audio/se_bt_ok.wav", gameaudiotest::constantWav(0.25f));
+    tonkerel::SoundManager::resetClassState();
+    tonkerel::ButtonClickSound::attach(*close, tonkerel::ButtonClickSound::Kind::Ok);
+    close->click();
+    EXPECT_TRUE(keysHeard().empty());
+    tonkerel::SoundManager* sounds = tonkerel::SoundManager::Instance();
+    ASSERT_EQ(sounds->effectPlayers().size(), 1u);
+    EXPECT_TRUE(sounds->effectPlayers()[0]->isPlaying());
+    EXPECT_EQ(sounds->effectPlayers()[0]->clip()->name(), "Audio/se_bt_ok");
+    EXPECT_EQ(closes, 1);
+
+    play->click();
+    EXPECT_EQ(keysHeard(), (std::vector<int>{60})) << "the other buttons keep the melody";
+    tonkerel::SoundManager::resetClassState();
 }
 
 }  // namespace
