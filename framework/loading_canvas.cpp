@@ -1,0 +1,32 @@
+#include "framework/loading_canvas.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+
+namespace tonkerel {
+
+void LoadingCanvas::creep() {
+    if (progress <= kHighestBeforeEnd - 1) {
+        const int step = kSteps[random_.below(static_cast<std::uint32_t>(kSteps.size()))];
+        progress = std::min(progress + step, kHighestBeforeEnd);
+    }
+    showText();
+}
+
+// Only on a change: the screen stays up all game long, hidden, and its frames allocate nothing.
+void LoadingCanvas::showText() {
+    if (progress == shown_) return;
+    shown_ = progress;
+    if (progressBar) progressBar->fillAmount = std::clamp(static_cast<float>(progress) / 100.0f, 0.0f, 1.0f);
+    if (!loadingText) return;
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", progress);
+    text_.assign(number);
+    text_ += suffix;
+    loadingText->setText(text_);
+}
+
+}  // namespace tonkerel
