@@ -119,6 +119,9 @@ int HeadlessGame::run() {
         sceneOptions.backend = settings.backendSettings(engine.resources());
         if (options_.backend) sceneOptions.backend->url = *options_.backend;
     }
+    sceneOptions.picturesFolder = options_.picturesDir.empty()
+                                      ? engine.dataFolder().root() / "Pictures"
+                                      : std::filesystem::path(options_.picturesDir);
     main.emplace(engine, sceneOptions);
     if (main->firstSongId().empty()) {
         engine::Log::error("The song table lists no songs");
@@ -145,11 +148,10 @@ int HeadlessGame::run() {
     bot->setEnabled(pressesStart);
     controller.addObserver(bot);
 
-    // Pictures come from an offscreen window drawn only when one is due.
+    // Pictures come from an offscreen window drawn only when one is due; a share opens it when
+    // the run takes no screenshots.
     std::unique_ptr<engine::Window> window;
-    auto shots = options_.screenshots;
-    std::sort(shots.begin(), shots.end());
-    if (!shots.empty()) {
+    auto openWindow = [&]() -> bool {
         engine::WindowOptions windowOptions;
         windowOptions.offscreen = true;
         windowOptions.width = options_.width;
@@ -158,8 +160,8 @@ int HeadlessGame::run() {
         windowOptions.forceSoftware = true;
         window = engine::Window::create(windowOptions);
         if (!window) {
-            engine::Log::error("Screenshots need SDL's offscreen video driver, which did not start");
-            return 1;
+            engine::Log::error("Pictures need SDL's offscreen video driver, which did not start");
+            return false;
         }
         window->pollEvents(engine);
         main->useTextMetrics(&window->textMetrics());
@@ -168,7 +170,21 @@ int HeadlessGame::run() {
         engine::Camera* camera = field.parts.camera;
         engine::Scene* scene = &engine.scene();
         window->setFrameDrawer([scene, camera](engine::DrawList& list) { FramePainter::paint(*scene, *camera, list); });
-    }
+        return true;
+    };
+    // A headless run has pictures of its screen, but no clipboard.
+    engine.display().serveCapture([&]() -> std::optional<engine::Image> {
+        if (!window && !openWindow()) return std::nullopt;
+        return window->captureFrame();
+    });
+    // The capture above points into this function; it must not outlive it.
+    struct Unserve {
+        engine::Display& display;
+        ~Unserve() { display.serveCapture({}); }
+    } unserve{engine.display()};
+    auto shots = options_.screenshots;
+    std::sort(shots.begin(), shots.end());
+    if (!shots.empty() && !openWindow()) return 1;
     std::size_t nextShot = 0;
 
     // One frame so every component has started, then the menu, or the song as the menu

@@ -34,6 +34,9 @@ struct HeadlessOptions {
     std::string report;
     std::string wav;
     std::string dataDir;
+    // Where shared pictures are saved; empty: "Pictures" in the data folder, so a run writes
+    // nothing outside it.
+    std::string picturesDir;
     // The backend service's address; unset, the run plays offline unless the settings file
     // names one (runs stay repeatable without a server).
     std::optional<std::string> backend;

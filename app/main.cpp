@@ -75,6 +75,8 @@ int main(int argc, char** argv) {
     app.add_option("--report", options.report, "Write a JSON report of the run");
     app.add_option("--wav", options.wav, "Write what the mixer played as a WAV file");
     app.add_option("--data-dir", options.dataDir, "Data folder (default: $XDG_DATA_HOME/tonkerel)");
+    app.add_option("--pictures-dir", options.picturesDir,
+                   "Where shared pictures are saved (default: your pictures folder; headless: DATA/Pictures)");
     std::string backend;
     app.add_option(
            "--backend", backend,
@@ -111,6 +113,7 @@ int main(int argc, char** argv) {
     windowed.backend = options.backend;
     windowed.song = options.song;
     windowed.dataDir = options.dataDir;
+    windowed.picturesDir = options.picturesDir;
     windowed.seed = app.count("--seed") ? options.seed : 0;
     windowed.fullscreen = fullscreen;
     windowed.width = options.width;

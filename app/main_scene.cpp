@@ -1,6 +1,7 @@
 #include "app/main_scene.h"
 
 #include "app/ball_badge.h"
+#include "app/desktop_sharing.h"
 #include "app/play_report.h"
 #include "app/song_menu_panel.h"
 #include "backend/backend_manager.h"
@@ -66,6 +67,8 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     if (onlineBackend) {
         engine::Handle<BackendManager> manager(onlineBackend);
         ads->gameConfig = [manager]() -> const nlohmann::json* {
+    sharing = std::make_unique<DesktopSharing>(options.picturesFolder, &MainScene::showToast);
+    sharing->attach(*dialogs.shareButton);
             return manager ? &manager->gameConfig : nullptr;
         };
     }
@@ -395,3 +398,4 @@ void MainScene::reportTo(PlayReport& report) {
 }
 
 }  // namespace tonkerel
+    sharing->onShare = [target](const ShareEvent& event) { target->onShare(event); };

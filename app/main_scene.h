@@ -5,6 +5,7 @@
 // after.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +43,7 @@ class BannedNotice;
 class LevelFetch;
 class NetworkChecker;
 class PlayReport;
+class DesktopSharing;
 class SongMenuPanel;
 class UpdateNotice;
 
@@ -55,6 +57,8 @@ struct MainSceneOptions {
 };
 
 class MainScene {
+    // Where shared pictures are copied; empty: the user's pictures folder.
+    std::filesystem::path picturesFolder;
 public:
     MainScene(engine::Engine& engine, const MainSceneOptions& options);
     ~MainScene();
@@ -113,6 +117,8 @@ private:
     void setupHub(GameDataManager& hub);
     // The online client on its own object, before the hub wakes (and holds it off on a first
     // launch).
+    // The result's share control and what it shares through.
+    std::unique_ptr<DesktopSharing> sharing;
     void setupBackend(GameDataManager& hub);
     void buildMenu(engine::Scene& scene);
     void wireDialogs();

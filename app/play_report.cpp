@@ -90,6 +90,15 @@ void PlayReport::onRating(const char* what) { add("rating")["event"] = what; }
 
 void PlayReport::onBackend(const BackendEvent& event) {
     nlohmann::json& e = add("backend");
+void PlayReport::onShare(const ShareEvent& event) {
+    nlohmann::json& e = add("share");
+    e["permission"] = event.granted ? "granted" : "denied";
+    if (!event.granted) return;
+    e["picture"] = event.picture;
+    e["saved"] = event.savedTo.empty() ? nlohmann::json() : nlohmann::json(event.savedTo);
+    e["clipboard"] = event.copiedToClipboard;
+}
+
     e["kind"] = event.kind;
     if (!event.name.empty()) e[event.kind == "login" ? "way" : "request"] = event.name;
     e["outcome"] = event.outcome;

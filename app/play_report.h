@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/backend_event.h"
+#include "engagement/share_event.h"
 #include "gameplay/play_observer.h"
 
 namespace engine {
@@ -44,6 +45,8 @@ public:
     void onNotice(const char* name, const char* what, const std::string& address);
     // What the rating prompt did: "shown", "passed", "like", "rate", "notRate", "remindLater".
     void onRating(const char* what);
+    // A tap on a share control: the permission, the picture and where its copy went.
+    void onShare(const ShareEvent& event);
     // The online service: its availability, the login, each request answered, the ranks.
     void onBackend(const BackendEvent& event);
     // "final" shows the result's ranks from here.

@@ -100,6 +100,33 @@ engine::Button& pillButton(engine::GameObject& parent, const char* name, float y
     return *button;
 }
 
+// The quiet round share control beside the quiet pill of a card's bottom row: an arrow rising
+// out of an open tray.
+engine::Button& shareControl(engine::GameObject& parent, Vec2 at) {
+    const Vec2 size{72.0f, 72.0f};
+    const Color ink = faded(kWhite, 0.85f);
+    engine::GameObject& object = engine::UiBuilder::place(parent, "ButtonShare", kBottom, at, size);
+    engine::UiImage* face = object.addComponent<engine::UiImage>();
+    face->cornerRadius = size.y * 0.5f;
+    face->color = faded(kWhite, 0.07f);
+    face->outlineColor = faded(kWhite, 0.38f);
+    face->outlineThickness = 3.0f;
+    engine::Button* button = object.addComponent<engine::Button>();
+    button->setTargetGraphic(face);
+    engine::UiBuilder::text(object, "Arrow", kMiddle, {0.0f, 6.0f}, {40.0f, 40.0f}, 28.0f, ink,
+                            "\u2B06");
+    const std::array<std::pair<Vec2, Vec2>, 3> tray{
+        {{{-15.0f, -13.0f}, {4.0f, 16.0f}}, {{15.0f, -13.0f}, {4.0f, 16.0f}}, {{0.0f, -19.0f}, {34.0f, 4.0f}}}};
+    for (const auto& [centre, bar] : tray) {
+        engine::UiImage* side =
+            engine::UiBuilder::place(object, "Tray", kMiddle, centre, bar).addComponent<engine::UiImage>();
+        side->color = ink;
+        side->cornerRadius = 2.0f;
+        side->raycastTarget = false;
+    }
+    return *button;
+}
+
 }  // namespace
 
 void ResultDialogs::buildRevivalPanel(ResultDialogs& dialogs, engine::GameObject& root,
@@ -209,6 +236,7 @@ void ResultDialogs::buildResultPanel(ResultDialogs& dialogs, engine::GameObject&
     dialogs.replayButton->onClick.addListener([hook = dialogs.onReplay] { hook(); });
     dialogs.menuButton = &pillButton(face, "ButtonMenu", 62.0f, false, "Menu");
     dialogs.menuButton->onClick.addListener([hook = dialogs.onMenu] { hook(); });
+    dialogs.shareButton = &shareControl(face, {212.0f, 62.0f});
 }
 
 ResultDialogs ResultDialogs::build(engine::GameObject& canvas, GameController* game,

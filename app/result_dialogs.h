@@ -47,6 +47,8 @@ struct ResultDialogs {
     engine::Button* noThanksButton = nullptr;
     engine::Button* replayButton = nullptr;
     engine::Button* menuButton = nullptr;
+    // Beside "Menu": shares a picture of the result ("ButtonShare").
+    engine::Button* shareButton = nullptr;
     Hook onReplay;
     Hook onMenu;
 

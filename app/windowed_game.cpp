@@ -60,6 +60,7 @@ int WindowedGame::run() {
     MainSceneOptions sceneOptions;
     sceneOptions.ads = options_.ads.value_or(settings.ads);
     sceneOptions.openUrls = true;
+    sceneOptions.picturesFolder = options_.picturesDir;
     sceneOptions.backend = backendSettings(settings);
     main.emplace(engine, sceneOptions);
     if (main->firstSongId().empty()) {
@@ -69,6 +70,7 @@ int WindowedGame::run() {
     main->field.keyboard->setKeys(settings.laneKeys);
     main->useLinks(settings.links);
     main->useTextMetrics(&window->textMetrics());
+    window->serve(engine.display(), true);
     window->renderer().setTextureLibrary(&engine.textures());
 
     engine::Scene* scene = &engine.scene();

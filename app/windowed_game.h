@@ -17,6 +17,8 @@ struct GameSettings;
 struct WindowedOptions {
     std::string song;
     std::string dataDir;
+    // Where shared pictures are saved; empty: the user's pictures folder.
+    std::string picturesDir;
     std::uint64_t seed = 0;  // 0: a new seed every launch
     bool fullscreen = false;
     int width = 540;

@@ -15,6 +15,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/platform/display.h"
 
 namespace engine {
 
@@ -72,6 +73,8 @@ public:
     WebClient& web() { return *web_; }
     // Null with AudioMode::None.
     AudioSystem* audio() { return audio_.get(); }
+    // The screen's picture and the clipboard, served by the window when there is one.
+    Display& display() { return display_; }
     // Pictures made at run time; a window's renderer draws them once given the library.
     TextureLibrary& textures() { return *textures_; }
 
@@ -94,6 +97,7 @@ private:
     Time time_;
     Random random_;
     Input input_;
+    Display display_;
     std::unique_ptr<DataFolder> dataFolder_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<Preferences> preferences_;

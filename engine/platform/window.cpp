@@ -104,6 +104,10 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options) {
 }
 
 Window::~Window() {
+    if (served_) {
+        served_->serveCapture({});
+        served_->serveClipboard({});
+    }
     renderer_.reset();
     if (window_) {
         SDL_DestroyWindow(window_);
@@ -140,6 +144,28 @@ void Window::drawFrame() {
         screenshotPath_.clear();
     }
     renderer_->present();
+}
+
+std::optional<Image> Window::captureFrame() {
+    drawList_.clear();
+    if (drawer_) drawer_(drawList_);
+    if (!renderer_->draw(drawList_, clearColor_)) return std::nullopt;
+    return renderer_->readPixels();
+}
+
+void Window::serve(Display& display, bool clipboard) {
+    served_ = &display;
+    display.serveCapture([this] { return captureFrame(); });
+    display.serveClipboard(clipboard ? Display::ClipboardWriter(&Window::setClipboardText)
+                                     : Display::ClipboardWriter());
+}
+
+bool Window::setClipboardText(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0) {
+        Log::warning(std::string("Window: the clipboard refused the text: ") + SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 void Window::pollEvents(Engine& engine) {
@@ -206,6 +232,11 @@ void Window::handleWindowEvent(const SDL_Event& event, Engine& engine) {
             break;
     }
     updatePause(engine);
+}
+
+void Window::raise() {
+    if (minimised_) SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
 }
 
 void Window::updatePause(Engine& engine) {

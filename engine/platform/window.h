@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,7 @@ union SDL_Event;
 
 namespace engine {
 
+class Display;
 class Engine;
 class Input;
 class TextMetrics;
@@ -62,6 +64,14 @@ public:
     void drawFrame();
     // The next drawFrame() writes what it drew to `path` as a PNG.
     void requestScreenshot(const std::filesystem::path& path) { screenshotPath_ = path; }
+    // Draws the frame as it stands and reads it back without showing it; nothing, with a log
+    // line, when it cannot be read.
+    std::optional<Image> captureFrame();
+    // Serves the engine's display from this window until the window is gone: its pictures, and
+    // the desktop's clipboard when `clipboard` (an offscreen window has none).
+    void serve(Display& display, bool clipboard);
+    // Puts text on the desktop's clipboard; false, with a log line, when SDL refuses.
+    static bool setClipboardText(const std::string& text);
 
     Renderer& renderer() { return *renderer_; }
     // SDL's number for the window, which its events carry.
@@ -73,6 +83,8 @@ public:
     bool fullscreen() const;
     void setFullscreen(bool on);
     bool applicationPaused() const { return paused_; }
+    // Brings the window back in front of the player: restored when minimised, raised, focused.
+    void raise();
 
     // Opens an http(s) or mailto address in the user's browser or mail program through SDL
     // (no shell). Anything else is refused with a log line.
@@ -115,6 +127,7 @@ private:
     DrawList drawList_;
     Color clearColor_{0.0f, 0.0f, 0.0f, 1.0f};
     std::filesystem::path screenshotPath_;
+    Display* served_ = nullptr;
 };
 
 }  // namespace engine
