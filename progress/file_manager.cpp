@@ -1,5 +1,6 @@
 #include "progress/file_manager.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -11,7 +12,9 @@
 #include "engine/platform/image_codec.h"
 #include "engine/platform/web_client.h"
 #include "engine/platform/web_request.h"
+#include "engine/render/texture_library.h"
 #include "engine/routine/routine_scheduler.h"
+#include "engine/ui/raw_image.h"
 #include "framework/debug_log.h"
 #include "progress/game_data_manager.h"
 
@@ -38,7 +41,8 @@ std::optional<std::vector<std::uint8_t>> bytesToStore(const engine::WebRequest& 
                                                       const std::string& kind) {
     if (kind == "json") return request.bytes();
     if (kind == "image") {
-        const std::optional<engine::Image> image = engine::ImageCodec::decode(request.bytes());
+        const std::optional<engine::Image> image =
+            engine::ImageCodec::decode(request.bytes(), FileManager::kMaxImagePixels);
         if (!image) {
             engine::Log::error("Downloaded picture could not be decoded: " + request.url());
             return std::nullopt;
@@ -86,13 +90,62 @@ engine::Routine saveAndCallBack(std::shared_ptr<engine::WebRequest> request, std
     if (saved) DebugLog::Log("Downloaded finish" + shownPath);
 }
 
-std::shared_ptr<engine::WebRequest> startDownload(const std::string& url, const std::string& name) {
+// A picture is cut off at its cap by the transfer itself, not after it has all arrived.
+std::shared_ptr<engine::WebRequest> get(const std::string& url, bool picture) {
+    engine::WebClient& web = engine::Engine::current().web();
+    if (!picture) return web.get(url);
+    const std::size_t usual = web.maxBodyBytes();
+    web.setMaxBodyBytes(std::min(usual, FileManager::kMaxImageBytes));
+    std::shared_ptr<engine::WebRequest> request = web.get(url);
+    web.setMaxBodyBytes(usual);
+    return request;
+}
+
+std::shared_ptr<engine::WebRequest> startDownload(const std::string& url, const std::string& name,
+                                                  const std::string& kind) {
     if (!engine::DataFolder::isSafeName(name)) {
         engine::Log::error("Refused to download into the file name '" + name + "'");
         return nullptr;
     }
     DebugLog::Log("Downloading...");
-    return engine::Engine::current().web().get(url);
+    return get(url, kind == "image");
+}
+
+// The file's picture as a texture; null (logged) when there is none to make.
+std::shared_ptr<const engine::Texture> textureOfFile(const std::string& name) {
+    const std::optional<std::filesystem::path> path = folder().resolve(name);
+    if (!path) return nullptr;
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) {
+        engine::Log::error("Could not read the picture " + path->string());
+        return nullptr;
+    }
+    const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+    if (bytes.empty()) {
+        engine::Log::error("The picture " + path->string() + " is empty");
+        return nullptr;
+    }
+    std::optional<engine::Image> image =
+        engine::ImageCodec::decode(bytes, FileManager::kMaxImagePixels);
+    return image ? engine::Engine::current().textures().add(std::move(*image)) : nullptr;
+}
+
+engine::Routine deliverPicture(std::shared_ptr<engine::WebRequest> request,
+                               FileManager::PictureCallback callback) {
+    co_await engine::waitFor(request);
+    if (request->hasError()) {
+        engine::Log::error(request->error());
+        co_return;
+    }
+    std::optional<engine::Image> image =
+        engine::ImageCodec::decode(request->bytes(), FileManager::kMaxImagePixels);
+    if (!image) {
+        engine::Log::error("Downloaded picture could not be decoded: " + request->url());
+        co_return;
+    }
+    std::shared_ptr<const engine::Texture> texture =
+        engine::Engine::current().textures().add(std::move(*image));
+    if (texture && callback) callback(std::move(texture));
 }
 
 }  // namespace
@@ -126,10 +179,30 @@ bool FileManager::writeBytes(const std::string& name, const std::vector<std::uin
                *path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+bool FileManager::loadImage(engine::RawImage& rawImage, const std::string& name) {
+    std::shared_ptr<const engine::Texture> texture = textureOfFile(name);
+    if (!texture) return false;
+    rawImage.setTexture(std::move(texture));
+    return true;
+}
+
+std::optional<engine::Sprite> FileManager::loadSprite(const std::string& name) {
+    std::shared_ptr<const engine::Texture> texture = textureOfFile(name);
+    if (!texture) return std::nullopt;
+    return engine::Sprite::whole(std::move(texture));
+}
+
+std::shared_ptr<engine::WebRequest> FileManager::LoadImgFromURL(const std::string& url,
+                                                                PictureCallback callback) {
+    std::shared_ptr<engine::WebRequest> request = get(url, true);
+    engine::Engine::current().routines().start(deliverPicture(request, std::move(callback)));
+    return request;
+}
+
 std::shared_ptr<engine::WebRequest> FileManager::download(const std::string& url,
                                                           const std::string& name,
                                                           const std::string& kind) {
-    std::shared_ptr<engine::WebRequest> request = startDownload(url, name);
+    std::shared_ptr<engine::WebRequest> request = startDownload(url, name, kind);
     if (request) engine::Engine::current().routines().start(saveUnlessPresent(request, name, kind));
     return request;
 }
@@ -139,7 +212,7 @@ std::shared_ptr<engine::WebRequest> FileManager::download(const std::string& url
                                                           const std::string& kind,
                                                           std::function<void(bool)> callback,
                                                           bool forceSave) {
-    std::shared_ptr<engine::WebRequest> request = startDownload(url, name);
+    std::shared_ptr<engine::WebRequest> request = startDownload(url, name, kind);
     if (!request) return nullptr;
     DebugLog::Log("URL :: " + url);
     engine::Engine::current().routines().start(
