@@ -21,6 +21,7 @@
 #include "engine/ui/recycling_list_view.h"
 #include "engagement/house_ads.h"
 #include "engine/core/engine.h"
+#include "screens/avatar_provider.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/platform/window.h"
@@ -154,7 +155,11 @@ void MainScene::buildMenu(engine::Scene& scene) {
     // Songs the service announces while the whole list is up show at once, with their toast.
     if (onlineBackend) {
         const GameDataManager* hub = field.hub;
-        onlineBackend->songs().onNewSongsStored = [&songList, hub] {
+        SongCatalogue* songs = catalogue.get();
+        onlineBackend->songs().onNewSongsStored = [&songList, hub, avatars, songs] {
+            avatars->avatarKeys.clear();
+            for (const Song& song : songs->listSongsFromData()) avatars->avatarKeys.push_back(song.id);
+            avatars->drawPicturesForKeys();
             if (hub->currentScreen == ScreenType::MAIN_MENU_SCREEN && songList.currentListType() == 1)
                 songList.loadListSong(1, false);
         };
@@ -173,6 +178,10 @@ void MainScene::buildMenu(engine::Scene& scene) {
     songList.setCellServices(rows);
     field.controller->setMenuLink(menu);
 }
+    // Every song its own avatar: the built-in ones now, the service's as it announces them.
+    AvatarProvider* avatars = scene.createObject("AvatarProvider").addComponent<AvatarProvider>();
+    avatars->avatarKeys = songData.builtInSongIds();
+    avatars->drawPicturesForKeys();
 
 engine::Text* MainScene::buildBestLine(engine::GameObject*& panel) {
     engine::GameObject* container = field.canvas->findChild("GameContainer");

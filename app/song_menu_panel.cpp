@@ -325,6 +325,10 @@ SongMenuPanel& SongMenuPanel::build(GameObject& canvas,
     parts.searchBySinger = header.bySinger;
     parts.slider = slider;
     parts.makeNoticeRow = [](GameObject& content) -> GameObject& { return noticeRow(content); };
+    // Each row shows its song's avatar from the scene's AvatarProvider.
+    parts.makeSongRow = [](GameObject& content) -> SongCellView& {
+        return SongCellView::build(content, "SongCell", true);
+    };
     panel.controller_->setListUnit(kListUnit);
     panel.controller_->setServices(services);
     panel.controller_->setParts(parts);

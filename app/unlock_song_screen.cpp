@@ -106,7 +106,7 @@ UnlockSongScreen UnlockSongScreen::build(GameObject& canvas) {
 
     GameObject& slot =
         engine::UiBuilder::place(card, "SongSlot", {0.5f, 1.0f}, {0.0f, -270.0f}, {556.0f, 164.0f});
-    screen.cell = &SongCellView::build(slot, "UnlockSongCell");
+    screen.cell = &SongCellView::build(slot, "UnlockSongCell", true);
 
     screen.play =
         &pill(card, "ButtonPlayUnlock", 162.0f, {400.0f, 104.0f}, kPlayLook, "\u25B6  Play");

@@ -49,6 +49,12 @@ constexpr float kCardInsetY = 7.0f;
 constexpr float kCardRadius = 26.0f;
 constexpr float kEdge = 20.0f;
 constexpr float kBadgeSize = 72.0f;
+// The number's disc on the avatar's lower right corner.
+constexpr float kCornerBadgeSize = 38.0f;
+constexpr float kCornerBadgeInset = 6.0f;
+// Of the badge's side: the number, and the number from 1000 up.
+constexpr float kNumberFontShare = 30.0f / 72.0f;
+constexpr float kLongNumberFontShare = 24.0f / 72.0f;
 constexpr float kTextLeft = kEdge + kBadgeSize + 20.0f;
 constexpr float kPlaySize = 84.0f;
 constexpr float kLoadingRingSize = kPlaySize - 10.0f;
@@ -225,6 +231,30 @@ void buildBadges(GameObject& card, SongCellView::Parts& parts) {
     drawLock(*parts.lockBadge);
 }
 
+// The avatar in the badge's spot with the number's disc on its corner, and over a locked song's
+// avatar a dim veil with the padlock.
+void buildAvatarBadges(GameObject& card, SongCellView::Parts& parts) {
+    const Vec2 at{kEdge + kBadgeSize * 0.5f, 0.0f};
+    parts.avatar = &AvatarImage::build(card, "Avatar", {0.0f, 0.5f}, at, kBadgeSize);
+    const float corner = kBadgeSize * 0.5f - kCornerBadgeInset;
+    const Vec2 cornerSize{kCornerBadgeSize, kCornerBadgeSize};
+    parts.numberBadge = &engine::UiBuilder::place(card, "NumberBadge", {0.0f, 0.5f},
+                                                  {at.x + corner, -corner}, cornerSize);
+    engine::UiImage& disc = engine::UiBuilder::gradient(*parts.numberBadge, kCyan, kCyanDeep,
+                                                        kCornerBadgeSize * 0.5f);
+    disc.outlineColor = rgb(255, 255, 255, 0.8f);
+    disc.outlineThickness = 2.0f;
+    parts.number = &label(*parts.numberBadge, "Number", {0.5f, 0.5f}, {0.0f, 0.0f}, cornerSize,
+                          kCornerBadgeSize * kNumberFontShare, kInk);
+
+    const Vec2 size{kBadgeSize, kBadgeSize};
+    parts.lockBadge = &engine::UiBuilder::place(card, "LockBadge", {0.0f, 0.5f}, at, size);
+    engine::UiImage& veil = engine::UiBuilder::gradient(*parts.lockBadge, rgb(20, 22, 40, 0.62f),
+                                                        rgb(20, 22, 40, 0.78f), kBadgeSize * 0.2f);
+    veil.raycastTarget = false;
+    drawLock(*parts.lockBadge);
+}
+
 // Title over singer, and the stars with the best score under them.
 void buildTexts(GameObject& card, SongCellView::Parts& parts) {
     parts.title = &rowText(card, "Title", kTitleY, 42.0f, kTitleFont);
@@ -297,7 +327,7 @@ SongCellView::Progress SongCellView::readProgress(const GameDataManager& hub, co
     return progress;
 }
 
-SongCellView& SongCellView::build(GameObject& parent, const std::string& name) {
+SongCellView& SongCellView::build(GameObject& parent, const std::string& name, bool withAvatar) {
     GameObject& root = parent.scene().createObject(name, &parent);
     engine::RectTransform::ensure(root).stretchToFill();
     GameObject& card = parent.scene().createObject("Card", &root);
@@ -309,7 +339,11 @@ SongCellView& SongCellView::build(GameObject& parent, const std::string& name) {
     parts.card =
         &engine::UiBuilder::gradient(card, kLooks[1].cardTop, kLooks[1].cardBottom, kCardRadius);
     parts.card->outlineThickness = 2.0f;
-    buildBadges(card, parts);
+    if (withAvatar) {
+        buildAvatarBadges(card, parts);
+    } else {
+        buildBadges(card, parts);
+    }
     buildTexts(card, parts);
     buildControls(card, parts);
     SongCellView& cell = *root.addComponent<SongCellView>();
@@ -360,7 +394,12 @@ void SongCellView::updateInfo(const Song& song, const Progress& progress, int nu
     } else {
         setText(parts_.number, "\u266A");
     }
-    if (parts_.number) parts_.number->fontSize = number >= 1000 ? 24.0f : 30.0f;
+    if (parts_.number) {
+        const engine::RectTransform* badge =
+            parts_.numberBadge ? engine::RectTransform::of(*parts_.numberBadge) : nullptr;
+        const float side = badge ? badge->size().y : kBadgeSize;
+        parts_.number->fontSize = side * (number >= 1000 ? kLongNumberFontShare : kNumberFontShare);
+    }
     showStars(progress.stars);
     showBestScore(progress.bestScore);
     if (parts_.favourite) parts_.favourite->setIsOnWithoutNotify(progress.favourite);

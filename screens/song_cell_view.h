@@ -106,8 +106,11 @@ public:
     // The song's live state in the store: best stars and score, unlock, ads, favourite.
     static Progress readProgress(const GameDataManager& hub, const Song& song);
 
-    // A cell laid out under `parent`, filling it.
-    static SongCellView& build(engine::GameObject& parent, const std::string& name = "SongCell");
+    // A cell laid out under `parent`, filling it. With the avatar, the song's picture takes the
+    // badge's place, the number rides on its corner and a locked song's picture is dimmed under
+    // the padlock.
+    static SongCellView& build(engine::GameObject& parent, const std::string& name = "SongCell",
+                               bool withAvatar = false);
 
     void setParts(const Parts& parts);
     const Parts& parts() const { return parts_; }

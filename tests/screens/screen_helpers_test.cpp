@@ -12,6 +12,8 @@
 #include "screens/avatar_image.h"
 #include "screens/avatar_picture.h"
 #include "screens/avatar_provider.h"
+#include "screens/song_cell_view.h"
+#include "progress/song.h"
 #include "screens/canvas_scale_fitter.h"
 #include "screens/rank_info_row.h"
 #include "screens/safe_area_header.h"
@@ -180,6 +182,33 @@ TEST_F(AvatarTest, AnAvatarImageShowsThePicturesKeysAndNotesAndIsReusedForTheNex
     const engine::RectF tileRect = engine::RectTransform::of(avatar.gameObject())->rectInCanvas();
     EXPECT_GT(keyRect.x, tileRect.x);
     EXPECT_LT(keyRect.y + keyRect.h, tileRect.y + tileRect.h * 0.5f) << "keys along the bottom";
+}
+
+TEST_F(AvatarTest, ASongRowWithItsAvatarShowsTheSongsPictureUnderTheNumberOrThePadlock) {
+    engine::GameObject& slot = place("Slot", canvasObject, {0.0f, 500.0f, 640.0f, 168.0f});
+    tonkerel::SongCellView& cell = tonkerel::SongCellView::build(slot, "SongCell", true);
+    const tonkerel::SongCellView::Parts& parts = cell.parts();
+    ASSERT_NE(parts.avatar, nullptr);
+    tonkerel::SongCellView::Progress open;
+    open.unlocked = true;
+    cell.updateInfo(tonkerel::Song{"pierpont_jingle-bells", "", "Jingle Bells", "Pierpont", false}, open, 12);
+    EXPECT_EQ(parts.avatar->picture(), provider->avatarPictures[2]);
+    EXPECT_TRUE(parts.numberBadge->activeSelf());
+    EXPECT_FALSE(parts.lockBadge->activeSelf());
+    const engine::RectF avatar = engine::RectTransform::of(parts.avatar->gameObject())->rectInCanvas();
+    const engine::RectF number = engine::RectTransform::of(*parts.numberBadge)->rectInCanvas();
+    EXPECT_GT(number.x + number.w * 0.5f, avatar.x + avatar.w * 0.5f) << "on the lower right corner";
+    EXPECT_LT(number.y + number.h * 0.5f, avatar.y + avatar.h * 0.5f);
+    EXPECT_LT(parts.number->fontSize * 2.0f, avatar.h) << "a number sized for its small disc";
+
+    cell.updateInfo(tonkerel::Song{"beethoven_ode-to-joy", "", "Ode", "Beethoven", false},
+                    tonkerel::SongCellView::Progress{}, 13);
+    EXPECT_EQ(parts.avatar->picture(), provider->avatarPictures[0]);
+    EXPECT_FALSE(parts.numberBadge->activeSelf());
+    EXPECT_TRUE(parts.lockBadge->activeSelf());
+    const engine::RectF veil = engine::RectTransform::of(*parts.lockBadge)->rectInCanvas();
+    EXPECT_FLOAT_EQ(veil.x, avatar.x) << "the padlock's veil covers the avatar";
+    EXPECT_FLOAT_EQ(veil.w, avatar.w);
 }
 
 TEST_F(ScreenHelpersTest, ARankRowShowsItsPlayerAndHides) {
