@@ -7,6 +7,7 @@
 #include "backend/backend_manager.h"
 #include "backend/song_requests.h"
 #include "engagement/ads_manager.h"
+#include "engagement/cross_promo_ads.h"
 #include "engagement/banned_notice.h"
 #include "engagement/network_checker.h"
 #include "engagement/rating_prompt.h"
@@ -58,6 +59,7 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     songMenu = &SongMenuPanel::build(*field.canvas, {catalogue.get(), field.hub, &songData, &MainScene::showToast},
                                      MainMenuLayout::kBottomBarHeight + MainMenuLayout::kBannerRoom);
     menuLayout = MainMenuLayout::build(*field.canvas);
+    promo = CrossPromoPanel::build(*field.canvas);
     ballShop = BallShopScreen::build(*field.canvas, *field.hub);
     ranks = LeaderboardScreen::build(*field.canvas, {backend, catalogue.get(), field.hub});
     ranks.attach(gameService, &MainScene::showToast);
@@ -78,6 +80,7 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     wireUnlockScreen();
     wireMenuButtons(options);
     wireBallShop();
+    wireCrossPromotion();
     wireNotices(scene);
     wireRatingAndInterstitial();
     useLinks(menu->links);
@@ -99,8 +102,10 @@ void MainScene::setupHub(GameDataManager& hub) {
     hub.setDefaultSongId(firstSongId());
     hub.setupSongStatus = [this] { catalogue->initSongStatus(); };
     hub.onBackKey = [this] {
-        // An open shop or ranks screen closes first.
-        if (ballShop.shop && ballShop.shop->isShowSelectedBallMenu()) {
+        // An open promotion, shop or ranks screen closes first.
+        if (promo.ads && promo.ads->isShown()) {
+            promo.ads->onClickClose();
+        } else if (ballShop.shop && ballShop.shop->isShowSelectedBallMenu()) {
             ballShop.shop->hideSelectedBallMenu();
         } else if (ranks.controller && ranks.controller->isShowLeaderboard()) {
             ranks.controller->hideLeaderboard();
@@ -130,7 +135,7 @@ void MainScene::buildMenu(engine::Scene& scene) {
     menu = scene.createObject("MainMenuController").addComponent<MainMenuController>();
 
     MainMenuController::Parts parts;
-    parts.menuPanels = {&songMenu->gameObject(), menuLayout.topBar, menuLayout.bottomBar};
+    parts.menuPanels = {&songMenu->gameObject(), menuLayout.topBar, menuLayout.bottomBar, promo.layer};
     parts.diamondCountText = menuLayout.diamondCount;
     parts.ballCountText = menuLayout.ballCount;
     parts.musicLabel = menuLayout.musicLabel;
@@ -312,6 +317,28 @@ void MainScene::useLinks(const MainMenuController::Links& links) {
     rating.prompt->storePage = links.store;
 }
 
+void MainScene::wireCrossPromotion() {
+    CrossPromoAds* ads = promo.ads;
+    ads->setHub(field.hub);
+    ads->openUrl = menu->openUrl;
+    promo.open->onClick.addListener([ads] { ads->onClickDownload(); });
+    promo.picture->onClick.addListener([ads] { ads->onClickDownload(); });
+    promo.close->onClick.addListener([ads] { ads->onClickClose(); });
+    if (!onlineBackend) return;
+    // The backend client may outlive the scene: it reaches the panel only while it stands.
+    engine::Handle<CrossPromoAds> panel(ads);
+    onlineBackend->cacheAds = [panel](const nlohmann::json& list) {
+        if (panel) panel->cacheAds(list);
+    };
+    onlineBackend->loadAds = [panel] {
+        if (panel) panel->loadAds();
+    };
+    engine::Handle<BackendManager> manager(onlineBackend);
+    ads->logAds = [manager](int promoId, const std::string& type) {
+        if (manager) manager->logAds(promoId, type);
+    };
+}
+
 void MainScene::wireBallShop() {
     BallShopController* shop = ballShop.shop;
     MainMenuController* mainMenu = menu;
@@ -393,6 +420,7 @@ void MainScene::reportTo(PlayReport& report) {
     menu->onSongUnlocked = [target](const std::string& songId) { target->onUnlock(songId); };
     menu->onUnlockShown = [target](const std::string&) { target->onDialog("unlock", true); };
     menu->onScreen = [target](const char* name) { target->onScreen(name); };
+    promo.ads->onEvent = [target](const char* what, int promoId) { target->onPromo(what, promoId); };
     updateNotice->onEvent = [target](const char* what, const std::string& address) {
         target->onNotice("update", what, address);
     };

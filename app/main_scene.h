@@ -15,6 +15,7 @@
 
 #include "app/ball_shop_screen.h"
 #include "app/catalogue_song_lookup.h"
+#include "app/cross_promo_panel.h"
 #include "app/leaderboard_screen.h"
 #include "app/main_menu_layout.h"
 #include "app/play_field.h"
@@ -100,6 +101,8 @@ public:
     LeaderboardScreen ranks;
     ResultDialogs dialogs;
     UnlockSongScreen unlockScreen;
+    // The house advertisement for another app, over the main menu.
+    CrossPromoPanel promo;
     RatingPromptPanel rating;
     // On the "Notices" object; their panels are the menu layout's two notice cards.
     UpdateNotice* updateNotice = nullptr;
@@ -125,6 +128,8 @@ private:
     void wireUnlockScreen();
     void wireMenuButtons(const MainSceneOptions& options);
     void wireBallShop();
+    // The cross-promotion entry: the backend's list and logs, the panel's controls.
+    void wireCrossPromotion();
     // The forced-update and banned notices, on top of every screen, and the backend's calls.
     void wireNotices(engine::Scene& scene);
     // The result offers the rating prompt after a good play, and the interstitial as it closes.

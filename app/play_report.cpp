@@ -79,6 +79,12 @@ void PlayReport::onUnlock(const std::string& songId) { add("unlock")["songId"] =
 
 void PlayReport::onScreen(const char* name) { add("screen")["name"] = name; }
 
+void PlayReport::onPromo(const char* what, int promoId) {
+    nlohmann::json& e = add("promo");
+    e["event"] = what;
+    e["id"] = promoId;
+}
+
 void PlayReport::onNotice(const char* name, const char* what, const std::string& address) {
     nlohmann::json& e = add("notice");
     e["name"] = name;

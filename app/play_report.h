@@ -41,6 +41,8 @@ public:
     void onAd(const std::string& kind, const std::string& network, const std::string& outcome);
     void onUnlock(const std::string& songId);
     void onScreen(const char* name);
+    // The cross-promotion panel: "shown", "view", "click" or "closed", with the entry's id.
+    void onPromo(const char* what, int promoId);
     // A notice ("update", "banned") shown, or its button opening `address`.
     void onNotice(const char* name, const char* what, const std::string& address);
     // What the rating prompt did: "shown", "passed", "like", "rate", "notRate", "remindLater".
