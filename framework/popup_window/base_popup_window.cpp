@@ -11,6 +11,7 @@
 #include "framework/popup_window/i_back_popup_holder.h"
 #include "framework/popup_window/popup_window_manager.h"
 #include "framework/touch_guard.h"
+#include "framework/ui_factory.h"
 
 namespace Dorvane::GameComponent::Common::UI::PopupWindow {
 
@@ -20,18 +21,15 @@ BasePopupWindow* BasePopupWindow::instantiate(const PopupWindowTemplate& prefab,
         engine::Log::error("Popup window template '" + prefab.name + "' has nothing to build");
         return nullptr;
     }
-    BasePopupWindow& window = prefab.build(parent.scene());
-    engine::GameObject& object = window.gameObject();
-    object.setParent(&parent);
-    object.transform().setLocalScale({1.0f, 1.0f, 1.0f});
-    if (engine::RectTransform* rect = engine::RectTransform::of(object)) {
-        rect->setAnchoredPosition3D({0.0f, 0.0f, 0.0f});
-        if (rect->stretchesOverParent()) rect->sizeDelta = {0.0f, 0.0f};
-    } else {
-        object.transform().setLocalPosition({0.0f, 0.0f, 0.0f});
-    }
+    BasePopupWindow* window = nullptr;
+    engine::GameObject& object = tonkerel::UIFactory::InstantiateUnder(
+        [&](engine::Scene& scene) -> engine::GameObject& {
+            window = &prefab.build(scene);
+            return window->gameObject();
+        },
+        parent);
     object.setActive(false);
-    return &window;
+    return window;
 }
 
 void BasePopupWindow::SetManager(PopupWindowManager* _manager) {

@@ -18,6 +18,7 @@ constexpr Vec2 kMiddle{0.5f, 0.5f};
 constexpr Vec2 kBottom{0.5f, 0.0f};
 constexpr float kPanelRadius = 40.0f;
 constexpr float kCloseSize = 60.0f;
+constexpr float kShadowDrop = 8.0f;
 
 engine::GameObject& fullScreen(engine::Scene& scene, const char* name, engine::GameObject* parent) {
     engine::GameObject& object = scene.createObject(name, parent);
@@ -53,8 +54,14 @@ PopupWindowFrame PopupWindowLayout::frame(engine::Scene& scene, const char* name
 
     engine::GameObject& panel = engine::UiBuilder::place(*frame.root, "Window", kMiddle,
                                                          {0.0f, 0.0f}, {kPanelWidth, panelHeight});
-    engine::UiImage& face =
-        engine::UiBuilder::gradient(panel, look.panelTop, look.panelBottom, kPanelRadius);
+    // The panel's own object carries no picture, so its shadow can sit under its face.
+    engine::GameObject& shadow = fullScreen(scene, "Shadow", &panel);
+    engine::RectTransform::of(shadow)->setAnchoredPosition({0.0f, -kShadowDrop});
+    engine::UiImage* shade = shadow.addComponent<engine::UiImage>();
+    shade->color = {0.0f, 0.0f, 0.0f, 0.35f};
+    shade->cornerRadius = kPanelRadius;
+    engine::UiImage& face = engine::UiBuilder::gradient(
+        fullScreen(scene, "Face", &panel), look.panelTop, look.panelBottom, kPanelRadius);
     face.outlineColor = look.panelEdge;
     face.outlineThickness = 3.0f;
     frame.panel = &panel;

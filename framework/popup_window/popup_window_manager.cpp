@@ -7,6 +7,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/popup_window/common_popup_window.h"
+#include "framework/popup_window/image_message_popup_window.h"
 #include "framework/popup_window/simple_message_popup_window.h"
 #include "framework/popup_window/yes_no_popup_window.h"
 
@@ -22,7 +23,8 @@ PopupWindowManager& PopupWindowManager::build(engine::Scene& scene, const PopupL
     manager->look = look;
     manager->popupWindownParentTransform = &canvasObject;
     manager->popupWindowPrefabList = {SimpleMessagePopupWindow::Template(look),
-                                      YesNoPopupWindow::Template(look)};
+                                      YesNoPopupWindow::Template(look),
+                                      ImageMessagePopupWindow::Template(look)};
     return *manager;
 }
 

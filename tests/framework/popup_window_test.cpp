@@ -1,23 +1,31 @@
 // Popup windows and their manager: one window per class, made from its template and set up
 // once; the manager's own common window when the list has none; the slide in, the once-only
 // open and close callbacks, the back key each open window takes and the touch guard while one
-// slides; the controller's back-popup slot; and what each ready-made window's buttons do.
+// slides; the controller's back-popup slot; what each ready-made window's buttons do; and the
+// picture window's picture from a real web server.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/image_codec.h"
+#include "engine/platform/web_client.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "framework/back_key_manager.h"
 #include "framework/popup_window/common_popup_window.h"
 #include "framework/popup_window/i_back_popup_holder.h"
+#include "framework/popup_window/image_message_popup_window.h"
 #include "framework/popup_window/popup_window_layout.h"
 #include "framework/popup_window/popup_window_manager.h"
 #include "framework/popup_window/simple_message_popup_window.h"
 #include "framework/popup_window/yes_no_popup_window.h"
 #include "framework/touch_guard.h"
 #include "tests/engine/ui_test_support.h"
+#include "tests/support/loopback_server.h"
 
 namespace Dorvane::GameComponent::Common::UI::PopupWindow {
 
@@ -284,6 +292,72 @@ TEST_F(PopupWindowTest, TheMessagesOkClosesFirstThenRunsItsActionUntilTheNextSuc
     window.mask->click();
     EXPECT_FALSE(window.IsOpen());
     EXPECT_EQ(openWhenRun.size(), 2u) << "only OK carries the action";
+}
+
+}  // namespace
+
+namespace {
+
+class ImageMessagePopupWindowTest : public PopupWindowTest {
+protected:
+    ImageMessagePopupWindowTest() {
+        engine::Image picture{40, 20, std::vector<std::uint8_t>(40 * 20 * 4, 200)};
+        const std::string png = [&] {
+            const auto bytes = engine::ImageCodec::encodePng(picture);
+            return std::string(bytes->begin(), bytes->end());
+        }();
+        serve("/wide.png", png);
+        serve("/junk.png", "not a picture");
+        server.start();
+    }
+    void serve(const std::string& path, std::string body) {
+        server.get(path, [body](const httplib::Request&, httplib::Response& answer) {
+            // Closed after each answer: the game's client keeps its connections, and a server
+            // that stops waits for them.
+            answer.set_header("Connection", "close");
+            answer.set_content(body, "image/png");
+        });
+    }
+    // Frames until the window's fetch has come back, or a few seconds.
+    void waitForFetch() {
+        for (int i = 0; i < 500 && test.engine().web().pending() > 0; ++i) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        frame();
+    }
+
+    testsupport::LoopbackServer server;
+    ImageMessagePopupWindow& window = *manager.Get<ImageMessagePopupWindow>();
+};
+
+TEST_F(ImageMessagePopupWindowTest, ThePictureComesAtThePanelsWidthInItsOwnShape) {
+    window.Show("New song", "Out now", server.url("/wide.png"), true);
+    EXPECT_TRUE(window.newIcon->activeSelf());
+    waitForFetch();
+    ASSERT_NE(window.rawImage->shownTexture(), nullptr);
+    EXPECT_EQ(window.rawImage->shownTexture()->width(), 40);
+    const engine::Vec2 size = engine::RectTransform::of(window.rawImage->gameObject())->sizeDelta;
+    EXPECT_FLOAT_EQ(size.y, 20.0f * size.x / 40.0f);
+
+    window.okButton->click();
+    EXPECT_FALSE(window.IsOpen());
+    EXPECT_EQ(window.rawImage->shownTexture(), nullptr) << "closing lets the picture go";
+}
+
+TEST_F(ImageMessagePopupWindowTest, APictureThatIsNoneIsLoggedAndTheWindowStays) {
+    const std::string junk = server.url("/junk.png");
+    window.Show("New song", "Out now", junk, false);
+    EXPECT_FALSE(window.newIcon->activeSelf());
+    waitForFetch();
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "can't download imageURL: " + junk));
+    EXPECT_TRUE(window.IsOpen());
+    EXPECT_EQ(window.rawImage->shownTexture(), nullptr);
+
+    window.Hide(false);
+    window.Show("No picture", "Just words", "0", false);
+    EXPECT_FALSE(window.rawImage->gameObject().activeSelf());
+    EXPECT_EQ(test.engine().web().pending(), 0u) << "nothing fetched";
 }
 
 }  // namespace
