@@ -10,7 +10,6 @@
 namespace tonkerel {
 
 void RatingPrompt::start() {
-    SlidingPopup::start();
     ShowLikeQuestion();
 }
 

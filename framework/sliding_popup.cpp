@@ -8,7 +8,9 @@
 
 namespace tonkerel {
 
-void SlidingPopup::start() {
+// On waking, not at the first frame: a panel that starts inactive wakes inside the showPopup
+// that activates it, and must not be reset after it.
+void SlidingPopup::awake() {
     init();
     if (!panel) panel = &gameObject();
 }
@@ -30,7 +32,9 @@ void SlidingPopup::hidePopup() {
 }
 
 void SlidingPopup::slideIn() {
-    if (panel && !panel->activeSelf()) panel->setActive(true);
+    // Unset, the panel is this object, which may not have woken yet.
+    engine::GameObject& shown = panel ? *panel : gameObject();
+    if (!shown.activeSelf()) shown.setActive(true);
     slideTo(shownAnchor);
     isShown_ = true;
 }
@@ -48,6 +52,8 @@ void SlidingPopup::ReShow() {
 engine::Routine SlidingPopup::reShowRoutine() {
     slideOut();
     co_await engine::waitSeconds(kSlideSeconds);
+    // The slide down may be a step short of its end in this frame: it ends at the hidden height.
+    engine().tweens().stopAll(&gameObject(), true);
     slideIn();
 }
 

@@ -35,7 +35,7 @@ public:
     bool isShow() const { return isShown_; }
 
 protected:
-    void start() override;
+    void awake() override;
     void onDestroy() override;
 
 private:
