@@ -4,6 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/toggle.h"
 #include "engine/input/input.h"
@@ -42,6 +43,10 @@ void InputFeed::applyPending(GameController& controller) {
         startPending_ = false;
         controller.pressStart();
     }
+    // Scripted taps stand for a finger's: while the touch guard holds the screen they wait for it
+    // to let go.
+    const engine::EventSystem* events = engine::EventSystem::current();
+    if (events && !events->eventsEnabled()) return;
     for (const std::string& name : tapsPending_) {
         engine::GameObject* object = controller.scene().find(name);
         const bool shown = object && object->activeInHierarchy();

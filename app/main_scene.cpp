@@ -1,12 +1,15 @@
 #include "app/main_scene.h"
 
 #include "app/ball_badge.h"
+#include "app/game_popups.h"
 #include "app/desktop_sharing.h"
 #include "app/play_report.h"
 #include "app/song_menu_panel.h"
 #include "backend/backend_manager.h"
 #include "backend/song_requests.h"
 #include "engagement/ads_manager.h"
+#include "framework/back_key_manager.h"
+#include "framework/popup_window/popup_window_manager.h"
 #include "engagement/cross_promo_ads.h"
 #include "engagement/banned_notice.h"
 #include "engagement/network_checker.h"
@@ -47,6 +50,7 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     ToastHolder::build(scene);
     ButtonPressMelody::install();
     field = PlayField::build(scene, [this](GameDataManager& hub) { setupHub(hub); });
+    popups = &GamePopups::build(scene);
     lookup = std::make_unique<CatalogueSongLookup>(*catalogue);
     field.controller->setSongs(lookup.get());
     if (onlineBackend) {
@@ -102,6 +106,9 @@ void MainScene::setupHub(GameDataManager& hub) {
     hub.setDefaultSongId(firstSongId());
     hub.setupSongStatus = [this] { catalogue->initSongStatus(); };
     hub.onBackKey = [this] {
+        // An open popup window takes it first (the back-key stack closes it after this frame's
+        // updates), and while a screen changes it does nothing.
+        if (BackKeyManager::ClaimsBackKey()) return;
         // An open promotion, shop or ranks screen closes first.
         if (promo.ads && promo.ads->isShown()) {
             promo.ads->onClickClose();
@@ -428,6 +435,8 @@ void MainScene::reportTo(PlayReport& report) {
         target->onNotice("banned", what, address);
     };
     rating.prompt->onEvent = [target](const char* what) { target->onRating(what); };
+    popups->onWindow = [target](const Dorvane::GameComponent::Common::UI::PopupWindow::BasePopupWindow& window,
+                                bool open) { target->onPopup(window, open); };
     target->setMenuState([this] { return menuState(); });
     target->readRanksFrom(dialogs.controller);
     if (onlineBackend)

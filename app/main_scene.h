@@ -36,6 +36,10 @@ class Text;
 class TextMetrics;
 }  // namespace engine
 
+namespace Dorvane::GameComponent::Common::UI::PopupWindow {
+class PopupWindowManager;
+}
+
 namespace tonkerel {
 
 class AdsManager;
@@ -113,6 +117,8 @@ public:
     // Fetches the levels the device has none of, for the rows and the unlock screen.
     LevelFetch* levelFetch = nullptr;
     AdsManager* ads = nullptr;
+    // The popup windows: messages, questions and the error message, over every screen.
+    Dorvane::GameComponent::Common::UI::PopupWindow::PopupWindowManager* popups = nullptr;
     // Set when the player asked to quit (the back key on the main menu).
     bool quitRequested = false;
 

@@ -4,6 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/ui/text.h"
+#include "framework/popup_window/base_popup_window.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/game_result_controller.h"
 #include "progress/game_data_manager.h"
@@ -65,6 +67,15 @@ void PlayReport::onRevival(int count) { add("revival")["count"] = count; }
 void PlayReport::onDialog(const char* name, bool open) {
     nlohmann::json& e = add("dialog");
     e["name"] = name;
+    e["open"] = open;
+}
+
+void PlayReport::onPopup(const Dorvane::GameComponent::Common::UI::PopupWindow::BasePopupWindow& window,
+                         bool open) {
+    nlohmann::json& e = add("popup");
+    e["window"] = window.gameObject().name();
+    const engine::Text* title = window.titleLabel();
+    e["title"] = title ? title->text() : std::string();
     e["open"] = open;
 }
 

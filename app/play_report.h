@@ -16,6 +16,10 @@ namespace engine {
 class Time;
 }
 
+namespace Dorvane::GameComponent::Common::UI::PopupWindow {
+class BasePopupWindow;
+}
+
 namespace tonkerel {
 
 class GameController;
@@ -41,6 +45,8 @@ public:
     void onAd(const std::string& kind, const std::string& network, const std::string& outcome);
     void onUnlock(const std::string& songId);
     void onScreen(const char* name);
+    // A popup window opened or closed: its class and its title.
+    void onPopup(const Dorvane::GameComponent::Common::UI::PopupWindow::BasePopupWindow& window, bool open);
     // The cross-promotion panel: "shown", "view", "click" or "closed", with the entry's id.
     void onPromo(const char* what, int promoId);
     // A notice ("update", "banned") shown, or its button opening `address`.

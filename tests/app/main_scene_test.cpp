@@ -1,4 +1,5 @@
-// The main scene as the game builds it: what the back key does on each screen.
+// The main scene as the game builds it: what the back key does on each screen, with a popup
+// window over them first.
 #include "app/main_scene.h"
 
 #include <gtest/gtest.h>
@@ -6,9 +7,13 @@
 #include <memory>
 #include <optional>
 
+#include "app/input_feed.h"
 #include "app/song_menu_panel.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "framework/popup_window/common_popup_window.h"
+#include "framework/popup_window/popup_window_manager.h"
+#include "screens/ball_shop_controller.h"
 #include "gameplay/game_result_controller.h"
 #include "progress/game_data_manager.h"
 #include "screens/main_menu_controller.h"
@@ -41,6 +46,10 @@ protected:
         frame();
         engine->input().releaseKey(engine::Key::Escape, now);
         frame();
+    }
+    void runFor(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i)
+            frame();
     }
     bool menuShown() const { return main->songMenu->gameObject().activeInHierarchy(); }
     ScreenType screen() const { return main->field.hub->currentScreen; }
@@ -82,6 +91,46 @@ TEST_F(MainSceneTest, TheBackKeyStepsBackScreenByScreen) {
     EXPECT_TRUE(menuShown());
     EXPECT_EQ(game.state, GameState::PREPARING);
     EXPECT_FALSE(main->quitRequested);
+}
+
+TEST_F(MainSceneTest, AnOpenPopupTakesTheBackKeyBeforeTheScreensAndScriptedTapsWaitForIt) {
+    using Dorvane::GameComponent::Common::UI::PopupWindow::CommonPopupWindow;
+    main->menu->showMainMenu();
+    tonkerel::BallShopController& shop = *main->ballShop.shop;
+    shop.showSelectedBallMenu();
+    CommonPopupWindow& popup = *main->popups->Get<CommonPopupWindow>();
+    popup.Show(CommonPopupWindow::ERROR_TITLE, "Went wrong", [&popup] { popup.Hide(false); });
+
+    // While it slides in, neither the back key nor a tap does anything.
+    tonkerel::InputFeed feed(engine->input(), engine->time(), 1.0 / 60.0);
+    tonkerel::ScriptEvent tap;
+    tap.kind = tonkerel::ScriptEvent::Kind::Tap;
+    tap.control = CommonPopupWindow::kOkName;
+    feed.push(tap);
+    feed.applyPending(*main->field.controller);
+    back();
+    EXPECT_TRUE(popup.IsOpen());
+    EXPECT_TRUE(shop.isShowSelectedBallMenu());
+
+    // Once it is in, the waiting tap lands; shown again, the back key closes it and no more.
+    runFor(0.5);
+    feed.applyPending(*main->field.controller);
+    EXPECT_FALSE(popup.IsOpen());
+    runFor(0.25);
+    popup.Show(CommonPopupWindow::ERROR_TITLE, "Went wrong", [&popup] { popup.Hide(false); });
+    runFor(0.5);
+    back();
+    EXPECT_FALSE(popup.IsOpen());
+    EXPECT_TRUE(shop.isShowSelectedBallMenu());
+    back();
+    EXPECT_TRUE(shop.isShowSelectedBallMenu()) << "a second release right after does nothing";
+
+    runFor(0.25);
+    back();
+    EXPECT_FALSE(shop.isShowSelectedBallMenu());
+    EXPECT_FALSE(main->quitRequested);
+    back();
+    EXPECT_TRUE(main->quitRequested);
 }
 
 TEST_F(MainSceneTest, ANewPlayerStartsWithTheFirstSongOpenAndTheRestLocked) {
