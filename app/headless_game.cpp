@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/frame_painter.h"
+#include "app/game_loading_screen.h"
 #include "app/game_settings.h"
 #include "app/input_feed.h"
 #include "app/input_script.h"
@@ -122,6 +123,8 @@ int HeadlessGame::run() {
     sceneOptions.picturesFolder = options_.picturesDir.empty()
                                       ? engine.dataFolder().root() / "Pictures"
                                       : std::filesystem::path(options_.picturesDir);
+    // As in the window: the loading screen is up from the start until the scene runs.
+    GameLoadingScreen::start();
     main.emplace(engine, sceneOptions);
     if (main->firstSongId().empty()) {
         engine::Log::error("The song table lists no songs");

@@ -4,6 +4,7 @@
 #include "app/game_popups.h"
 #include "app/desktop_sharing.h"
 #include "app/play_report.h"
+#include "app/sound_settings_link.h"
 #include "app/song_menu_panel.h"
 #include "backend/backend_manager.h"
 #include "backend/song_requests.h"
@@ -16,6 +17,7 @@
 #include "engagement/rating_prompt.h"
 #include "engagement/update_notice.h"
 #include "framework/json_util.h"
+#include "framework/scene_controller.h"
 #include "framework/toast_holder.h"
 #include "framework/toast_manager.h"
 #include "screens/ball_shop_controller.h"
@@ -50,7 +52,13 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     ToastHolder::build(scene);
     ButtonPressMelody::install();
     field = PlayField::build(scene, [this](GameDataManager& hub) { setupHub(hub); });
+    // The home scene's controller: the back key on the window shown last, the error message,
+    // and the end of the start-up loading screen once the scene runs.
+    SceneController::resetClassState();
+    SceneController::setActiveSceneName(SceneController::kSceneMyPage);
+    sceneController = scene.createObject("SceneController").addComponent<SceneController>();
     popups = &GamePopups::build(scene);
+    sceneController->usePopups(popups);
     lookup = std::make_unique<CatalogueSongLookup>(*catalogue);
     field.controller->setSongs(lookup.get());
     if (onlineBackend) {
@@ -106,6 +114,8 @@ void MainScene::setupHub(GameDataManager& hub) {
     hub.setDefaultSongId(firstSongId());
     hub.setupSongStatus = [this] { catalogue->initSongStatus(); };
     hub.onBackKey = [this] {
+        // The release of a press that closed a window belongs to that press.
+        if (sceneController && sceneController->holdsBackPress()) return;
         // An open popup window takes it first (the back-key stack closes it after this frame's
         // updates), and while a screen changes it does nothing.
         if (BackKeyManager::ClaimsBackKey()) return;
@@ -251,6 +261,7 @@ void MainScene::wireMenuButtons(const MainSceneOptions& options) {
     });
     layout.musicButton->onClick.addListener([mainMenu] { mainMenu->toggleMusicSetting(); });
     layout.soundButton->onClick.addListener([mainMenu] { mainMenu->toggleSoundSetting(); });
+    SoundSettingsLink::follow(*field.hub, *layout.musicButton, *layout.soundButton);
     layout.tutorialButton->onClick.addListener([mainMenu] { mainMenu->showTutorial(); });
     layout.leaderboardButton->onClick.addListener([mainMenu] { mainMenu->showLeaderBoard(); });
     engine::GameObject* tutorial = layout.tutorialView;

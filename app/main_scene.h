@@ -48,6 +48,7 @@ class BannedNotice;
 class LevelFetch;
 class NetworkChecker;
 class PlayReport;
+class SceneController;
 class DesktopSharing;
 class SongMenuPanel;
 class UpdateNotice;
@@ -119,6 +120,8 @@ public:
     AdsManager* ads = nullptr;
     // The popup windows: messages, questions and the error message, over every screen.
     Dorvane::GameComponent::Common::UI::PopupWindow::PopupWindowManager* popups = nullptr;
+    // The home scene's controller, the popups' back-popup holder.
+    SceneController* sceneController = nullptr;
     // Set when the player asked to quit (the back key on the main menu).
     bool quitRequested = false;
 

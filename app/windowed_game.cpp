@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/frame_painter.h"
+#include "app/game_loading_screen.h"
 #include "app/game_settings.h"
 #include "app/keyboard_lanes.h"
 #include "app/main_scene.h"
@@ -14,6 +15,7 @@
 #include "engine/platform/app_loop.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/window.h"
+#include "engine/ui/canvas.h"
 #include "engine/render/texture_library.h"
 #include "screens/main_menu_controller.h"
 
@@ -33,6 +35,14 @@ int WindowedGame::printServiceAddress() const {
     const BackendSettings settings = backendSettings(GameSettings::load());
     std::printf("%s\n", settings.usable() ? settings.url.c_str() : "");
     return 0;
+}
+
+// One picture of the canvases alone: there is no camera before the scene is built.
+void WindowedGame::showLoadingScreen(engine::Engine& engine, engine::Window& window) {
+    engine::Scene* scene = &engine.scene();
+    window.setFrameDrawer([scene](engine::DrawList& list) { engine::Canvas::drawAll(*scene, list); });
+    window.pollEvents(engine);
+    window.drawFrame();
 }
 
 int WindowedGame::run() {
@@ -55,6 +65,9 @@ int WindowedGame::run() {
     std::unique_ptr<engine::Window> window = engine::Window::create(windowOptions);
     if (!window) return 1;
     window->setClearColor({0.02f, 0.03f, 0.08f, 1.0f});
+    // The loading screen is on the window while the scene reads its catalogue, clips and text.
+    GameLoadingScreen::start();
+    showLoadingScreen(engine, *window);
 
     const GameSettings settings = GameSettings::load();
     MainSceneOptions sceneOptions;

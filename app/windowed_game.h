@@ -10,6 +10,11 @@
 #include "backend/backend_settings.h"
 #include "engagement/house_ad_behaviour.h"
 
+namespace engine {
+class Engine;
+class Window;
+}  // namespace engine
+
 namespace tonkerel {
 
 struct GameSettings;
@@ -45,6 +50,7 @@ private:
     // The shipped backend settings, the settings file's over them, and --backend over both;
     // read from the current engine's data and content folders.
     BackendSettings backendSettings(const GameSettings& settings) const;
+    static void showLoadingScreen(engine::Engine& engine, engine::Window& window);
 
     WindowedOptions options_;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/routine/routine_scheduler.h"
 #include "framework/alpha_loading_canvas.h"
+#include "framework/back_key_manager.h"
 #include "framework/popup_window/common_popup_window.h"
 #include "framework/popup_window/popup_window_manager.h"
 #include "framework/scene_loading_canvas.h"
@@ -77,12 +78,11 @@ void SceneController::start() {
     if (SceneLoadingCanvas* loading = SceneLoadingCanvas::Instance()) loading->EndLoading();
 }
 
-// A window that holds a back-key stack entry closes on the release, through the stack; closing
-// it on the press as well would hand the release to the screen under it.
+// A window that holds a back-key stack entry closes on the release, through the stack, and a
+// window sliding in holds the touch guard: closing either on the press as well would hand the
+// release to the screen under it.
 void SceneController::update() {
-    if (!engine().input().backKeyDown()) return;
-    BasePopupWindow* window = backPopup_.get();
-    if (window && window->backKey() != 0) return;
+    if (!engine().input().backKeyDown() || BackKeyManager::ClaimsBackKey()) return;
     if (HandleBackKey()) holdingPress_ = true;
 }
 

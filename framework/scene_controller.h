@@ -1,15 +1,16 @@
 // The controller of one scene: it hands the scene's popup manager itself as the holder of the
 // back popup and initialises it, ends the start-up loading screen once the scene has started,
-// closes the window shown last when the back key goes down (unless that window already takes
-// the back key's release through the back-key stack), changes scenes while keeping a history
+// closes the window shown last when the back key goes down (unless the back-key stack or the
+// touch guard claims the key: a window taking the release, one sliding in), changes scenes
+// while keeping a history
 // of scene names for "back", and shows the standard error message.
 // Scenes are made by builders registered by name; ChangeScene shows the loading screen and
 // loads the new scene at the end of the frame (never in the middle of a frame's walk). The
 // history, the builders and the name of the active scene are class-wide: they outlive every
 // scene. "SceneTitle" and "SceneMyPage" are the title and home scenes: entering either empties
 // the history.
-// Depends on PopupWindowManager and CommonPopupWindow, the loading canvases, the engine's
-// scene, input and routines.
+// Depends on PopupWindowManager and CommonPopupWindow, BackKeyManager, the loading canvases,
+// the engine's scene, input and routines.
 #pragma once
 
 #include <any>

@@ -169,26 +169,34 @@ TEST_F(SceneControllerPopupTest, TheBackKeyClosesTheWindowShownLastOnce) {
     releaseBack();
     EXPECT_FALSE(controller->holdsBackPress()) << "no window: the press is not the controller's";
 
-    // While it slides in it holds no back-key entry yet: the press closes it.
-    controller->ShowErrorPopup(0, "", true);
+    // A window that takes no back-key entry: the press closes it, once it is in.
+    CommonPopupWindow& shown = *window();
+    auto showPlain = [&shown] {
+        shown.Show("Notice", "Saved", [&shown] { shown.Hide(false); }, {}, {}, {}, std::nullopt, std::nullopt, false);
+    };
+    showPlain();
     frame();
-    ASSERT_EQ(window()->backKey(), 0u);
     pressBack();
-    EXPECT_FALSE(window()->IsOpen());
+    EXPECT_TRUE(shown.IsOpen()) << "sliding in, the touch guard holds the key";
+    releaseBack();
+    frames(40);
+    ASSERT_EQ(shown.backKey(), 0u);
+    pressBack();
+    EXPECT_FALSE(shown.IsOpen());
     EXPECT_EQ(controller->backPopup(), nullptr);
     frames(30);
     EXPECT_TRUE(controller->holdsBackPress()) << "held down: the release is still this press's";
     releaseBack();
     EXPECT_FALSE(controller->holdsBackPress());
 
-    // Once in, it takes the release through the back-key stack; the press leaves it.
+    // One that takes the release through the back-key stack: the press leaves it.
     controller->ShowErrorPopup(0, "", true);
     frames(40);
-    ASSERT_NE(window()->backKey(), 0u);
+    ASSERT_NE(shown.backKey(), 0u);
     pressBack();
-    EXPECT_TRUE(window()->IsOpen());
+    EXPECT_TRUE(shown.IsOpen());
     releaseBack();
-    EXPECT_FALSE(window()->IsOpen());
+    EXPECT_FALSE(shown.IsOpen());
     EXPECT_FALSE(controller->holdsBackPress());
 }
 
