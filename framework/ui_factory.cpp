@@ -1,8 +1,14 @@
 #include "framework/ui_factory.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "engine/platform/web_request.h"
+#include "engine/render/texture.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/alpha_loading_canvas.h"
+#include "framework/network_picture.h"
 
 namespace tonkerel {
 
@@ -30,9 +36,8 @@ engine::GameObject& UIFactory::InstantiateUnder(const UITemplate& uiTemplate,
 }
 
 engine::GameObject& UIFactory::PlaceUnder(const UITemplate& uiTemplate,
-                                          const engine::Vec3& position,
-                                          const engine::Vec3& scale, engine::GameObject* parent,
-                                          bool keepWorld) {
+                                          const engine::Vec3& position, const engine::Vec3& scale,
+                                          engine::GameObject* parent, bool keepWorld) {
     engine::Scene& scene = parent ? parent->scene() : engine::Engine::current().scene();
     engine::GameObject& instance = uiTemplate(scene);
     instance.transform().setLocalPosition(kOrigin);
@@ -45,6 +50,32 @@ engine::GameObject& UIFactory::PlaceUnder(const UITemplate& uiTemplate,
         instance.transform().setLocalPosition(position);
     }
     return instance;
+}
+
+engine::Routine UIFactory::ImageLoad(engine::RawImage& rawImage, std::string url,
+                                     std::function<void()> onSuccess,
+                                     std::function<void()> onFailure, bool showOverlay) {
+    engine::Handle<engine::RawImage> image(&rawImage);
+    engine::Handle<AlphaLoadingCanvas> overlay;
+    if (showOverlay) {
+        overlay = AlphaLoadingCanvas::Instance();
+        if (overlay) overlay->StartLoading();
+    }
+    std::shared_ptr<engine::WebRequest> request = NetworkPicture::request(url);
+    co_await engine::waitFor(request);
+    if (overlay) overlay->EndLoading();
+    std::shared_ptr<const engine::Texture> texture = NetworkPicture::textureOf(*request);
+    if (!image) co_return;
+    if (!texture) {
+        if (onFailure) onFailure();
+        co_return;
+    }
+    if (engine::RectTransform* rect = engine::RectTransform::of(image->gameObject())) {
+        const engine::Vec2 size = rect->size();
+        rect->setSize({size.x, texture->size().y * (size.x / texture->size().x)});
+    }
+    image->setTexture(std::move(texture));
+    if (onSuccess) onSuccess();
 }
 
 }  // namespace tonkerel

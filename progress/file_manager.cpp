@@ -1,6 +1,5 @@
 #include "progress/file_manager.h"
 
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -90,15 +89,8 @@ engine::Routine saveAndCallBack(std::shared_ptr<engine::WebRequest> request, std
     if (saved) DebugLog::Log("Downloaded finish" + shownPath);
 }
 
-// A picture is cut off at its cap by the transfer itself, not after it has all arrived.
 std::shared_ptr<engine::WebRequest> get(const std::string& url, bool picture) {
-    engine::WebClient& web = engine::Engine::current().web();
-    if (!picture) return web.get(url);
-    const std::size_t usual = web.maxBodyBytes();
-    web.setMaxBodyBytes(std::min(usual, FileManager::kMaxImageBytes));
-    std::shared_ptr<engine::WebRequest> request = web.get(url);
-    web.setMaxBodyBytes(usual);
-    return request;
+    return picture ? NetworkPicture::request(url) : engine::Engine::current().web().get(url);
 }
 
 std::shared_ptr<engine::WebRequest> startDownload(const std::string& url, const std::string& name,
@@ -133,18 +125,7 @@ std::shared_ptr<const engine::Texture> textureOfFile(const std::string& name) {
 engine::Routine deliverPicture(std::shared_ptr<engine::WebRequest> request,
                                FileManager::PictureCallback callback) {
     co_await engine::waitFor(request);
-    if (request->hasError()) {
-        engine::Log::error(request->error());
-        co_return;
-    }
-    std::optional<engine::Image> image =
-        engine::ImageCodec::decode(request->bytes(), FileManager::kMaxImagePixels);
-    if (!image) {
-        engine::Log::error("Downloaded picture could not be decoded: " + request->url());
-        co_return;
-    }
-    std::shared_ptr<const engine::Texture> texture =
-        engine::Engine::current().textures().add(std::move(*image));
+    std::shared_ptr<const engine::Texture> texture = NetworkPicture::textureOf(*request);
     if (texture && callback) callback(std::move(texture));
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/render/sprite.h"
+#include "framework/network_picture.h"
 
 namespace engine {
 class RawImage;
@@ -25,8 +26,8 @@ namespace tonkerel {
 class FileManager {
 public:
     // A picture larger than this, as downloaded or as pixels, is refused with a log line.
-    static constexpr std::size_t kMaxImageBytes = 4u * 1024u * 1024u;
-    static constexpr std::int64_t kMaxImagePixels = 2048 * 2048;
+    static constexpr std::size_t kMaxImageBytes = NetworkPicture::kMaxBytes;
+    static constexpr std::int64_t kMaxImagePixels = NetworkPicture::kMaxPixels;
 
     static bool isFileExist(const std::string& name);
     // The whole file, or "" (with a debug log line) when it cannot be read.

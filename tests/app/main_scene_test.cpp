@@ -13,9 +13,9 @@
 #include "engine/input/input.h"
 #include "framework/popup_window/common_popup_window.h"
 #include "framework/popup_window/popup_window_manager.h"
-#include "screens/ball_shop_controller.h"
 #include "gameplay/game_result_controller.h"
 #include "progress/game_data_manager.h"
+#include "screens/ball_shop_controller.h"
 #include "screens/main_menu_controller.h"
 #include "tests/support/temp_dir.h"
 
