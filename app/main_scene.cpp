@@ -301,10 +301,8 @@ void MainScene::wireNotices(engine::Scene& scene) {
         banned->showBannedAccountPopup(saved.empty() ? nlohmann::json() : JsonUtil::Parse(saved));
     };
     // Last on the canvas, so they cover every screen and take every touch.
-    for (engine::GameObject* panel : {menuLayout.bannedNotice, menuLayout.updateNotice}) {
-        panel->setParent(nullptr, false);
-        panel->setParent(field.canvas, false);
-    }
+    menuLayout.bannedNotice->setAsLastSibling();
+    menuLayout.updateNotice->setAsLastSibling();
     networkChecker = notices.addComponent<NetworkChecker>();
     if (!onlineBackend) return;
     networkChecker->pingUrl = backendSettings_->url + std::string(protocol::kPathAvailable);
