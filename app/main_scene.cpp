@@ -1,6 +1,7 @@
 #include "app/main_scene.h"
 
 #include "app/ball_badge.h"
+#include "app/banner_canvas_fit.h"
 #include "app/game_popups.h"
 #include "app/desktop_sharing.h"
 #include "app/play_report.h"
@@ -79,6 +80,7 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     unlockScreen = UnlockSongScreen::build(*field.canvas);
     rating = RatingPromptPanel::build(*field.canvas, MainMenuLayout::kBannerRoom);
     ads = HouseAds::install(scene, options.ads);
+    scene.createObject("BannerCanvasFit").addComponent<BannerCanvasFit>()->ads = ads;
     if (onlineBackend) {
         engine::Handle<BackendManager> manager(onlineBackend);
         ads->gameConfig = [manager]() -> const nlohmann::json* {

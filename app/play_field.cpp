@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+#include "screens/canvas_scale_fitter.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_builder.h"
@@ -131,6 +132,8 @@ void PlayField::buildGameUi(PlayField& field) {
     engine::RectTransform::ensure(*field.canvas);
     field.scaler = field.canvas->addComponent<engine::CanvasScaler>();
     field.canvas->addComponent<engine::Canvas>();
+    // Width on a phone, height on anything wider than 16:9, as the window changes.
+    field.canvas->addComponent<CanvasScaleFitter>();
     field.canvas->addComponent<engine::EventSystem>();
     engine::GameObject& container = child(*field.canvas, "GameContainer");
     engine::RectTransform::ensure(container).stretchToFill();
@@ -244,7 +247,7 @@ PlayField PlayField::build(engine::Scene& scene,
     // After the controller, so its own start-up fit of the camera comes first.
     scene.createObject("ScreenFitter")
         .addComponent<ScreenFitter>()
-        ->setup(parts.camera, field.scaler, parts.bottomLine, parts.topLine);
+        ->setup(parts.camera, parts.bottomLine, parts.topLine);
     field.keyboard = scene.createObject("KeyboardLanes").addComponent<KeyboardLanes>();
     field.keyboard->setController(field.controller);
 

@@ -4,15 +4,12 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
-#include "engine/ui/canvas_scaler.h"
 #include "gameplay/game_constants.h"
 
 namespace tonkerel {
 
-void ScreenFitter::setup(engine::Camera* camera, engine::CanvasScaler* scaler, engine::GameObject* bottomLine,
-                         engine::GameObject* topLine) {
+void ScreenFitter::setup(engine::Camera* camera, engine::GameObject* bottomLine, engine::GameObject* topLine) {
     camera_ = camera;
-    scaler_ = scaler;
     bottomLine_ = bottomLine;
     topLine_ = topLine;
 }
@@ -34,7 +31,6 @@ void ScreenFitter::lateUpdate() {
     for (engine::GameObject* line : {bottomLine_, topLine_}) {
         if (line) line->transform().setLocalPosition(line->transform().localPosition() * ratio);
     }
-    if (scaler_) scaler_->matchWidthOrHeight = camera_->aspect() > 0.5625f ? 1.0f : 0.0f;
 }
 
 }  // namespace tonkerel

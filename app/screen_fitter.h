@@ -1,6 +1,6 @@
 // Keeps the game screen right as the window changes size: the lanes always fill the width of a
 // portrait screen; on a wider one the play keeps a 3:4 column in the middle with the background
-// around it, and the canvas scales by height instead of width so its texts keep their place.
+// around it (the canvas's CanvasScaleFitter keeps its texts in place).
 #pragma once
 
 #include "engine/core/component.h"
@@ -8,7 +8,6 @@
 
 namespace engine {
 class Camera;
-class CanvasScaler;
 class GameObject;
 }  // namespace engine
 
@@ -19,8 +18,7 @@ public:
     // Wider than this, the play stops growing sideways.
     static constexpr float kWidestAspect = 0.75f;
 
-    void setup(engine::Camera* camera, engine::CanvasScaler* scaler, engine::GameObject* bottomLine,
-               engine::GameObject* topLine);
+    void setup(engine::Camera* camera, engine::GameObject* bottomLine, engine::GameObject* topLine);
     // The camera size for a screen of this shape.
     static float orthographicSizeFor(float aspect);
 
@@ -29,7 +27,6 @@ protected:
 
 private:
     engine::Camera* camera_ = nullptr;
-    engine::CanvasScaler* scaler_ = nullptr;
     engine::GameObject* bottomLine_ = nullptr;
     engine::GameObject* topLine_ = nullptr;
     engine::Vec2 fittedFor_{0.0f, 0.0f};
