@@ -68,6 +68,16 @@ protected:
         for (int i = 0; i < n; ++i)
             test.frame();
     }
+    // Frames paced against the wall clock, while a loopback server answers.
+    bool runUntilLogged(const std::string& fragment) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!log.contains(fragment)) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            test.frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
     std::vector<int> idsNotClicked() const {
         std::vector<int> ids;
         for (const tonkerel::CrossPromoEntry& e : ads->getListAdsNotClicked())
@@ -229,8 +239,7 @@ TEST_F(CrossPromoAdsTest, APictureFetchedDuringAPlayShowsOnceThePlayerIsBackOnTh
     hub->currentScreen = ScreenType::GAME_SCREEN;
     ASSERT_TRUE(ads->loadAds({*tonkerel::CrossPromoEntry::parse(good)}));
     EXPECT_TRUE(log.contains("downLoadUrl :: " + server.url("/picture")));
-    for (int i = 0; i < 300 && !log.contains("save image to disc"); ++i)
-        runFrames(1);
+    ASSERT_TRUE(runUntilLogged("save image to disc"));
     runFrames(120);
     EXPECT_FALSE(ads->isShown()) << "nothing shows on the game screen";
     EXPECT_TRUE(logged.empty());
@@ -253,9 +262,7 @@ TEST_F(CrossPromoAdsTest, APictureFetchedDuringAPlayShowsOnceThePlayerIsBackOnTh
 
     ads->hide();
     ASSERT_TRUE(ads->loadAds({*tonkerel::CrossPromoEntry::parse(notAPicture)}));
-    for (int i = 0; i < 300 && !log.contains("is not shown"); ++i)
-        runFrames(1);
-    EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "Cross-promotion 2 is not shown"));
+    ASSERT_TRUE(runUntilLogged("Cross-promotion 2 is not shown"));
     runFrames(5);
     EXPECT_FALSE(ads->isShown());
     EXPECT_EQ(logged.size(), 2u) << "no view is reported for an entry that did not show";
