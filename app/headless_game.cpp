@@ -12,6 +12,7 @@
 #include "app/input_script.h"
 #include "app/play_bot.h"
 #include "app/main_scene.h"
+#include "app/output_files.h"
 #include "app/play_report.h"
 #include "backend/backend_manager.h"
 #include "backend/service_client.h"
@@ -38,6 +39,10 @@ std::optional<std::string> readFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::string_view bytesOf(const std::vector<std::uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace
@@ -98,6 +103,17 @@ int HeadlessGame::run() {
             return 1;
         }
         script = *parsed;
+    }
+    OutputFiles outputs;
+    if (!options_.inputs.empty()) outputs.addInput("--inputs", options_.inputs);
+    for (const auto& [option, path] : {std::pair{"--report", &options_.report}, std::pair{"--record", &options_.record},
+                                       std::pair{"--wav", &options_.wav}}) {
+        if (!path->empty()) outputs.addOutput(option, *path);
+    }
+    for (const auto& shot : options_.screenshots) outputs.addOutput("--screenshot", shot.second);
+    if (std::vector<std::string> problems; !outputs.check(problems)) {
+        for (const std::string& problem : problems) std::fprintf(stderr, "tonkerel: %s\n", problem.c_str());
+        return 2;
     }
 
     engine::EngineOptions engineOptions;
@@ -220,10 +236,15 @@ int HeadlessGame::run() {
         runFrame(engine, *main, step);
         for (; window && nextShot < shots.size() && engine.time().realtimeSinceStartup() + 1e-9 >= shots[nextShot].first;
              ++nextShot) {
-            window->requestScreenshot(shots[nextShot].second);
-            window->drawFrame();
-            if (!options_.quiet) std::printf("screenshot at %.2f s: %s\n", shots[nextShot].first, shots[nextShot].second.c_str());
+            const auto& [at, file] = shots[nextShot];
+            if (outputs.writePng("--screenshot", file, window->captureFrame()) && !options_.quiet)
+                std::printf("screenshot at %.2f s: %s\n", at, file.c_str());
         }
+    }
+    for (; nextShot < shots.size(); ++nextShot) {
+        char why[64];
+        std::snprintf(why, sizeof why, "the run ended before %.2f s", shots[nextShot].first);
+        outputs.fail("--screenshot", shots[nextShot].second, why);
     }
     // The last game over's score report is answered (or has failed) before the run ends.
     if (BackendManager* backend = main->onlineBackend)
@@ -231,18 +252,22 @@ int HeadlessGame::run() {
     GameConstants::autoplay = false;
 
     report_ = report.finish(controller);
-    bool ok = true;
-    if (!options_.report.empty()) ok &= report.write(options_.report, controller);
+    if (!options_.report.empty()) outputs.write("--report", options_.report, report_.dump(1) + "\n");
     if (!options_.record.empty()) {
-        std::ofstream out(options_.record);
+        std::ostringstream out;
         out << "# recorded by tonkerel --headless --song " << options_.song << " --seed "
             << options_.seed << " --fps " << options_.fps << "\n"
             << InputScript::format(feed.recorded());
-        ok &= static_cast<bool>(out);
+        outputs.write("--record", options_.record, out.str());
     }
     if (!options_.wav.empty()) {
         engine::AudioSystem* audio = engine.audio();
-        ok &= audio && audio->offline() && audio->offline()->writeWav(options_.wav);
+        const std::vector<std::uint8_t> wav = audio && audio->offline() ? audio->offline()->wav() : std::vector<std::uint8_t>();
+        if (wav.empty()) {
+            outputs.fail("--wav", options_.wav, "no sound was mixed");
+        } else {
+            outputs.write("--wav", options_.wav, bytesOf(wav));
+        }
     }
     if (!options_.quiet) {
         const nlohmann::json& final = report_["final"];
@@ -252,7 +277,8 @@ int HeadlessGame::run() {
                     final["round"].get<int>(), final["speed"].get<double>(),
                     final["boxesPassedTotal"].get<int>(), final["revivalCount"].get<int>());
     }
-    return ok ? 0 : 1;
+    for (const std::string& failure : outputs.failures()) std::fprintf(stderr, "tonkerel: %s\n", failure.c_str());
+    return outputs.failures().empty() ? 0 : 1;
 }
 
 }  // namespace tonkerel

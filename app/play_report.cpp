@@ -150,14 +150,4 @@ nlohmann::json PlayReport::finish(const GameController& controller) const {
     return report;
 }
 
-bool PlayReport::write(const std::filesystem::path& file, const GameController& controller) const {
-    std::ofstream out(file);
-    out << finish(controller).dump(1) << '\n';
-    if (!out) {
-        engine::Log::error("Could not write the report to " + file.string());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace tonkerel

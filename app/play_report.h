@@ -65,7 +65,6 @@ public:
     // The whole report, with "final" taken from the controller as it stands now (and the best
     // score and revivals from the progress hub, when there is one).
     nlohmann::json finish(const GameController& controller) const;
-    bool write(const std::filesystem::path& file, const GameController& controller) const;
     const nlohmann::json& events() const { return events_; }
 
 private:

@@ -9,6 +9,7 @@
 #include "app/game_settings.h"
 #include "app/keyboard_lanes.h"
 #include "app/main_scene.h"
+#include "app/output_files.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -103,8 +104,11 @@ int WindowedGame::run() {
         return options_.seconds <= 0.0 || engine.time().realtimeSinceStartup() < options_.seconds;
     });
     if (!options_.screenshotAtEnd.empty()) {
-        window->requestScreenshot(options_.screenshotAtEnd);
-        window->drawFrame();
+        OutputFiles outputs;
+        if (!outputs.writePng("--screenshot", options_.screenshotAtEnd, window->captureFrame())) {
+            std::fprintf(stderr, "tonkerel: %s\n", outputs.failures().front().c_str());
+            return code == 0 ? 1 : code;
+        }
     }
     return code;
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
+#include "framework/button_click_sound.h"
 
 namespace Dorvane::GameComponent::Common::UI::PopupWindow {
 namespace {
@@ -50,6 +51,7 @@ PopupWindowFrame PopupWindowLayout::frame(engine::Scene& scene, const char* name
     engine::UiImage* catcher = mask.addComponent<engine::UiImage>();
     catcher->color = {0.0f, 0.0f, 0.0f, 0.0f};
     frame.mask = mask.addComponent<engine::Button>();
+    tonkerel::ButtonClickSound::attach(*frame.mask, tonkerel::ButtonClickSound::Kind::Tap);
     frame.mask->pressedColor = frame.mask->normalColor;
 
     engine::GameObject& panel = engine::UiBuilder::place(*frame.root, "Window", kMiddle,
@@ -106,6 +108,9 @@ engine::Button& PopupWindowLayout::pill(engine::GameObject& parent, const char* 
     }
     engine::Button* button = object.addComponent<engine::Button>();
     button->setTargetGraphic(face);
+    // A window's buttons say yes and no in their own voice, not with the melody's next chord.
+    using Sound = tonkerel::ButtonClickSound::Kind;
+    tonkerel::ButtonClickSound::attach(*button, primary ? Sound::Ok : Sound::Cancel);
     engine::UiBuilder::text(object, "Label", kMiddle, {0.0f, 0.0f}, size, primary ? 36.0f : 32.0f,
                             primary ? look.primaryText : look.quietText, label);
     return *button;
@@ -122,6 +127,7 @@ engine::Button& PopupWindowLayout::closeMark(engine::GameObject& panel, const ch
     face->outlineThickness = 2.0f;
     engine::Button* button = object.addComponent<engine::Button>();
     button->setTargetGraphic(face);
+    tonkerel::ButtonClickSound::attach(*button, tonkerel::ButtonClickSound::Kind::Cancel);
     engine::UiBuilder::text(object, "Label", kMiddle, {0.0f, 2.0f}, {kCloseSize, kCloseSize}, 30.0f,
                             look.quietText, "\u2715");
     return *button;

@@ -1,11 +1,12 @@
 // The scene controller: scene changes at the end of the frame behind the loading screen, the
 // history that "back" walks and the title and home scenes empty, the back key on the window
-// shown last, and the standard error message.
+// shown last, and the standard error message with its buttons' own click sounds.
 #include "framework/scene_controller.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "framework/alpha_loading_canvas.h"
 #include "framework/back_key_manager.h"
+#include "framework/button_click_sound.h"
 #include "framework/popup_window/common_popup_window.h"
 #include "framework/popup_window/popup_window_manager.h"
 #include "framework/scene_loading_canvas.h"
@@ -150,6 +152,13 @@ TEST_F(SceneControllerPopupTest, TheErrorMessageShowsItsLinesAndOkLeavesIt) {
     EXPECT_TRUE(shown->overlayBg->activeSelf());
     EXPECT_TRUE(AlphaLoadingCanvas::Instance()->ended()) << "a picture's overlay gives way to it";
     EXPECT_EQ(controller->backPopup(), shown);
+    using Sound = tonkerel::ButtonClickSound;
+    for (auto [button, kind] : {std::pair{shown->okButton, Sound::Kind::Ok}, std::pair{shown->cancelButton, Sound::Kind::Cancel},
+                                std::pair{shown->xCloseButton, Sound::Kind::Cancel}}) {
+        const auto* sound = button->gameObject().getComponent<Sound>();
+        ASSERT_NE(sound, nullptr) << button->gameObject().name() << " plays its own click sound";
+        EXPECT_EQ(Sound::clipName(sound->kind), Sound::clipName(kind));
+    }
 
     frames(40);
     shown->okButton->click();
