@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <system_error>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 
 namespace engine {
 
@@ -50,29 +50,17 @@ void OfflineAudioDevice::renderSeconds(double seconds) {
     renderFrames(static_cast<std::size_t>(whole));
 }
 
+std::vector<std::uint8_t> OfflineAudioDevice::wav() const {
+    return AudioClip::encodeWav(samples_.data(), samples_.size() / AudioMixer::kChannels,
+                                AudioMixer::kChannels, AudioMixer::kSampleRate);
+}
+
 bool OfflineAudioDevice::writeWav(const std::filesystem::path& path) const {
-    const std::vector<std::uint8_t> bytes =
-        AudioClip::encodeWav(samples_.data(), samples_.size() / AudioMixer::kChannels,
-                             AudioMixer::kChannels, AudioMixer::kSampleRate);
+    const std::vector<std::uint8_t> bytes = wav();
     if (bytes.empty()) return false;
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        if (!file) {
-            Log::error("Cannot write the mix to " + temporary.string());
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        Log::error("Cannot move the mix to " + path.string() + ": " + error.message());
-        std::filesystem::remove(temporary, error);
+    std::string error;
+    if (!AtomicFile::write(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, error)) {
+        Log::error("Cannot write the mix to " + path.string() + ": " + error);
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -38,7 +39,9 @@ public:
     // Interleaved stereo, everything rendered and kept so far.
     const std::vector<float>& samples() const { return samples_; }
     std::size_t framesRendered() const { return framesRendered_; }
-    // 16-bit stereo WAV of samples(); written to a temporary name and renamed.
+    // samples() as a 16-bit stereo WAV; empty when they cannot be encoded.
+    std::vector<std::uint8_t> wav() const;
+    // wav() written through AtomicFile; false, with a log line, when it cannot be.
     bool writeWav(const std::filesystem::path& path) const;
 
 private:

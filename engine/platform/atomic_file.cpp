@@ -112,7 +112,9 @@ bool AtomicFile::write(const std::filesystem::path& target, std::string_view tex
     }
     const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
     if (!std::filesystem::is_directory(folder, failure)) {
-        error = "cannot create: the folder " + folder.string() + " does not exist";
+        error = "cannot create: " + (std::filesystem::exists(folder, failure)
+                                         ? folder.string() + " is not a folder"
+                                         : "the folder " + folder.string() + " does not exist");
         return false;
     }
     const std::filesystem::path temporary = temporaryFor(file);

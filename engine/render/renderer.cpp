@@ -13,12 +13,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <numbers>
 #include <string>
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/image_codec.h"
 #include "engine/render/texture_library.h"
 
@@ -515,26 +515,10 @@ bool Renderer::screenshot(const std::filesystem::path& path) {
     if (!image) return false;
     std::optional<std::vector<std::uint8_t>> png = ImageCodec::encodePng(*image);
     if (!png) return false;
-    std::error_code error;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(png->data()),
-                  static_cast<std::streamsize>(png->size()));
-        if (!out) {
-            Log::error("Renderer: cannot write the screenshot " + temporary.string());
-            out.close();
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        Log::error("Renderer: cannot move the screenshot to " + path.string() + ": " +
-                   error.message());
-        std::filesystem::remove(temporary, error);
+    std::string error;
+    const std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
+    if (!AtomicFile::write(path, bytes, error)) {
+        Log::error("Renderer: the screenshot " + path.string() + " " + error);
         return false;
     }
     return true;

@@ -51,7 +51,7 @@ public:
     void present();
     // What was drawn since the last present, as RGBA rows top to bottom.
     std::optional<Image> readPixels();
-    // readPixels() as a PNG file, written to a temporary name and renamed.
+    // readPixels() as a PNG file, written through AtomicFile (its folder must exist).
     bool screenshot(const std::filesystem::path& path);
 
     // 0, with a log line, for an image SDL cannot take.

@@ -255,9 +255,10 @@ TEST_F(RendererTest, ScreenshotIsAPngOfTheWholeOutput) {
     testsupport::TempDir dir;
     list_.rect({0, 0, 50, 50}, kRed);
     ASSERT_TRUE(renderer().draw(list_, kBlue));
-    const auto path = dir / "shots/frame.png";
+    const auto path = dir / "frame.png";
     ASSERT_TRUE(renderer().screenshot(path));
-    EXPECT_FALSE(std::filesystem::exists(dir / "shots/frame.png.tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+        << "no temporary file is left";
 
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
@@ -270,13 +271,16 @@ TEST_F(RendererTest, ScreenshotIsAPngOfTheWholeOutput) {
     EXPECT_TRUE(near(pixelAt(*shot, 100, 100), kBluePixel, 0));
 }
 
-TEST_F(RendererTest, ScreenshotIntoAFolderThatCannotBeMadeFails) {
+TEST_F(RendererTest, ScreenshotIntoAMissingFolderFails) {
     testsupport::TempDir dir;
     dir.write("file", "not a folder");
-    engine::LogCapture log;
     ASSERT_TRUE(renderer().draw(list_, kBlue));
-    EXPECT_FALSE(renderer().screenshot(dir / "file/shot.png"));
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "screenshot"));
+    for (const char* name : {"file/shot.png", "missing/shot.png"}) {
+        engine::LogCapture log;
+        EXPECT_FALSE(renderer().screenshot(dir / name)) << name;
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, "screenshot")) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing")) << "no folder is made";
 }
 
 TEST_F(RendererTest, AWarmFrameAllocatesNothing) {

@@ -80,6 +80,10 @@ std::optional<std::string> buildInput(const Input& input, const std::filesystem:
     }
     if (!report.problems.empty()) return std::nullopt;
     const std::filesystem::path target = outputDir / (input.id() + ".json");
+    if (engine::AtomicFile::sameFile(input.path, target)) {
+        err << target.string() << ": is " << input.path << " itself; build into another folder\n";
+        return std::nullopt;
+    }
     std::string error;
     if (!engine::AtomicFile::write(target, *text, error)) {
         err << target.string() << ": " << error << "\n";

@@ -69,6 +69,10 @@ CLI::App* LevelConvert::addTo(CLI::App& tool, Options& options) {
 }
 
 int LevelConvert::run(const Options& options, std::ostream& out, std::ostream& err) {
+    if (engine::AtomicFile::sameFile(options.midiFile, options.levelFile)) {
+        err << options.levelFile << ": is the MIDI file itself; the level goes to another file\n";
+        return 1;
+    }
     std::string error;
     const std::optional<MidiFile> midi = MidiFile::load(options.midiFile, error);
     if (!midi) {

@@ -160,6 +160,13 @@ std::string LevelSongTable::toJsonText(const Rows& rows) {
 
 int LevelSongTable::run(const std::vector<std::string>& paths, const std::string& orderFile,
                         const std::string& outFile, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> inputs = paths;
+    if (!orderFile.empty()) inputs.push_back(orderFile);
+    for (const std::string& input : inputs) {
+        if (outFile.empty() || !engine::AtomicFile::sameFile(input, outFile)) continue;
+        err << outFile << ": is " << input << ", one of the files the table is made from\n";
+        return 1;
+    }
     std::optional<Rows> rows = readLevels(paths, err);
     if (!rows) return 1;
     if (!orderFile.empty()) {
