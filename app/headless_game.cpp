@@ -14,6 +14,7 @@
 #include "app/main_scene.h"
 #include "app/output_files.h"
 #include "app/play_report.h"
+#include "app/push_inbox.h"
 #include "backend/backend_manager.h"
 #include "backend/service_client.h"
 #include "engine/audio/audio_system.h"
@@ -147,6 +148,10 @@ int HeadlessGame::run() {
         return 1;
     }
     main->useLinks(settings.links);
+    // The player is away: every push message is a notification they open.
+    main->push.runHeadless();
+    if (!options_.pushInbox.empty() && !PushInbox::install(engine.scene(), *main->push.service, options_.pushInbox))
+        return 1;
     const bool startsOnMenu = options_.song.empty();
     const bool botPlays = options_.bot || options_.autoplay;
     if (startsOnMenu && options_.pick == 0 && botPlays) options_.pick = 1;

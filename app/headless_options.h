@@ -37,6 +37,8 @@ struct HeadlessOptions {
     // Where shared pictures are saved; empty: "Pictures" in the data folder, so a run writes
     // nothing outside it.
     std::string picturesDir;
+    // Push messages read from this file (see PushInbox) besides the service's.
+    std::string pushInbox;
     // The backend service's address; unset, the run plays offline unless the settings file
     // names one (runs stay repeatable without a server).
     std::optional<std::string> backend;

@@ -75,6 +75,10 @@ int main(int argc, char** argv) {
     app.add_option("--report", options.report, "Write a JSON report of the run");
     app.add_option("--wav", options.wav, "Write what the mixer played as a WAV file");
     app.add_option("--data-dir", options.dataDir, "Data folder (default: $XDG_DATA_HOME/tonkerel)");
+    app.add_option("--push-inbox", options.pushInbox,
+                   "Headless: push messages from a file, one JSON message a line ({\"title\", \"body\", "
+                   "\"data\", \"at\": seconds})")
+        ->check(CLI::ExistingFile);
     app.add_option("--pictures-dir", options.picturesDir,
                    "Where shared pictures are saved (default: your pictures folder; headless: DATA/Pictures)");
     std::string backend;

@@ -19,6 +19,7 @@
 #include "app/leaderboard_screen.h"
 #include "app/main_menu_layout.h"
 #include "app/play_field.h"
+#include "app/push_setup.h"
 #include "app/rating_prompt_panel.h"
 #include "app/result_dialogs.h"
 #include "app/unlock_song_screen.h"
@@ -106,6 +107,8 @@ public:
     LeaderboardScreen ranks;
     ResultDialogs dialogs;
     UnlockSongScreen unlockScreen;
+    // The push library, its controller and (online) the channel to the service.
+    PushSetup push;
     // The house advertisement for another app, over the main menu.
     CrossPromoPanel promo;
     RatingPromptPanel rating;

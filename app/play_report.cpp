@@ -9,6 +9,7 @@
 #include "gameplay/game_controller.h"
 #include "gameplay/game_result_controller.h"
 #include "progress/game_data_manager.h"
+#include "protocol/wire.h"
 
 namespace tonkerel {
 
@@ -105,7 +106,17 @@ void PlayReport::onNotice(const char* name, const char* what, const std::string&
 
 void PlayReport::onRating(const char* what) { add("rating")["event"] = what; }
 
+void PlayReport::onPush(const PushNotificationController::Opened& opened) {
+    nlohmann::json& e = add("push");
+    e["title"] = opened.title;
+    e["action"] = opened.action;
+    e["outcome"] = opened.outcome;
+    if (!opened.songId.empty()) e["songId"] = opened.songId;
+}
+
 void PlayReport::onBackend(const BackendEvent& event) {
+    // The push channel's polls are chatter; what they bring shows as "push" events.
+    if (event.kind == "request" && event.name == protocol::kPushPollRequest) return;
     nlohmann::json& e = add("backend");
 void PlayReport::onShare(const ShareEvent& event) {
     nlohmann::json& e = add("share");

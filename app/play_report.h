@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/backend_event.h"
+#include "engagement/push_notification_controller.h"
 #include "engagement/share_event.h"
 #include "gameplay/play_observer.h"
 
@@ -55,6 +56,8 @@ public:
     void onRating(const char* what);
     // A tap on a share control: the permission, the picture and where its copy went.
     void onShare(const ShareEvent& event);
+    // An opened push notification and what came of it.
+    void onPush(const PushNotificationController::Opened& opened);
     // The online service: its availability, the login, each request answered, the ranks.
     void onBackend(const BackendEvent& event);
     // "final" shows the result's ranks from here.

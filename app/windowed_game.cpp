@@ -9,6 +9,7 @@
 #include "app/game_settings.h"
 #include "app/keyboard_lanes.h"
 #include "app/main_scene.h"
+#include "engagement/desktop_push_service.h"
 #include "app/output_files.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -84,6 +85,8 @@ int WindowedGame::run() {
     main->field.keyboard->setKeys(settings.laneKeys);
     main->useLinks(settings.links);
     main->useTextMetrics(&window->textMetrics());
+    engine::Window* shown = window.get();
+    main->push.service->raiseWindow = [shown] { shown->raise(); };
     window->serve(engine.display(), true);
     window->renderer().setTextureLibrary(&engine.textures());
 

@@ -43,8 +43,9 @@ void PlayerRequests::RQChangeUserName(const std::string& name, ResultCallback on
                   "Error while change user name....", "the user name answer", std::move(onDone));
 }
 
-void PlayerRequests::sendPushPlayerId(const std::string& pushUserId) {
-    client_.send(RequestBuilder::oneSignalPlayerId(pushUserId), 0, [](const ServiceResponse&) {});
+void PlayerRequests::sendPushPlayerId(const std::string& pushUserId, ResultCallback onDone) {
+    sendForResult(RequestBuilder::oneSignalPlayerId(pushUserId), kTimeoutMs, "",
+                  "the push user id answer", std::move(onDone));
 }
 
 }  // namespace tonkerel

@@ -29,8 +29,8 @@ public:
     // "update_player_data" with the caller's fields.
     void RQUpdatePlayerData(const RequestBuilder::Body& fields, ResultCallback onDone);
     void RQChangeUserName(const std::string& name, ResultCallback onDone);
-    // "one_signal_player_id"; a failure is not logged.
-    void sendPushPlayerId(const std::string& pushUserId);
+    // "one_signal_player_id"; `onDone` hears the operation's result, nothing after a failure.
+    void sendPushPlayerId(const std::string& pushUserId, ResultCallback onDone = {});
 
 private:
     // `errorLine` empty: the errors themselves are logged.

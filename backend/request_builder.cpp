@@ -283,4 +283,11 @@ Body RequestBuilder::getUploaded(const std::string& uploadId) {
     return body;
 }
 
+Body RequestBuilder::pushPoll(int waitSeconds, std::int64_t ackId) {
+    Body body = request(kPushPollRequest);
+    body[kKeyPushWait] = waitSeconds;
+    if (ackId > 0) body[kKeyPushAck] = ackId;
+    return body;
+}
+
 }  // namespace tonkerel

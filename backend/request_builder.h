@@ -1,7 +1,7 @@
 // Every request body the game can send to its backend service: the login, the operations of
 // "UDR", the other event codes, the typed builders of each event definition (custom and
-// challenge forms), the leaderboard reads and the upload addresses. Bodies keep their keys in
-// the order they are built: an operation's flag comes first in its "data". Names come from
+// challenge forms), the leaderboard reads, the upload addresses and the push poll. Bodies keep
+// their keys in the order they are built: an operation's flag comes first in its "data". Names come from
 // protocol/wire.h and the event catalogue the server checks requests against.
 #pragma once
 
@@ -98,6 +98,10 @@ public:
     // Upload addresses.
     static Body getUploadUrl();
     static Body getUploaded(const std::string& uploadId);
+
+    // The push channel's poll: held by the service up to `waitSeconds`; `ackId` (0: none) is
+    // the last message the device got.
+    static Body pushPoll(int waitSeconds, std::int64_t ackId);
 };
 
 }  // namespace tonkerel

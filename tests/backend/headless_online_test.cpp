@@ -105,6 +105,7 @@ TEST_F(HeadlessOnlineTest, ASongOnlyTheServiceHasIsAnnouncedFetchedAndPlayed) {
     for (const json& e : backendEvents(report, "request")) requests.push_back(e["request"]);
     const std::vector<std::string> expected = {"AuthenticationRequest", "RegistrationRequest",
                                                "LogEventRequest UDR get_list_new_songs",
+                                               "LogEventRequest UDR one_signal_player_id",
                                                "LogEventRequest UDR get_song_data",
                                                "LogEventRequest UDR update_high_score"};
     EXPECT_EQ(requests, expected);

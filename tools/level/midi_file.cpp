@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <utility>
 
 // smf.h includes glib.h inside its extern "C" block, where glib's C++ templates do not
@@ -15,6 +14,7 @@
 
 #include "tools/level/midi_chunks.h"
 #include "tools/level/smf_log_capture.h"
+#include "tools/level/smf_release.h"
 
 namespace tonkerel {
 namespace {
@@ -24,11 +24,6 @@ constexpr unsigned char kMetaEvent = 0xFF;
 constexpr unsigned char kTrackNameMeta = 0x03;
 constexpr int kNoteOff = 0x80;
 constexpr int kNoteOn = 0x90;
-
-struct SmfDeleter {
-    void operator()(smf_t* smf) const { smf_delete(smf); }
-};
-using SmfPointer = std::unique_ptr<smf_t, SmfDeleter>;
 
 int bigEndian16(const std::vector<unsigned char>& bytes, std::size_t at) {
     return (bytes[at] << 8) | bytes[at + 1];

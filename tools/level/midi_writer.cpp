@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 // smf.h includes glib.h inside its extern "C" block, where glib's C++ templates do not
 // compile; glib comes first, and its include guard keeps the second inclusion out.
@@ -10,6 +9,7 @@
 #include <smf.h>
 
 #include "tools/level/smf_log_capture.h"
+#include "tools/level/smf_release.h"
 
 namespace tonkerel {
 namespace {
@@ -21,10 +21,6 @@ constexpr int kNoteOff = 0x80;
 constexpr int kNoteOn = 0x90;
 constexpr int kLargestTempo = 0xFFFFFF;
 constexpr std::size_t kLongestName = 0x7F;
-
-struct SmfDeleter {
-    void operator()(smf_t* smf) const { smf_delete(smf); }
-};
 
 // At one pulse, tempo first, then the notes that end, then those that start: a key played
 // again at once is let go before it is struck.
@@ -130,7 +126,7 @@ bool MidiWriter::save(const std::string& path, std::string& error) const {
     if (!error.empty()) return false;
 
     SmfLogCapture log;
-    std::unique_ptr<smf_t, SmfDeleter> smf(smf_new());
+    SmfPointer smf(smf_new());
     if (!smf || smf_set_ppqn(smf.get(), ticksPerBeat_) != 0) {
         error = log.firstOr("libsmf cannot start a song");
         return false;
