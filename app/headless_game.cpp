@@ -23,6 +23,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/platform/data_folder.h"
+#include "engine/platform/web_client.h"
 #include "engine/platform/window.h"
 #include "engine/render/texture_library.h"
 #include "gameplay/game_constants.h"
@@ -55,6 +56,9 @@ HeadlessGame::~HeadlessGame() = default;
 void HeadlessGame::runFrame(engine::Engine& engine, MainScene& main, double step) const {
     if (BackendManager* backend = main.onlineBackend; backend && backend->client().busy())
         backend->client().waitForTransfers(kLongestServiceWaitSeconds);
+    // So are the game's own downloads (levels, the promotion's picture) from it.
+    if (main.onlineBackend && engine.web().pending() > 0)
+        engine.web().waitAll(kLongestServiceWaitSeconds);
     engine.runFrame(static_cast<float>(step));
 }
 
