@@ -23,8 +23,8 @@ ClassState& state() {
     return s;
 }
 
-constexpr float kPillSize = 180.0f;
-constexpr float kRingSize = 132.0f;
+constexpr float kPillSize = 196.0f;
+constexpr float kRingSize = 148.0f;
 
 }  // namespace
 
@@ -58,6 +58,13 @@ AlphaLoadingCanvas& AlphaLoadingCanvas::build(engine::Scene& scene, const Loadin
     face.outlineColor = engine::rgb(255, 255, 255, 0.2f);
     face.outlineThickness = 2.0f;
     face.raycastTarget = false;
+    // The whole ring faint, the share done bright over it.
+    engine::GameObject& trackObject = UiBuilder::place(pill, "AlphaLoadingTrack", {0.5f, 0.5f}, {0.0f, 0.0f},
+                                                       {kRingSize, kRingSize});
+    engine::UiImage* track = trackObject.addComponent<engine::UiImage>();
+    track->color = engine::rgb(255, 255, 255, 0.14f);
+    track->fillMethod = engine::ImageFill::Radial;
+    track->raycastTarget = false;
     engine::GameObject& ringObject = UiBuilder::place(pill, "AlphaLoadingRing", {0.5f, 0.5f}, {0.0f, 0.0f},
                                                       {kRingSize, kRingSize});
     engine::UiImage& ring = UiBuilder::gradient(ringObject, look.accent, look.accentDeep);
