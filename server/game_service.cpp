@@ -118,8 +118,7 @@ void GameService::pollPush(const nlohmann::json& body, int64_t accountId, HttpRe
     for (const auto* value : {&ack, &wait})
         if (const auto* refused = std::get_if<ApiError>(value))
             return respond(refused->toResponse());
-    push_.poll(accountId, std::get<int64_t>(ack), int(std::get<int64_t>(wait)),
-               std::move(respond));
+    push_.poll(accountId, std::get<int64_t>(ack), int(std::get<int64_t>(wait)), std::move(respond));
 }
 
 void GameService::handleUpload(HttpRequest&& request, HttpResponder respond) {

@@ -192,8 +192,7 @@ int main(int argc, char** argv) {
     auto* push = app.add_subcommand("push", "push messages to the players' devices");
     push->require_subcommand(1);
     PushFields pushFields;
-    auto* pushSend =
-        push->add_subcommand("send", "queue a notification; each device gets it once");
+    auto* pushSend = push->add_subcommand("send", "queue a notification; each device gets it once");
     storeOptions(pushSend);
     auto* pushPlayer =
         pushSend->add_option("--player", pushFields.player, "account id or user name");

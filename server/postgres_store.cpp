@@ -262,19 +262,18 @@ constexpr Statement kWaitingPush{
 // Ids of a sequence may commit out of order; the channels' watch looks back a little for that.
 constexpr Statement kPushAfter{
     "push_after", "SELECT id, account_id FROM push_messages WHERE id > $1 ORDER BY id LIMIT $2"};
-constexpr Statement kLastPushId{"last_push_id",
-                                "SELECT coalesce(max(id), 0) FROM push_messages"};
+constexpr Statement kLastPushId{"last_push_id", "SELECT coalesce(max(id), 0) FROM push_messages"};
 
 constexpr const Statement* kStatements[] = {
-    &kAccountByName,   &kAccountById,  &kInsertAccount, &kSetBanned,       &kSetDisplayName,
-    &kCountAccounts,   &kPlayers,      &kInsertSession, &kFindSession,     &kInsertPlays,
-    &kReadBests,       &kLockBests,    &kNextOrders,    &kUpdateBests,     &kInsertBests,
-    &kAddSongPlayers,  &kBest,         &kCountPlays,    &kNextSongVersion, &kWriteSong,
-    &kSongListVersion, &kSongsAfter,   &kSongLevel,     &kScoredSongs,     &kConfig,
-    &kSetConfig,       &kInsertPromo,  &kPromos,        &kDeletePromo,     &kPlayerData,
-    &kMergePlayerData, &kInsertEvent,  &kCountEvents,   &kInsertUpload,    &kStoreUpload,
+    &kAccountByName,   &kAccountById,   &kInsertAccount, &kSetBanned,       &kSetDisplayName,
+    &kCountAccounts,   &kPlayers,       &kInsertSession, &kFindSession,     &kInsertPlays,
+    &kReadBests,       &kLockBests,     &kNextOrders,    &kUpdateBests,     &kInsertBests,
+    &kAddSongPlayers,  &kBest,          &kCountPlays,    &kNextSongVersion, &kWriteSong,
+    &kSongListVersion, &kSongsAfter,    &kSongLevel,     &kScoredSongs,     &kConfig,
+    &kSetConfig,       &kInsertPromo,   &kPromos,        &kDeletePromo,     &kPlayerData,
+    &kMergePlayerData, &kInsertEvent,   &kCountEvents,   &kInsertUpload,    &kStoreUpload,
     &kUpload,          &kUploadPending, &kQueuePushOne,  &kQueuePushAll,    &kAckPush,
-    &kWaitingPush,     &kPushAfter,    &kLastPushId};
+    &kWaitingPush,     &kPushAfter,     &kLastPushId};
 
 int64_t nowUnix() {
     return std::chrono::duration_cast<std::chrono::seconds>(

@@ -39,8 +39,7 @@ HttpResponse PushChannels::answer(const std::vector<PushRecord>& messages) {
     return ApiError::json(200, body.dump());
 }
 
-void PushChannels::poll(int64_t accountId, int64_t ackId, int waitSeconds,
-                        HttpResponder respond) {
+void PushChannels::poll(int64_t accountId, int64_t ackId, int waitSeconds, HttpResponder respond) {
     const int limit = protocol::kMaxPushMessages;
     if (waitSeconds <= 0) {
         return context_.workers.post([this, accountId, ackId, limit, respond = std::move(respond)] {
@@ -134,8 +133,8 @@ void PushChannels::watch() {
             respond(answer({}));
         std::vector<PushRecord> queued = context_.store.pushQueuedAfter(from, kWatchBatch);
         lock.lock();
-        const int64_t newest = queued.empty() ? seenThrough_.back()
-                                              : std::max(seenThrough_.back(), queued.back().id);
+        const int64_t newest =
+            queued.empty() ? seenThrough_.back() : std::max(seenThrough_.back(), queued.back().id);
         // A full batch is a burst being read: the look-back would read the same rows again.
         if (queued.size() == size_t(kWatchBatch)) seenThrough_.clear();
         seenThrough_.push_back(newest);

@@ -753,8 +753,8 @@ std::optional<std::vector<PushRecord>> SqliteStore::takePush(int64_t accountId, 
                                                              int limit) {
     // Most polls acknowledge nothing and stay off the write lock.
     if (ackId > 0 && writeOne("acknowledging push messages", kAckPush, [&](SqliteQuery& query) {
-            query.bind(nowUnix()).bind(accountId).bind(ackId);
-        }) < 0)
+                         query.bind(nowUnix()).bind(accountId).bind(ackId);
+                     }) < 0)
         return std::nullopt;
     auto db = reader();
     if (!db) return std::nullopt;
@@ -777,8 +777,11 @@ std::vector<PushRecord> SqliteStore::pushQueuedAfter(int64_t afterId, int limit)
     SqliteQuery query(*db, kPushAfter);
     query.bind(afterId).bind(int64_t{limit});
     while (query.next())
-        queued.push_back({.id = query.integer(0), .accountId = query.integer(1), .title = {},
-                          .body = {}, .data = {}});
+        queued.push_back({.id = query.integer(0),
+                          .accountId = query.integer(1),
+                          .title = {},
+                          .body = {},
+                          .data = {}});
     if (query.failed()) {
         logFailure("watching push messages", *db);
         queued.clear();

@@ -118,8 +118,10 @@ TEST(OperatorCommandsTest, PushSendWakesTheHeldPollOfARunningServer) {
     });
     ASSERT_EQ(held.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
 
-    CommandRun sent = run("push send --player ann --title 'We miss you' --body 'A free song' "
-                          "--action comeback_and_unlock_song " + data);
+    CommandRun sent =
+        run("push send --player ann --title 'We miss you' --body 'A free song' "
+            "--action comeback_and_unlock_song " +
+            data);
     EXPECT_EQ(sent.status, 0) << sent.output;
     EXPECT_EQ(sent.output, "push message queued for 1 player\n");
     ASSERT_EQ(held.wait_for(std::chrono::seconds(5)), std::future_status::ready);

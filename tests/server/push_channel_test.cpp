@@ -59,8 +59,7 @@ TEST_P(PushChannelTest, AMessageReachesEachDeviceItIsForOnce) {
     ServiceClient bob = device("bob");
     EXPECT_TRUE(messagesOf(poll(ann)).empty());
 
-    ASSERT_EQ(send({"ann", false, "We miss you", "A free song waits",
-                    "comeback_and_unlock_song"}),
+    ASSERT_EQ(send({"ann", false, "We miss you", "A free song waits", "comeback_and_unlock_song"}),
               0)
         << output;
     EXPECT_EQ(output, "push message queued for 1 player\n");
@@ -87,7 +86,8 @@ TEST_P(PushChannelTest, AMessageReachesEachDeviceItIsForOnce) {
 TEST_P(PushChannelTest, AHeldPollIsAnsweredAsSoonAsAMessageComes) {
     ServiceClient ann = device("ann");
     const auto started = std::chrono::steady_clock::now();
-    std::future<ServiceAnswer> held = std::async(std::launch::async, [&] { return poll(ann, 0, 20); });
+    std::future<ServiceAnswer> held =
+        std::async(std::launch::async, [&] { return poll(ann, 0, 20); });
     ASSERT_EQ(held.wait_for(600ms), std::future_status::timeout) << "answered with nothing waiting";
     ASSERT_EQ(send({"ann", false, "Back?", "Come and play", ""}), 0) << output;
     ASSERT_EQ(held.wait_for(5s), std::future_status::ready);
@@ -105,9 +105,11 @@ TEST_P(PushChannelTest, ADevicesNewPollTakesThePlaceOfItsHeldOne) {
     ServiceClient first = device("ann");
     ServiceClient second = service->client();
     second.setToken(first.token());
-    std::future<ServiceAnswer> old = std::async(std::launch::async, [&] { return poll(first, 0, 20); });
+    std::future<ServiceAnswer> old =
+        std::async(std::launch::async, [&] { return poll(first, 0, 20); });
     ASSERT_EQ(old.wait_for(300ms), std::future_status::timeout);
-    std::future<ServiceAnswer> now = std::async(std::launch::async, [&] { return poll(second, 0, 20); });
+    std::future<ServiceAnswer> now =
+        std::async(std::launch::async, [&] { return poll(second, 0, 20); });
     ASSERT_EQ(old.wait_for(5s), std::future_status::ready);
     EXPECT_TRUE(messagesOf(old.get()).empty());
     ASSERT_EQ(send({"ann", false, "Hi", "There", ""}), 0) << output;
