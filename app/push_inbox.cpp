@@ -12,7 +12,8 @@
 
 namespace tonkerel {
 
-PushInbox* PushInbox::install(engine::Scene& scene, DesktopPushService& service, const std::string& path) {
+PushInbox* PushInbox::install(engine::Scene& scene, DesktopPushService& service,
+                              const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -34,7 +35,8 @@ void PushInbox::load(const std::string& text) {
         if (first == std::string::npos || line[first] == '#') continue;
         Due due;
         if (!JsonUtil::TryParse(line, due.message)) {
-            engine::Log::warning("Push inbox: line " + std::to_string(number) + " is not JSON; skipped");
+            engine::Log::warning("Push inbox: line " + std::to_string(number) +
+                                 " is not JSON; skipped");
             continue;
         }
         if (const auto at = due.message.is_object() ? due.message.find("at") : due.message.end();
@@ -44,14 +46,16 @@ void PushInbox::load(const std::string& text) {
         }
         due_.push_back(std::move(due));
     }
-    std::stable_sort(due_.begin(), due_.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+    std::stable_sort(due_.begin(), due_.end(),
+                     [](const Due& a, const Due& b) { return a.at < b.at; });
 }
 
 void PushInbox::update() {
     // The library takes messages once it has started.
     if (!service_ || !service_->started()) return;
     const double now = engine().time().realtimeSinceStartup();
-    while (next_ < due_.size() && due_[next_].at <= now) service_->receive(due_[next_++].message);
+    while (next_ < due_.size() && due_[next_].at <= now)
+        service_->receive(due_[next_++].message);
 }
 
 }  // namespace tonkerel

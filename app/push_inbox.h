@@ -18,7 +18,8 @@ class DesktopPushService;
 class PushInbox : public engine::Component {
 public:
     // On an object of its own; null, with a log line, when the file cannot be read.
-    static PushInbox* install(engine::Scene& scene, DesktopPushService& service, const std::string& path);
+    static PushInbox* install(engine::Scene& scene, DesktopPushService& service,
+                              const std::string& path);
 
     // The messages of the file's text, in the order they are due.
     void load(const std::string& text);

@@ -30,7 +30,9 @@ PushSetup PushSetup::build(engine::Scene& scene, const Parts& parts) {
         return hub->currentScreen == ScreenType::GAME_SCREEN && game->state != GameState::GAME_OVER;
     };
     MainMenuController* menu = parts.menu;
-    parts.catalogue->setPendingUnlock = [menu](const std::string& songId) { menu->setUnlockSongId(songId); };
+    parts.catalogue->setPendingUnlock = [menu](const std::string& songId) {
+        menu->setUnlockSongId(songId);
+    };
     parts.catalogue->showUnlockScreen = [menu] { menu->checkAndShowUnlockSong(); };
     parts.catalogue->reloadSongList = [menu] {
         if (menu->reloadSongList) menu->reloadSongList();
@@ -40,25 +42,30 @@ PushSetup PushSetup::build(engine::Scene& scene, const Parts& parts) {
     if (!backend) return push;
     engine::Handle<BackendManager> manager(backend);
     controller.isLoggedIn = [manager] { return manager && manager->isLoggedIn; };
-    controller.sendPushPlayerID = [manager](const std::string& pushUserId, std::function<void(bool)> onDone) {
+    controller.sendPushPlayerID = [manager](const std::string& pushUserId,
+                                            std::function<void(bool)> onDone) {
         if (manager) manager->player().sendPushPlayerId(pushUserId, std::move(onDone));
     };
     push.service->deviceIdentifier = [manager] {
         if (!manager) return std::string();
-        return manager->deviceIdentifier.empty() ? DeviceIdentifier::get() : manager->deviceIdentifier;
+        return manager->deviceIdentifier.empty() ? DeviceIdentifier::get()
+                                                 : manager->deviceIdentifier;
     };
     push.channel = object.addComponent<PushChannel>();
     push.channel->setClient(&backend->client());
     push.channel->sessionReady = controller.isLoggedIn;
     push.channel->holdPolls = [game] { return game->state == GameState::PLAYING; };
     DesktopPushService* service = push.service;
-    push.channel->onMessage = [service](const nlohmann::json& message) { service->receive(message); };
+    push.channel->onMessage = [service](const nlohmann::json& message) {
+        service->receive(message);
+    };
     return push;
 }
 
 void PushSetup::runHeadless() const {
     service->inFocus = [] { return false; };
-    service->showNotification = [](const std::string&, const std::string&, std::function<void()> onActivated) {
+    service->showNotification = [](const std::string&, const std::string&,
+                                   std::function<void()> onActivated) {
         onActivated();
         return true;
     };

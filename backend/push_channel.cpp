@@ -43,8 +43,8 @@ void PushChannel::onAnswer(const ServiceResponse& response) {
 
 bool PushChannel::takeMessages(const ServiceResponse& response) {
     AnswerCheck check("the push poll answer");
-    const nlohmann::json* messages = check.objectList(response.body, protocol::kKeyMessages, true,
-                                                      protocol::kMaxPushMessages);
+    const nlohmann::json* messages =
+        check.objectList(response.body, protocol::kKeyMessages, true, protocol::kMaxPushMessages);
     if (messages)
         for (const nlohmann::json& message : *messages)
             check.integer(message, "id", 1, INT64_MAX, true);

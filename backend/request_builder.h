@@ -1,8 +1,8 @@
 // Every request body the game can send to its backend service: the login, the operations of
 // "UDR", the other event codes, the typed builders of each event definition (custom and
 // challenge forms), the leaderboard reads, the upload addresses and the push poll. Bodies keep
-// their keys in the order they are built: an operation's flag comes first in its "data". Names come from
-// protocol/wire.h and the event catalogue the server checks requests against.
+// their keys in the order they are built: an operation's flag comes first in its "data". Names
+// come from protocol/wire.h and the event catalogue the server checks requests against.
 #pragma once
 
 #include <cstdint>

@@ -40,8 +40,9 @@ void DesktopPushService::idsAvailable(IdsHandler onIds) {
 
 std::string DesktopPushService::pushUserIdOf(const std::string& deviceIdentifier) {
     const bool hex = deviceIdentifier.size() == 32 &&
-                     std::all_of(deviceIdentifier.begin(), deviceIdentifier.end(),
-                                 [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+                     std::all_of(deviceIdentifier.begin(), deviceIdentifier.end(), [](char c) {
+                         return std::isxdigit(static_cast<unsigned char>(c));
+                     });
     if (!hex) return {};
     std::string id;
     for (std::size_t i = 0; i < deviceIdentifier.size(); ++i) {
@@ -102,7 +103,8 @@ bool DesktopPushService::show(const PushNotification& notification) {
     auto onActivated = [self, notification] {
         if (self) self->open(notification);
     };
-    if (showNotification) return showNotification(notification.title, notification.body, onActivated);
+    if (showNotification)
+        return showNotification(notification.title, notification.body, onActivated);
     if (!desktop_) desktop_ = std::make_unique<engine::DesktopNotifications>(kApplicationName);
     return desktop_->show(notification.title, notification.body, onActivated);
 }

@@ -29,9 +29,10 @@ void PushNotificationController::onDestroy() {
 void PushNotificationController::update() {
     if (!pushIdSent && services_.push && isLoggedIn && isLoggedIn()) {
         engine::Handle<PushNotificationController> self(this);
-        services_.push->idsAvailable([self](const std::string& pushUserId, const std::string& token) {
-            if (self) self->onIdsAvailable(pushUserId, token);
-        });
+        services_.push->idsAvailable(
+            [self](const std::string& pushUserId, const std::string& token) {
+                if (self) self->onIdsAvailable(pushUserId, token);
+            });
     }
     if (waiting_.empty() || (playRunning && playRunning())) return;
     std::vector<Opened> due;

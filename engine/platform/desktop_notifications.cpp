@@ -83,8 +83,9 @@ DesktopNotifications::~DesktopNotifications() {
 bool DesktopNotifications::show(const std::string& title, const std::string& body,
                                 std::function<void()> onActivated) {
     if (!impl_->connect()) {
-        Log::warning("Desktop notifications: no notification service answers on the session bus; \"" +
-                     title + "\" is not shown");
+        Log::warning(
+            "Desktop notifications: no notification service answers on the session bus; \"" +
+            title + "\" is not shown");
         return false;
     }
     Impl::Shown& entry = impl_->shown.emplace_back();
@@ -92,13 +93,13 @@ bool DesktopNotifications::show(const std::string& title, const std::string& bod
     entry.onActivated = std::move(onActivated);
     notify_notification_set_app_name(entry.notification, impl_->applicationName.c_str());
     if (impl_->actions)
-        notify_notification_add_action(entry.notification, kDefaultAction, "Open",
-                                       &Impl::onAction, &entry, nullptr);
+        notify_notification_add_action(entry.notification, kDefaultAction, "Open", &Impl::onAction,
+                                       &entry, nullptr);
     g_signal_connect(entry.notification, "closed", G_CALLBACK(&Impl::onClosed), &entry);
     GError* error = nullptr;
     if (notify_notification_show(entry.notification, &error)) return true;
-    Log::warning("Desktop notifications: \"" + title + "\" is not shown: " +
-                 (error ? error->message : "no reason given"));
+    Log::warning("Desktop notifications: \"" + title +
+                 "\" is not shown: " + (error ? error->message : "no reason given"));
     if (error) g_error_free(error);
     impl_->release(entry);
     impl_->shown.pop_back();

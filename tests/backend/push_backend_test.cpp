@@ -28,7 +28,8 @@ class PushBackendTest : public ::testing::Test {
 protected:
     // Launches the game on the test's device, away from the player: notifications are caught.
     tonkerel::MainScene& launch() {
-        tonkerel::MainScene& main = game.launch(dir.path() / "data", SceneLaunch::online(service.port()));
+        tonkerel::MainScene& main =
+            game.launch(dir.path() / "data", SceneLaunch::online(service.port()));
         main.push.service->inFocus = [] { return false; };
         main.push.service->showNotification = [this](const std::string& title, const std::string&,
                                                      std::function<void()> click) {
@@ -46,12 +47,14 @@ protected:
         EXPECT_TRUE(game.runUntil([&] { return game.loggedIn(); }));
         return main;
     }
-    int64_t accountOf(const tonkerel::MainScene& main) const { return std::stoll(main.onlineBackend->userId); }
+    int64_t accountOf(const tonkerel::MainScene& main) const {
+        return std::stoll(main.onlineBackend->userId);
+    }
     void sendComeback(int64_t account) {
         std::ostringstream out, err;
         tonkerel::server::OperatorCommands commands(service.store(), out, err);
-        ASSERT_EQ(commands.pushSend({std::to_string(account), false, "We miss you", "A free song waits",
-                                     "comeback_and_unlock_song"}),
+        ASSERT_EQ(commands.pushSend({std::to_string(account), false, "We miss you",
+                                     "A free song waits", "comeback_and_unlock_song"}),
                   0)
             << err.str();
     }
@@ -67,7 +70,8 @@ protected:
 TEST_F(PushBackendTest, AComebackSentWhileAwayOpensAFreeSongOnTheUnlockScreenOnce) {
     ASSERT_TRUE(service.ok());
     launch();
-    for (int i = 0; i < 10; ++i) game.frame();  // a first launch stays offline
+    for (int i = 0; i < 10; ++i)
+        game.frame();  // a first launch stays offline
 
     tonkerel::MainScene& main = logIn();
     main.menu->showMainMenu();
@@ -93,7 +97,8 @@ TEST_F(PushBackendTest, AComebackSentWhileAwayOpensAFreeSongOnTheUnlockScreenOnc
     EXPECT_EQ(idsSent, 1) << "the id goes once a run";
     logIn();
     ASSERT_TRUE(game.runUntil([&] { return game.main->push.channel->polling(); }));
-    for (int i = 0; i < 30; ++i) game.frame();
+    for (int i = 0; i < 30; ++i)
+        game.frame();
     EXPECT_EQ(shown.size(), 1u);
     EXPECT_EQ(idsSent, 2) << "and once again in the next run";
 }
@@ -125,7 +130,8 @@ TEST_F(PushBackendTest, AHeadlessRunOpensTheMessageTheServiceHasForIt) {
     EXPECT_EQ(pushes[0]["action"], "comeback_and_unlock_song");
     EXPECT_EQ(pushes[0]["outcome"], "unlocked");
     EXPECT_TRUE(unlockShown);
-    EXPECT_TRUE(service.store().takePush(1, 0, 20)->empty()) << "acknowledged by the run's next poll";
+    EXPECT_TRUE(service.store().takePush(1, 0, 20)->empty())
+        << "acknowledged by the run's next poll";
 }
 
 }  // namespace

@@ -32,9 +32,11 @@ struct PushFixture {
     };
 
     PushFixture() {
-        test.writeContent("song_table.json", R"({"songs": [{"id": "s0"}, {"id": "s1"}, {"id": "s2"}]})");
+        test.writeContent("song_table.json",
+                          R"({"songs": [{"id": "s0"}, {"id": "s1"}, {"id": "s2"}]})");
         data = tonkerel::SongData::load(test.engine().resources());
-        hub = test.scene().createObject("GameDataManager").addComponent<tonkerel::GameDataManager>();
+        hub =
+            test.scene().createObject("GameDataManager").addComponent<tonkerel::GameDataManager>();
         catalogue = std::make_unique<tonkerel::SongCatalogue>(*hub, &data);
         catalogue->showUnlockScreen = [this] { ++unlockScreens; };
         engine::GameObject& object = test.scene().createObject("PushNotificationController");
@@ -43,16 +45,20 @@ struct PushFixture {
         controller->setServices({service, hub, catalogue.get()});
         controller->settings.packageId = "com.quorbix.music.Tonkerel.game_name";
         controller->isLoggedIn = [this] { return loggedIn; };
-        controller->sendPushPlayerID = [this](const std::string& id, std::function<void(bool)> done) {
+        controller->sendPushPlayerID = [this](const std::string& id,
+                                              std::function<void(bool)> done) {
             sent.push_back(id);
             answer = std::move(done);
         };
         controller->playRunning = [this] { return playing; };
-        controller->onOpened = [this](const PushNotificationController::Opened& o) { opened.push_back(o); };
+        controller->onOpened = [this](const PushNotificationController::Opened& o) {
+            opened.push_back(o);
+        };
         service->deviceIdentifier = [this] { return device; };
         service->inFocus = [this] { return focused; };
         service->raiseWindow = [this] { ++raised; };
-        service->showNotification = [this](const std::string& title, const std::string&, std::function<void()> click) {
+        service->showNotification = [this](const std::string& title, const std::string&,
+                                           std::function<void()> click) {
             shown.push_back({title, std::move(click)});
             return true;
         };
@@ -60,7 +66,8 @@ struct PushFixture {
     }
 
     void frames(int n) {
-        for (int i = 0; i < n; ++i) test.frame();
+        for (int i = 0; i < n; ++i)
+            test.frame();
     }
     int unlockedSongs() { return static_cast<int>(catalogue->getListSongUnLocked().size()); }
 
@@ -117,7 +124,8 @@ TEST(PushNotificationTest, AnOpenedNotificationDoesWhatItsActionSaysOnlyWhenItCa
     };
     const json comeback = {{"action_type", "comeback_and_unlock_song"}};
     for (const Case& c : std::initializer_list<Case>{
-             {comeback, false, "unlocked", "HandleNotificationOpened :: action :: comeback_and_unlock_song"},
+             {comeback, false, "unlocked",
+              "HandleNotificationOpened :: action :: comeback_and_unlock_song"},
              {comeback, true, "in_focus", ""},
              {json::array({1, 2}), false, "no_action", "is not a map"},
              {"comeback_and_unlock_song", false, "no_action", "is not a map"},
@@ -129,7 +137,8 @@ TEST(PushNotificationTest, AnOpenedNotificationDoesWhatItsActionSaysOnlyWhenItCa
         PushFixture push;
         engine::LogCapture log;
         push.focused = c.focused;
-        push.service->receive({{"id", 4}, {"title", "We miss you"}, {"body", "Come back"}, {"data", c.data}});
+        push.service->receive(
+            {{"id", 4}, {"title", "We miss you"}, {"body", "Come back"}, {"data", c.data}});
         // Shown in focus too; nothing happens until the player clicks it.
         ASSERT_EQ(push.shown.size(), 1u);
         EXPECT_EQ(push.shown[0].title, "We miss you");
@@ -154,8 +163,9 @@ TEST(PushNotificationTest, AnOpenedNotificationDoesWhatItsActionSaysOnlyWhenItCa
 TEST(PushNotificationTest, AMessageWithoutATitleAndATextIsDroppedAndShowsNothing) {
     PushFixture push;
     engine::LogCapture log;
-    for (const json& bad : {json("hello"), json::array(), json{{"title", "T"}}, json{{"title", 5}, {"body", "B"}},
-                            json{{"title", ""}, {"body", "B"}}, json{{"title", std::string(201, 't')}, {"body", "B"}}})
+    for (const json& bad : {json("hello"), json::array(), json{{"title", "T"}},
+                            json{{"title", 5}, {"body", "B"}}, json{{"title", ""}, {"body", "B"}},
+                            json{{"title", std::string(201, 't')}, {"body", "B"}}})
         push.service->receive(bad);
     EXPECT_TRUE(push.shown.empty());
     EXPECT_TRUE(log.contains("a message without a title and a text was dropped"));
@@ -163,7 +173,9 @@ TEST(PushNotificationTest, AMessageWithoutATitleAndATextIsDroppedAndShowsNothing
 
 TEST(PushNotificationTest, AGiftWaitsForThePlayAndNeedsALockedSong) {
     PushFixture push;
-    const json gift = {{"title", "Gift"}, {"body", "A song"}, {"data", {{"action_type", "comeback_and_unlock_song"}}}};
+    const json gift = {{"title", "Gift"},
+                       {"body", "A song"},
+                       {"data", {{"action_type", "comeback_and_unlock_song"}}}};
     push.playing = true;
     push.service->receive(gift);
     push.shown.back().click();
@@ -174,7 +186,8 @@ TEST(PushNotificationTest, AGiftWaitsForThePlayAndNeedsALockedSong) {
     ASSERT_EQ(push.opened.size(), 1u);
     EXPECT_EQ(push.opened[0].outcome, "unlocked");
 
-    for (const char* id : {"s0", "s1", "s2"}) push.hub->setSongStatus(id, 1);
+    for (const char* id : {"s0", "s1", "s2"})
+        push.hub->setSongStatus(id, 1);
     push.service->receive(gift);
     push.shown.back().click();
     ASSERT_EQ(push.opened.size(), 2u);

@@ -56,7 +56,8 @@ public:
         posix_spawn_file_actions_t quiet;
         posix_spawn_file_actions_init(&quiet);
         posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawnp(&pid_, "dbus-daemon", &quiet, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        if (posix_spawnp(&pid_, "dbus-daemon", &quiet, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
         posix_spawn_file_actions_destroy(&quiet);
         for (int i = 0; i < 200 && pid_ > 0 && !std::filesystem::exists(socket); ++i)
             std::this_thread::sleep_for(10ms);
@@ -109,12 +110,14 @@ private:
         return G_SOURCE_REMOVE;
     }
 
-    static void onCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
-                       GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self) {
+    static void onCall(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                       const gchar* method, GVariant* parameters, GDBusMethodInvocation* invocation,
+                       gpointer self) {
         auto* service = static_cast<FakeNotificationService*>(self);
         const std::string name = method;
         if (name == "GetServerInformation") {
-            g_dbus_method_invocation_return_value(invocation, g_variant_new("(ssss)", "fake", "tests", "1", "1.2"));
+            g_dbus_method_invocation_return_value(
+                invocation, g_variant_new("(ssss)", "fake", "tests", "1", "1.2"));
         } else if (name == "GetCapabilities") {
             const gchar* caps[] = {"actions", "body", nullptr};
             g_dbus_method_invocation_return_value(invocation, g_variant_new("(^as)", caps));
@@ -124,16 +127,18 @@ private:
             GVariantIter* actions = nullptr;
             GVariant* hints = nullptr;
             gint timeout = 0;
-            g_variant_get(parameters, "(&su&s&s&sas@a{sv}i)", &app, &replaces, &icon, &title, &body, &actions,
-                          &hints, &timeout);
+            g_variant_get(parameters, "(&su&s&s&sas@a{sv}i)", &app, &replaces, &icon, &title, &body,
+                          &actions, &hints, &timeout);
             Shown shown{app, title, body, {}};
             const gchar* action = nullptr;
-            while (g_variant_iter_next(actions, "&s", &action)) shown.actions.push_back(action);
+            while (g_variant_iter_next(actions, "&s", &action))
+                shown.actions.push_back(action);
             g_variant_iter_free(actions);
             g_variant_unref(hints);
             std::lock_guard lock(service->mutex_);
             service->shown_.push_back(shown);
-            g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", guint(service->shown_.size())));
+            g_dbus_method_invocation_return_value(
+                invocation, g_variant_new("(u)", guint(service->shown_.size())));
         } else {
             g_dbus_method_invocation_return_value(invocation, nullptr);
         }
@@ -151,11 +156,12 @@ private:
         if (connection_) {
             GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kInterface, nullptr);
             static const GDBusInterfaceVTable vtable = {&onCall, nullptr, nullptr, {}};
-            g_dbus_connection_register_object(connection_, "/org/freedesktop/Notifications", node->interfaces[0],
-                                              &vtable, this, nullptr, nullptr);
+            g_dbus_connection_register_object(connection_, "/org/freedesktop/Notifications",
+                                              node->interfaces[0], &vtable, this, nullptr, nullptr);
             g_dbus_node_info_unref(node);
             GVariant* reply = g_dbus_connection_call_sync(
-                connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+                connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                "org.freedesktop.DBus", "RequestName",
                 g_variant_new("(su)", "org.freedesktop.Notifications", 4u), G_VARIANT_TYPE("(u)"),
                 G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
             if (reply) {
