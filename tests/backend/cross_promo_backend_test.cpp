@@ -82,17 +82,29 @@ TEST_F(CrossPromoBackendTest, TheEntryShowsItsPictureAfterLoginAndOnceClickedNev
     EXPECT_TRUE(main.promo.layer->activeInHierarchy());
     ASSERT_TRUE(game.runUntil([&] { return adLogs() == 1; })) << "the view reaches the service";
 
+    main.menu->loadNewGame(main.firstSongId());
+    EXPECT_FALSE(main.promo.layer->activeInHierarchy()) << "the card waits through a play";
+    main.menu->showMainMenu();
+    EXPECT_TRUE(main.promo.layer->activeInHierarchy() && ads.isShown());
+
+    // The back key closes it without a click; loaded again, it shows again.
+    main.field.hub->onBackKey();
+    EXPECT_FALSE(ads.isShown());
+    EXPECT_FALSE(main.field.hub->isClickAdsID(ads.currentId()));
+    ASSERT_TRUE(ads.loadAds());
+    ASSERT_TRUE(game.runUntil([&] { return ads.isShown() && adLogs() == 2; }));
+
     main.promo.open->click();
     EXPECT_FALSE(ads.isShown());
     EXPECT_TRUE(main.field.hub->isClickAdsID(ads.currentId()));
     EXPECT_TRUE(log.contains("Would open https://example.org/game"));
-    ASSERT_TRUE(game.runUntil([&] { return adLogs() == 2; })) << "so does the click";
+    ASSERT_TRUE(game.runUntil([&] { return adLogs() == 3; })) << "so does the click";
 
     tonkerel::MainScene& third = launch();
     runPastTheEntrysTurn();
     EXPECT_TRUE(log.contains("List ads size 0"));
     EXPECT_FALSE(third.promo.ads->isShown());
-    EXPECT_EQ(adLogs(), 2);
+    EXPECT_EQ(adLogs(), 3);
 }
 
 TEST_F(CrossPromoBackendTest, BadEntriesAndAPictureThatIsNoImageNeverShow) {
