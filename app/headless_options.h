@@ -39,8 +39,6 @@ struct HeadlessOptions {
     std::string picturesDir;
     // Push messages read from this file (see PushInbox) besides the service's.
     std::string pushInbox;
-    // Push messages read from this file (see PushInbox) besides the service's.
-    std::string pushInbox;
     // The backend service's address; unset, the run plays offline unless the settings file
     // names one (runs stay repeatable without a server).
     std::optional<std::string> backend;

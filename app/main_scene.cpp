@@ -11,7 +11,6 @@
 #include "backend/song_requests.h"
 #include "engagement/ads_manager.h"
 #include "engagement/push_notification_controller.h"
-#include "engagement/push_notification_controller.h"
 #include "framework/back_key_manager.h"
 #include "framework/popup_window/popup_window_manager.h"
 #include "engagement/cross_promo_ads.h"
@@ -99,7 +98,6 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     wireCrossPromotion();
     wireNotices(scene);
     wireRatingAndInterstitial();
-    push = PushSetup::build(scene, {field.hub, catalogue.get(), menu, field.controller, onlineBackend});
     push = PushSetup::build(scene, {field.hub, catalogue.get(), menu, field.controller, onlineBackend});
     useLinks(menu->links);
     GameDataManager::gameService = &gameService;
@@ -454,7 +452,6 @@ void MainScene::reportTo(PlayReport& report) {
                                 bool open) { target->onPopup(window, open); };
     target->setMenuState([this] { return menuState(); });
     target->readRanksFrom(dialogs.controller);
-    push.controller->onOpened = [target](const PushNotificationController::Opened& opened) { target->onPush(opened); };
     push.controller->onOpened = [target](const PushNotificationController::Opened& opened) { target->onPush(opened); };
     if (onlineBackend)
         onlineBackend->onEvent = [target](const BackendEvent& event) { target->onBackend(event); };

@@ -10,7 +10,6 @@
 #include "gameplay/game_result_controller.h"
 #include "progress/game_data_manager.h"
 #include "protocol/wire.h"
-#include "protocol/wire.h"
 
 namespace tonkerel {
 
@@ -115,17 +114,7 @@ void PlayReport::onPush(const PushNotificationController::Opened& opened) {
     if (!opened.songId.empty()) e["songId"] = opened.songId;
 }
 
-void PlayReport::onPush(const PushNotificationController::Opened& opened) {
-    nlohmann::json& e = add("push");
-    e["title"] = opened.title;
-    e["action"] = opened.action;
-    e["outcome"] = opened.outcome;
-    if (!opened.songId.empty()) e["songId"] = opened.songId;
-}
-
 void PlayReport::onBackend(const BackendEvent& event) {
-    // The push channel's polls are chatter; what they bring shows as "push" events.
-    if (event.kind == "request" && event.name == protocol::kPushPollRequest) return;
     // The push channel's polls are chatter; what they bring shows as "push" events.
     if (event.kind == "request" && event.name == protocol::kPushPollRequest) return;
     nlohmann::json& e = add("backend");

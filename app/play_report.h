@@ -10,7 +10,6 @@
 
 #include "backend/backend_event.h"
 #include "engagement/push_notification_controller.h"
-#include "engagement/push_notification_controller.h"
 #include "engagement/share_event.h"
 #include "gameplay/play_observer.h"
 
@@ -57,8 +56,6 @@ public:
     void onRating(const char* what);
     // A tap on a share control: the permission, the picture and where its copy went.
     void onShare(const ShareEvent& event);
-    // An opened push notification and what came of it.
-    void onPush(const PushNotificationController::Opened& opened);
     // An opened push notification and what came of it.
     void onPush(const PushNotificationController::Opened& opened);
     // The online service: its availability, the login, each request answered, the ranks.
