@@ -146,6 +146,7 @@ int HeadlessGame::run() {
                                       : std::filesystem::path(options_.picturesDir);
     // As in the window: the loading screen is up from the start until the scene runs.
     GameLoadingScreen::start();
+    sceneOptions.screenHasNotch = options_.notch;
     main.emplace(engine, sceneOptions);
     if (main->firstSongId().empty()) {
         engine::Log::error("The song table lists no songs");

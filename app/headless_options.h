@@ -37,6 +37,8 @@ struct HeadlessOptions {
     // Where shared pictures are saved; empty: "Pictures" in the data folder, so a run writes
     // nothing outside it.
     std::string picturesDir;
+    // The screen is a notched phone's: the menu's top bar makes room for the notch.
+    bool notch = false;
     // Push messages read from this file (see PushInbox) besides the service's.
     std::string pushInbox;
     // The backend service's address; unset, the run plays offline unless the settings file

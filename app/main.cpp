@@ -79,6 +79,8 @@ int main(int argc, char** argv) {
                    "Headless: push messages from a file, one JSON message a line ({\"title\", \"body\", "
                    "\"data\", \"at\": seconds})")
         ->check(CLI::ExistingFile);
+    app.add_flag("--notch", options.notch,
+                 "Lay the menu out as on a phone with a notch (its safe area is 1125 x 2436's: try --size 1125x2436)");
     app.add_option("--pictures-dir", options.picturesDir,
                    "Where shared pictures are saved (default: your pictures folder; headless: DATA/Pictures)");
     std::string backend;
@@ -118,6 +120,7 @@ int main(int argc, char** argv) {
     windowed.song = options.song;
     windowed.dataDir = options.dataDir;
     windowed.picturesDir = options.picturesDir;
+    windowed.notch = options.notch;
     windowed.seed = app.count("--seed") ? options.seed : 0;
     windowed.fullscreen = fullscreen;
     windowed.width = options.width;

@@ -23,6 +23,7 @@
 #include "framework/toast_holder.h"
 #include "framework/toast_manager.h"
 #include "screens/ball_shop_controller.h"
+#include "screens/safe_area_header.h"
 #include "screens/button_press_melody.h"
 #include "screens/level_fetch.h"
 #include "screens/song_list_controller.h"
@@ -73,6 +74,13 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     songMenu = &SongMenuPanel::build(*field.canvas, {catalogue.get(), field.hub, &songData, &MainScene::showToast},
                                      MainMenuLayout::kBottomBarHeight + MainMenuLayout::kBannerRoom);
     menuLayout = MainMenuLayout::build(*field.canvas);
+    // Under a notch the purse and the song list move down, the purse's bar filling the strip.
+    for (engine::GameObject* top : {menuLayout.topBar, &songMenu->gameObject()}) {
+        SafeAreaHeader* safeArea = top->addComponent<SafeAreaHeader>();
+        safeArea->canvas = field.canvas;
+        safeArea->screenHasNotch = options.screenHasNotch;
+        safeArea->addHeader = top == menuLayout.topBar;
+    }
     promo = CrossPromoPanel::build(*field.canvas);
     ballShop = BallShopScreen::build(*field.canvas, *field.hub);
     ranks = LeaderboardScreen::build(*field.canvas, {backend, catalogue.get(), field.hub});

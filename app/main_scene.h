@@ -66,6 +66,8 @@ struct MainSceneOptions {
 class MainScene {
     // Where shared pictures are copied; empty: the user's pictures folder.
     std::filesystem::path picturesFolder;
+    // What the platform says of the screen: a notched phone's top bar makes room for the notch.
+    bool screenHasNotch = false;
 public:
     MainScene(engine::Engine& engine, const MainSceneOptions& options);
     ~MainScene();

@@ -76,6 +76,7 @@ int WindowedGame::run() {
     sceneOptions.ads = options_.ads.value_or(settings.ads);
     sceneOptions.openUrls = true;
     sceneOptions.picturesFolder = options_.picturesDir;
+    sceneOptions.screenHasNotch = options_.notch;
     sceneOptions.backend = backendSettings(settings);
     main.emplace(engine, sceneOptions);
     if (main->firstSongId().empty()) {

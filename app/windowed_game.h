@@ -24,6 +24,8 @@ struct WindowedOptions {
     std::string dataDir;
     // Where shared pictures are saved; empty: the user's pictures folder.
     std::string picturesDir;
+    // The screen is a notched phone's: the menu's top bar makes room for the notch.
+    bool notch = false;
     std::uint64_t seed = 0;  // 0: a new seed every launch
     bool fullscreen = false;
     int width = 540;

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
+#include "framework/ui_factory.h"
 
 namespace tonkerel {
 namespace {
@@ -62,9 +63,15 @@ void SafeAreaHeader::start() {
 // The header resource of a phone layout, made in code: a bar as wide as the canvas (its width
 // delta 0), `height` tall, hanging from the top edge.
 void SafeAreaHeader::buildHeader(engine::GameObject& under, float height) {
-    engine::GameObject& bar = scene().createObject(kHeaderName, &under);
-    engine::RectTransform::ensure(bar).stretchAcrossTop(height);
-    bar.addComponent<engine::UiImage>()->color = headerColor;
+    const engine::Color color = headerColor;
+    const UITemplate headerTemplate = [color](engine::Scene& scene) -> engine::GameObject& {
+        engine::GameObject& bar = scene.createObject(kHeaderName);
+        engine::RectTransform::ensure(bar);
+        bar.addComponent<engine::UiImage>()->color = color;
+        return bar;
+    };
+    engine::GameObject& bar = UIFactory::InstantiateUnder(headerTemplate, under);
+    engine::RectTransform::of(bar)->stretchAcrossTop(height);
     header_ = &bar;
 }
 

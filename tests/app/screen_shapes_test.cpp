@@ -1,6 +1,7 @@
 // The main menu at other window shapes: on a tall phone, a 16:9 one and a wide window the game
 // canvas and the banner's scale by one rule, so the banner stays under the menu's bottom bar
-// and the bar's row of settings stays in sight.
+// and the bar's row of settings stays in sight; on a notched phone the purse and the song list
+// make room for the notch.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,6 +16,8 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "screens/main_menu_controller.h"
+#include "screens/safe_area_header.h"
+#include "app/song_menu_panel.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -57,6 +60,34 @@ TEST(ScreenShapesTest, TheBannerKeepsUnderTheBottomBarAtEveryShape) {
         engine.reset();
         main.reset();
     }
+}
+
+TEST(ScreenShapesTest, OnANotchedPhoneThePurseAndTheListMoveDownUnderABar) {
+    testsupport::TempDir dir;
+    std::optional<tonkerel::MainScene> main;
+    engine::EngineOptions options;
+    options.dataFolder = dir.path() / "data";
+    auto engine = std::make_unique<engine::Engine>(options);
+    engine->input().screenSize = {1125.0f, 2436.0f};
+    tonkerel::MainSceneOptions sceneOptions;
+    sceneOptions.screenHasNotch = true;
+    main.emplace(*engine, sceneOptions);
+    engine->runFrame(1.0f / 60.0f);
+    main->menu->showMainMenu();
+    engine->runFrame(1.0f / 60.0f);
+
+    const auto* header = main->menuLayout.topBar->getComponent<tonkerel::SafeAreaHeader>();
+    ASSERT_NE(header->header(), nullptr);
+    const engine::RectF bar = onScreen(*header->header());
+    // The part of the 2436 pixels above the safe area's 102 + 2244.
+    EXPECT_NEAR(bar.h, 90.0f, 1.0f);
+    EXPECT_NEAR(bar.y, 0.0f, 0.5f);
+    // Both hang from the screen's top edge without a notch.
+    EXPECT_NEAR(onScreen(*main->menuLayout.topBar).y, bar.h, 0.5f);
+    EXPECT_NEAR(onScreen(main->songMenu->gameObject()).y, bar.h, 0.5f);
+    EXPECT_EQ(main->songMenu->gameObject().getComponent<tonkerel::SafeAreaHeader>()->header(), nullptr);
+    engine.reset();
+    main.reset();
 }
 
 }  // namespace
