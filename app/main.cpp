@@ -2,24 +2,59 @@
 // bot, a script or autoplay, with a report, the recorded input, the mixed sound and pictures.
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 #include "app/headless_game.h"
 #include "app/windowed_game.h"
 #include "backend/backend_settings.h"
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 
 namespace {
 
-std::set<int> parseMissList(const std::string& text) {
+// A run longer than a day is a mistake, not a test; so are numbers past any real play's.
+constexpr double kLongestRunSeconds = 24 * 60 * 60;
+constexpr std::int64_t kMostBoxes = 1000000;
+constexpr std::int64_t kMostSongs = 100000;
+
+// The whole value a finite number within the bounds, or CLI11's one-line error naming the option.
+CLI::Validator number(double lowest, double highest) {
+    return {[=](std::string& text) { return engine::NumberText::check(text, lowest, highest); }, ""};
+}
+
+CLI::Validator wholeNumber(std::int64_t lowest, std::int64_t highest) {
+    return {[=](std::string& text) { return engine::NumberText::checkInteger(text, lowest, highest); }, ""};
+}
+
+// Box numbers N[,N...]; nothing, with the reason, at the first that is not one.
+std::optional<std::set<int>> parseMissList(const std::string& text, std::string& why) {
     std::set<int> boxes;
     std::stringstream in(text);
     std::string item;
     while (std::getline(in, item, ',')) {
-        if (!item.empty()) boxes.insert(std::stoi(item));
+        if (item.empty()) continue;
+        const auto box = engine::NumberText::parseInteger(item, 1, kMostBoxes, why);
+        if (!box) return std::nullopt;
+        boxes.insert(static_cast<int>(*box));
     }
     return boxes;
+}
+
+// WIDTHxHEIGHT in pixels.
+std::optional<std::pair<int, int>> parseSize(const std::string& text, std::string& why) {
+    const std::size_t x = text.find('x');
+    const auto width = x == std::string::npos ? std::nullopt : engine::NumberText::parseInteger(text.substr(0, x), 64, 8192, why);
+    const auto height = width ? engine::NumberText::parseInteger(text.substr(x + 1), 64, 8192, why) : std::nullopt;
+    if (!height) {
+        why = "\"" + text + "\" is not WIDTHxHEIGHT, each from 64 to 8192";
+        return std::nullopt;
+    }
+    return std::pair{static_cast<int>(*width), static_cast<int>(*height)};
 }
 
 }  // namespace
@@ -30,6 +65,8 @@ int main(int argc, char** argv) {
                  "played by --bot, --autoplay or an --inputs script, writing a --report, the\n"
                  "recorded input (--record), what the mixer played (--wav) and pictures\n"
                  "(--screenshot FILE --at SECONDS). Without it the game opens its window."};
+    // Every refused value is one line naming its option.
+    app.failure_message([](const CLI::App*, const CLI::Error& e) { return "tonkerel: " + std::string(e.what()) + "\n"; });
     tonkerel::HeadlessOptions options;
     bool headless = false;
     std::string miss;
@@ -40,29 +77,24 @@ int main(int argc, char** argv) {
     app.add_flag("--software", software, "Draw with the software renderer");
     std::string size;
     app.add_option("--size", size, "Window size in pixels, WIDTHxHEIGHT (default 540x960)")
-        ->check([](const std::string& text) -> std::string {
-            int w = 0, h = 0;
-            char x = 0;
-            return std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) == 3 && x == 'x' && w >= 64 && h >= 64 &&
-                           w <= 8192 && h <= 8192
-                       ? ""
-                       : "WIDTHxHEIGHT, each from 64 to 8192";
+        ->check([](const std::string& text) {
+            std::string why;
+            return parseSize(text, why) ? std::string() : why;
         });
     app.add_option("--song", options.song, "Song id to play; without it the game opens on the main menu");
     app.add_option("--pick", options.pick, "Headless, from the menu: the bot plays this song of the list (default 1)")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--seed", options.seed, "Random seed: lanes and bonus rows repeat for a seed");
-    app.add_option("--seconds", options.seconds, "Longest run in seconds of game time")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--fps", options.fps, "Frames per second of the fixed step")->check(CLI::Range(1.0, 1000.0));
+        ->check(wholeNumber(1, kMostSongs));
+    app.add_option("--seed", options.seed, "Random seed: lanes and bonus rows repeat for a seed")
+        ->check(wholeNumber(0, std::numeric_limits<std::int64_t>::max()));
+    app.add_option("--seconds", options.seconds, "Longest run in seconds of game time (at most a day)")
+        ->check(number(0.001, kLongestRunSeconds));
+    app.add_option("--fps", options.fps, "Frames per second of the fixed step")->check(number(1.0, 1000.0));
     app.add_flag("--autoplay", options.autoplay, "Every box plays itself at the bottom line");
     app.add_flag("--bot", options.bot, "A bot plays every box through the touch path");
     app.add_option("--bot-miss", miss, "Boxes (counted from 1 over the play) the bot leaves alone: N[,N...]")
-        ->check([](const std::string& text) -> std::string {
-            for (char c : text) {
-                if (!(std::isdigit(static_cast<unsigned char>(c)) || c == ',')) return "a list of box numbers";
-            }
-            return "";
+        ->check([](const std::string& text) {
+            std::string why;
+            return parseMissList(text, why) ? std::string() : why;
         });
     std::string ads;
     app.add_option("--ads", ads, "What the built-in ad networks do: fill, nofill, skip or fail (default: settings.json)")
@@ -97,7 +129,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> screenshotFiles;
     std::vector<double> screenshotTimes;
     app.add_option("--screenshot", screenshotFiles, "Write a PNG of the window (with --at; repeatable)");
-    app.add_option("--at", screenshotTimes, "Seconds into the run of each --screenshot, in order");
+    app.add_option("--at", screenshotTimes, "Seconds into the run of each --screenshot, in order")
+        ->check(number(0.0, kLongestRunSeconds));
     bool printServiceAddress = false;
     app.add_flag("--print-backend", printServiceAddress,
                  "Print the game service's address the window would talk to (empty: none) and exit");
@@ -105,10 +138,8 @@ int main(int argc, char** argv) {
     app.add_flag("--verbose", options.verbose, "Information lines of the log on stderr too (the log file has them)");
     CLI11_PARSE(app, argc, argv);
 
-    if (!size.empty()) {
-        char x = 0;
-        std::sscanf(size.c_str(), "%d%c%d", &options.width, &x, &options.height);
-    }
+    std::string why;
+    if (const auto pixels = parseSize(size, why)) std::tie(options.width, options.height) = *pixels;
     if (!ads.empty()) options.ads = tonkerel::parseHouseAdBehaviour(ads);
     if (app.count("--backend")) options.backend = backend;
     options.revive = revive == "no"        ? tonkerel::ReviveChoice::No
@@ -138,7 +169,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < screenshotFiles.size(); ++i) {
         options.screenshots.emplace_back(screenshotTimes[i], screenshotFiles[i]);
     }
-    options.botMiss = parseMissList(miss);
+    options.botMiss = parseMissList(miss, why).value_or(std::set<int>());
     if (!options.botMiss.empty()) options.bot = true;
     return tonkerel::HeadlessGame(options).run();
 }

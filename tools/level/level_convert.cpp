@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/core/number_text.h"
 #include "engine/platform/atomic_file.h"
 #include "gameplay/short_keys.h"
 #include "tools/level/level_check.h"
@@ -63,7 +64,11 @@ CLI::App* LevelConvert::addTo(CLI::App& tool, Options& options) {
         ->add_option_function<double>(
             "--tile", [&options](const double& seconds) { options.tileSeconds = seconds; },
             "Seconds one standard box lasts (default: the most common note length)")
-        ->check(CLI::Range(kShortestTileSeconds, kLongestTileSeconds))
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                return engine::NumberText::check(text, kShortestTileSeconds, kLongestTileSeconds);
+            },
+            ""))
         ->type_name("SECONDS");
     return convert;
 }
