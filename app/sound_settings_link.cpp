@@ -6,7 +6,8 @@
 
 namespace tonkerel {
 
-void SoundSettingsLink::follow(const GameDataManager& hub, engine::Button& musicButton, engine::Button& soundButton) {
+void SoundSettingsLink::follow(const GameDataManager& hub, engine::Button& musicButton,
+                               engine::Button& soundButton) {
     apply(hub);
     const GameDataManager* switches = &hub;
     musicButton.onClick.addListener([switches] { apply(*switches); });
@@ -16,8 +17,10 @@ void SoundSettingsLink::follow(const GameDataManager& hub, engine::Button& music
 void SoundSettingsLink::apply(const GameDataManager& hub) {
     SoundManager* sounds = SoundManager::Instance();
     if (!sounds) return;
-    if (const bool on = hub.isMusicEnale(); on != (sounds->musicVolume() > 0.0f)) sounds->MusicOn(on);
-    if (const bool on = hub.isSoundEnale(); on != (sounds->sfxVolume() > 0.0f)) sounds->EffectOn(on);
+    if (const bool on = hub.isMusicEnale(); on != (sounds->musicVolume() > 0.0f))
+        sounds->MusicOn(on);
+    if (const bool on = hub.isSoundEnale(); on != (sounds->sfxVolume() > 0.0f))
+        sounds->EffectOn(on);
 }
 
 }  // namespace tonkerel

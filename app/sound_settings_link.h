@@ -15,7 +15,8 @@ class SoundSettingsLink {
 public:
     // Applies the switches now and after every press of the two switch buttons (after the
     // menu's own listener has flipped them).
-    static void follow(const GameDataManager& hub, engine::Button& musicButton, engine::Button& soundButton);
+    static void follow(const GameDataManager& hub, engine::Button& musicButton,
+                       engine::Button& soundButton);
     static void apply(const GameDataManager& hub);
 };
 

@@ -34,11 +34,17 @@ AlphaLoadingCanvas* AlphaLoadingCanvas::Instance() {
     return s.instance.get();
 }
 
-bool AlphaLoadingCanvas::exists() { return static_cast<bool>(state().instance); }
+bool AlphaLoadingCanvas::exists() {
+    return static_cast<bool>(state().instance);
+}
 
-void AlphaLoadingCanvas::useLook(const LoadingLook& look) { state().look = look; }
+void AlphaLoadingCanvas::useLook(const LoadingLook& look) {
+    state().look = look;
+}
 
-void AlphaLoadingCanvas::resetClassState() { state() = ClassState{}; }
+void AlphaLoadingCanvas::resetClassState() {
+    state() = ClassState{};
+}
 
 AlphaLoadingCanvas& AlphaLoadingCanvas::build(engine::Scene& scene, const LoadingLook& look) {
     using engine::UiBuilder;
@@ -52,21 +58,22 @@ AlphaLoadingCanvas& AlphaLoadingCanvas::build(engine::Scene& scene, const Loadin
     engine::UiImage* dim = back.addComponent<engine::UiImage>();
     dim->color = engine::rgb(0, 0, 0, look.overlayAlpha);
 
-    engine::GameObject& pill = UiBuilder::place(back, "AlphaLoadingPill", {0.5f, 0.5f}, {0.0f, 0.0f},
-                                                {kPillSize, kPillSize});
-    engine::UiImage& face = UiBuilder::gradient(pill, look.backTop, look.backBottom, kPillSize * 0.5f);
+    engine::GameObject& pill = UiBuilder::place(back, "AlphaLoadingPill", {0.5f, 0.5f},
+                                                {0.0f, 0.0f}, {kPillSize, kPillSize});
+    engine::UiImage& face =
+        UiBuilder::gradient(pill, look.backTop, look.backBottom, kPillSize * 0.5f);
     face.outlineColor = engine::rgb(255, 255, 255, 0.2f);
     face.outlineThickness = 2.0f;
     face.raycastTarget = false;
     // The whole ring faint, the share done bright over it.
-    engine::GameObject& trackObject = UiBuilder::place(pill, "AlphaLoadingTrack", {0.5f, 0.5f}, {0.0f, 0.0f},
-                                                       {kRingSize, kRingSize});
+    engine::GameObject& trackObject = UiBuilder::place(pill, "AlphaLoadingTrack", {0.5f, 0.5f},
+                                                       {0.0f, 0.0f}, {kRingSize, kRingSize});
     engine::UiImage* track = trackObject.addComponent<engine::UiImage>();
     track->color = engine::rgb(255, 255, 255, 0.14f);
     track->fillMethod = engine::ImageFill::Radial;
     track->raycastTarget = false;
-    engine::GameObject& ringObject = UiBuilder::place(pill, "AlphaLoadingRing", {0.5f, 0.5f}, {0.0f, 0.0f},
-                                                      {kRingSize, kRingSize});
+    engine::GameObject& ringObject = UiBuilder::place(pill, "AlphaLoadingRing", {0.5f, 0.5f},
+                                                      {0.0f, 0.0f}, {kRingSize, kRingSize});
     engine::UiImage& ring = UiBuilder::gradient(ringObject, look.accent, look.accentDeep);
     ring.fillMethod = engine::ImageFill::Radial;
     ring.raycastTarget = false;
@@ -90,7 +97,9 @@ void AlphaLoadingCanvas::start() {
     s.instance = this;
 }
 
-void AlphaLoadingCanvas::StartLoading() { showText(); }
+void AlphaLoadingCanvas::StartLoading() {
+    showText();
+}
 
 void AlphaLoadingCanvas::EndLoading() {
     progress = 100;

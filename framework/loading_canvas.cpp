@@ -20,7 +20,8 @@ void LoadingCanvas::creep() {
 void LoadingCanvas::showText() {
     if (progress == shown_) return;
     shown_ = progress;
-    if (progressBar) progressBar->fillAmount = std::clamp(static_cast<float>(progress) / 100.0f, 0.0f, 1.0f);
+    if (progressBar)
+        progressBar->fillAmount = std::clamp(static_cast<float>(progress) / 100.0f, 0.0f, 1.0f);
     if (!loadingText) return;
     char number[16];
     std::snprintf(number, sizeof number, "%d", progress);

@@ -22,7 +22,8 @@ namespace tonkerel {
 
 class LoadingCanvas : public engine::Component {
 public:
-    static constexpr std::array<int, 18> kSteps{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5};
+    static constexpr std::array<int, 18> kSteps{0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                0, 0, 0, 0, 1, 2, 3, 4, 5};
     static constexpr int kHighestBeforeEnd = 99;
     static constexpr float kEndSeconds = 0.2f;
 

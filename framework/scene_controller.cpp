@@ -44,7 +44,8 @@ std::string withLineBreaks(std::string_view message) {
 }
 
 // Owned by the engine, not by the controller that asked: that one goes with its scene.
-engine::Routine loadAtEndOfFrame(engine::Engine& owner, std::string name, SceneController::SceneBuilder build) {
+engine::Routine loadAtEndOfFrame(engine::Engine& owner, std::string name,
+                                 SceneController::SceneBuilder build) {
     co_await engine::endOfFrame();
     owner.scene().loadScene();
     owner.time().markLevelLoaded();
@@ -58,13 +59,21 @@ void SceneController::registerScene(const std::string& name, SceneBuilder build)
     state().scenes[name] = std::move(build);
 }
 
-bool SceneController::hasScene(const std::string& name) { return state().scenes.contains(name); }
+bool SceneController::hasScene(const std::string& name) {
+    return state().scenes.contains(name);
+}
 
-void SceneController::setActiveSceneName(const std::string& name) { state().active = name; }
+void SceneController::setActiveSceneName(const std::string& name) {
+    state().active = name;
+}
 
-const std::vector<std::string>& SceneController::history() { return state().history; }
+const std::vector<std::string>& SceneController::history() {
+    return state().history;
+}
 
-void SceneController::resetClassState() { state() = ClassState{}; }
+void SceneController::resetClassState() {
+    state() = ClassState{};
+}
 
 void SceneController::usePopups(PopupManager* manager) {
     popupWindowManager = manager;
@@ -88,7 +97,8 @@ void SceneController::update() {
 
 void SceneController::lateUpdate() {
     const engine::Input& input = engine().input();
-    if (holdingPress_ && !input.getKey(engine::Key::Escape) && !input.getKey(engine::Key::Backspace))
+    if (holdingPress_ && !input.getKey(engine::Key::Escape) &&
+        !input.getKey(engine::Key::Backspace))
         holdingPress_ = false;
 }
 
@@ -104,17 +114,24 @@ bool SceneController::HandleBackKey() {
     return true;
 }
 
-void SceneController::RegisterBackPopup(BasePopupWindow& window) { backPopup_ = &window; }
+void SceneController::RegisterBackPopup(BasePopupWindow& window) {
+    backPopup_ = &window;
+}
 
-void SceneController::UnRegisterBackPopup() { backPopup_.reset(); }
+void SceneController::UnRegisterBackPopup() {
+    backPopup_.reset();
+}
 
-std::string SceneController::GetSceneName() const { return state().active; }
+std::string SceneController::GetSceneName() const {
+    return state().active;
+}
 
 void SceneController::ChangeScene(const std::string& sceneName, bool addHistory) {
     ClassState& s = state();
     const auto found = s.scenes.find(sceneName);
     if (found == s.scenes.end()) {
-        engine::Log::error("No scene named '" + sceneName + "' to load; staying in '" + s.active + "'");
+        engine::Log::error("No scene named '" + sceneName + "' to load; staying in '" + s.active +
+                           "'");
         return;
     }
     if (addHistory) {
@@ -150,8 +167,8 @@ bool SceneController::OnClickBack(const std::map<std::string, std::any>& /*param
     return true;
 }
 
-void SceneController::ShowErrorPopup(int /*errorCode*/, const std::string& message, bool useDefaultMessage,
-                                     Action onOk) {
+void SceneController::ShowErrorPopup(int /*errorCode*/, const std::string& message,
+                                     bool useDefaultMessage, Action onOk) {
     const std::string shown = useDefaultMessage ? kDefaultErrorMessage : withLineBreaks(message);
     if (AlphaLoadingCanvas* overlay = AlphaLoadingCanvas::Instance()) overlay->EndLoading();
     if (!popupWindowManager) {
@@ -160,11 +177,12 @@ void SceneController::ShowErrorPopup(int /*errorCode*/, const std::string& messa
     }
     CommonPopupWindow* window = popupWindowManager->Get<CommonPopupWindow>();
     if (!window) return;
-    if (!onOk) onOk = [self = engine::Handle<SceneController>(this)] {
-        if (self) self->OnErrorPopupOk();
-    };
-    window->Show(CommonPopupWindow::ERROR_TITLE, shown, std::move(onOk), {}, {}, {}, std::nullopt, std::nullopt,
-                 true, true);
+    if (!onOk)
+        onOk = [self = engine::Handle<SceneController>(this)] {
+            if (self) self->OnErrorPopupOk();
+        };
+    window->Show(CommonPopupWindow::ERROR_TITLE, shown, std::move(onOk), {}, {}, {}, std::nullopt,
+                 std::nullopt, true, true);
 }
 
 // A game without a title scene must still let the player out of the message.
@@ -174,7 +192,8 @@ void SceneController::OnErrorPopupOk() {
         return;
     }
     if (!popupWindowManager) return;
-    if (CommonPopupWindow* window = popupWindowManager->Get<CommonPopupWindow>()) window->Hide(false);
+    if (CommonPopupWindow* window = popupWindowManager->Get<CommonPopupWindow>())
+        window->Hide(false);
 }
 
 }  // namespace tonkerel

@@ -44,7 +44,8 @@ public:
 
     static constexpr const char* kSceneTitle = "SceneTitle";
     static constexpr const char* kSceneMyPage = "SceneMyPage";
-    static constexpr const char* kDefaultErrorMessage = "Something went wrong! Please try again later!";
+    static constexpr const char* kDefaultErrorMessage =
+        "Something went wrong! Please try again later!";
 
     // The scene's popup manager; start() looks for one when none was given.
     PopupManager* popupWindowManager = nullptr;
@@ -79,7 +80,8 @@ public:
 
     // "<br>" in the message breaks the line. Without `onOk`, OK goes to the title scene (or,
     // with none registered, closes the window). `errorCode` is not used.
-    void ShowErrorPopup(int errorCode, const std::string& message, bool useDefaultMessage, Action onOk = {});
+    void ShowErrorPopup(int errorCode, const std::string& message, bool useDefaultMessage,
+                        Action onOk = {});
 
 protected:
     void start() override;

@@ -39,9 +39,13 @@ SceneLoadingCanvas* SceneLoadingCanvas::Instance() {
     return s.instance.get();
 }
 
-void SceneLoadingCanvas::useLook(const LoadingLook& look) { state().look = look; }
+void SceneLoadingCanvas::useLook(const LoadingLook& look) {
+    state().look = look;
+}
 
-void SceneLoadingCanvas::resetClassState() { state() = ClassState{}; }
+void SceneLoadingCanvas::resetClassState() {
+    state() = ClassState{};
+}
 
 SceneLoadingCanvas& SceneLoadingCanvas::build(engine::Scene& scene, const LoadingLook& look) {
     using engine::UiBuilder;
@@ -57,18 +61,19 @@ SceneLoadingCanvas& SceneLoadingCanvas::build(engine::Scene& scene, const Loadin
     engine::GameObject& middle = scene.createObject("LoadingContent", &root);
     engine::RectTransform::ensure(middle).stretchToFill();
     if (!look.title.empty()) {
-        UiBuilder::text(middle, "LoadingTitle", {0.5f, 0.5f}, {0.0f, 150.0f}, {600.0f, 140.0f}, 104.0f,
-                        look.text, look.title);
+        UiBuilder::text(middle, "LoadingTitle", {0.5f, 0.5f}, {0.0f, 150.0f}, {600.0f, 140.0f},
+                        104.0f, look.text, look.title);
     }
-    engine::GameObject& track = UiBuilder::place(middle, "LoadingBar", {0.5f, 0.5f}, {0.0f, 0.0f},
-                                                 {kBarWidth, kBarHeight});
+    engine::GameObject& track =
+        UiBuilder::place(middle, "LoadingBar", {0.5f, 0.5f}, {0.0f, 0.0f}, {kBarWidth, kBarHeight});
     engine::UiImage* groove = track.addComponent<engine::UiImage>();
     groove->color = engine::rgb(255, 255, 255, 0.12f);
     groove->cornerRadius = kBarHeight * 0.5f;
     groove->raycastTarget = false;
     engine::GameObject& fillObject = scene.createObject("LoadingBarFill", &track);
     engine::RectTransform::ensure(fillObject).stretchToFill();
-    engine::UiImage& fill = UiBuilder::gradient(fillObject, look.accent, look.accentDeep, kBarHeight * 0.5f);
+    engine::UiImage& fill =
+        UiBuilder::gradient(fillObject, look.accent, look.accentDeep, kBarHeight * 0.5f);
     fill.fillMethod = engine::ImageFill::Horizontal;
     fill.raycastTarget = false;
 

@@ -48,19 +48,33 @@ void SoundManager::store(const char* key, float value) {
     if (engine().hasPreferences()) engine().preferences().setFloat(key, value);
 }
 
-float SoundManager::musicVolume() const { return readVolume(Keys::kMusicVolumeKey, kDefaultVolume); }
-void SoundManager::setMusicVolume(float volume) { store(Keys::kMusicVolumeKey, clampVolume(volume)); }
-float SoundManager::sfxVolume() const { return readVolume(Keys::kSfxVolumeKey, kDefaultVolume); }
-void SoundManager::setSfxVolume(float volume) { store(Keys::kSfxVolumeKey, clampVolume(volume)); }
-float SoundManager::voiceVolume() const { return readVolume(Keys::kVoiceVolumeKey, kDefaultVolume); }
-void SoundManager::setVoiceVolume(float volume) { store(Keys::kVoiceVolumeKey, clampVolume(volume)); }
+float SoundManager::musicVolume() const {
+    return readVolume(Keys::kMusicVolumeKey, kDefaultVolume);
+}
+void SoundManager::setMusicVolume(float volume) {
+    store(Keys::kMusicVolumeKey, clampVolume(volume));
+}
+float SoundManager::sfxVolume() const {
+    return readVolume(Keys::kSfxVolumeKey, kDefaultVolume);
+}
+void SoundManager::setSfxVolume(float volume) {
+    store(Keys::kSfxVolumeKey, clampVolume(volume));
+}
+float SoundManager::voiceVolume() const {
+    return readVolume(Keys::kVoiceVolumeKey, kDefaultVolume);
+}
+void SoundManager::setVoiceVolume(float volume) {
+    store(Keys::kVoiceVolumeKey, clampVolume(volume));
+}
 
 bool SoundManager::bgmISLOOP() const {
     if (!engine().hasPreferences()) return true;
     return engine().preferences().getFloat(Keys::kLoopKey, 1.0f) == 1.0f;
 }
 
-void SoundManager::setBgmISLOOP(bool loop) { store(Keys::kLoopKey, loop ? 1.0f : 0.0f); }
+void SoundManager::setBgmISLOOP(bool loop) {
+    store(Keys::kLoopKey, loop ? 1.0f : 0.0f);
+}
 
 float SoundManager::AllSoundValue() const {
     if (!engine().hasPreferences()) return 1.0f;
@@ -95,9 +109,13 @@ void SoundManager::Mute(bool mute) {
     ChangeVoiceVolume(back.voice);
 }
 
-void SoundManager::MusicOn(bool on) { ChangeBGMusicVolume(on ? kMusicOnVolume : 0.0f); }
+void SoundManager::MusicOn(bool on) {
+    ChangeBGMusicVolume(on ? kMusicOnVolume : 0.0f);
+}
 
-void SoundManager::EffectOn(bool on) { ChangeSFXVolume(on ? kEffectOnVolume : 0.0f); }
+void SoundManager::EffectOn(bool on) {
+    ChangeSFXVolume(on ? kEffectOnVolume : 0.0f);
+}
 
 bool SoundManager::IsMute() {
     return musicVolume() == 0.0f && voiceVolume() == 0.0f && sfxVolume() == 0.0f;
@@ -149,11 +167,13 @@ SoundManager::Clip SoundManager::loadPath(const std::string& path) {
     return clip;
 }
 
-SoundManager::Clip SoundManager::LoadClip(SoundType type, const std::string& name, const std::string& folder) {
+SoundManager::Clip SoundManager::LoadClip(SoundType type, const std::string& name,
+                                          const std::string& folder) {
     return loadPath((folder.empty() ? GetFolder(type) : folder) + name);
 }
 
-std::vector<SoundManager::Clip> SoundManager::LoadAllClips(SoundType type, const std::string& path) {
+std::vector<SoundManager::Clip> SoundManager::LoadAllClips(SoundType type,
+                                                           const std::string& path) {
     const std::string base = GetFolder(type) + path;
     // Names in order, the first content folder's file winning as Resources::locate does.
     std::set<std::string> names;
@@ -262,9 +282,13 @@ engine::Routine SoundManager::SetRangeBGMMusic(bool loop, float start, float end
     musicPlayer_->setLoop(bgmISLOOP());
 }
 
-void SoundManager::SetAudioSourceSFXMax(int max) { effectLimit_ = max; }
+void SoundManager::SetAudioSourceSFXMax(int max) {
+    effectLimit_ = max;
+}
 
-void SoundManager::SetAudioSourceVoiceMax(int max) { voiceLimit_ = max; }
+void SoundManager::SetAudioSourceVoiceMax(int max) {
+    voiceLimit_ = max;
+}
 
 engine::AudioSource& SoundManager::addPlayer() {
     engine::AudioSource& player = *gameObject().addComponent<engine::AudioSource>();
@@ -303,7 +327,8 @@ engine::AudioSource* SoundManager::GetAudioSourceVoice() {
 // As the player's own clip rather than a one-shot, so the pool can tell a busy player.
 void SoundManager::playOn(engine::AudioSource* player, const Clip& clip, float volume) {
     if (!player) {
-        engine::Log::warning("No sound player left for '" + clip->name() + "'; the pool's limit is 0");
+        engine::Log::warning("No sound player left for '" + clip->name() +
+                             "'; the pool's limit is 0");
         return;
     }
     player->setVolume(volume);

@@ -86,8 +86,12 @@ public:
     std::vector<Clip> LoadAllClips(SoundType type, const std::string& path);
 
     engine::AudioSource* musicPlayer() const { return musicPlayer_.get(); }
-    const std::vector<engine::Handle<engine::AudioSource>>& effectPlayers() const { return effectPlayers_; }
-    const std::vector<engine::Handle<engine::AudioSource>>& voicePlayers() const { return voicePlayers_; }
+    const std::vector<engine::Handle<engine::AudioSource>>& effectPlayers() const {
+        return effectPlayers_;
+    }
+    const std::vector<engine::Handle<engine::AudioSource>>& voicePlayers() const {
+        return voicePlayers_;
+    }
     bool rangeLoopRunning() const;
 
 protected:

@@ -80,7 +80,8 @@ TEST_F(LoadingCanvasTest, TheStartUpScreenTakesTouchesWhileLoadingAndHidesAfterI
 
     made->StartLoading();
     EXPECT_TRUE(made->shown());
-    EXPECT_EQ(underFinger(), made->bg->getComponent<engine::UiImage>()) << "the screen takes the touch";
+    EXPECT_EQ(underFinger(), made->bg->getComponent<engine::UiImage>())
+        << "the screen takes the touch";
     runFor(0.5f);
     EXPECT_TRUE(made->shown()) << "a load that started is not cut by the end made with it";
     test.scene().loadScene();

@@ -87,7 +87,8 @@ TEST_F(SceneHistoryTest, BackWalksTheHistoryAndTheTitleAndHomeScenesEmptyIt) {
     EXPECT_EQ(test.scene().find("A"), nullptr);
     EXPECT_EQ(SceneController::history(), History{"A"});
     test.frame();
-    EXPECT_FALSE(SceneLoadingCanvas::Instance()->loading()) << "B's controller ended the loading screen";
+    EXPECT_FALSE(SceneLoadingCanvas::Instance()->loading())
+        << "B's controller ended the loading screen";
 
     bool wentBack = false;
     EXPECT_EQ(back(&wentBack), "A");
@@ -153,7 +154,8 @@ TEST_F(SceneControllerPopupTest, TheErrorMessageShowsItsLinesAndOkLeavesIt) {
     EXPECT_TRUE(AlphaLoadingCanvas::Instance()->ended()) << "a picture's overlay gives way to it";
     EXPECT_EQ(controller->backPopup(), shown);
     using Sound = tonkerel::ButtonClickSound;
-    for (auto [button, kind] : {std::pair{shown->okButton, Sound::Kind::Ok}, std::pair{shown->cancelButton, Sound::Kind::Cancel},
+    for (auto [button, kind] : {std::pair{shown->okButton, Sound::Kind::Ok},
+                                std::pair{shown->cancelButton, Sound::Kind::Cancel},
                                 std::pair{shown->xCloseButton, Sound::Kind::Cancel}}) {
         const auto* sound = button->gameObject().getComponent<Sound>();
         ASSERT_NE(sound, nullptr) << button->gameObject().name() << " plays its own click sound";
@@ -181,7 +183,9 @@ TEST_F(SceneControllerPopupTest, TheBackKeyClosesTheWindowShownLastOnce) {
     // A window that takes no back-key entry: the press closes it, once it is in.
     CommonPopupWindow& shown = *window();
     auto showPlain = [&shown] {
-        shown.Show("Notice", "Saved", [&shown] { shown.Hide(false); }, {}, {}, {}, std::nullopt, std::nullopt, false);
+        shown.Show(
+            "Notice", "Saved", [&shown] { shown.Hide(false); }, {}, {}, {}, std::nullopt,
+            std::nullopt, false);
     };
     showPlain();
     frame();

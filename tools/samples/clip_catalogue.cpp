@@ -184,7 +184,8 @@ ClipRecipe ClipCatalogue::buttonOk() {
 
 ClipRecipe ClipCatalogue::buttonCancel() {
     // E down to B, softer and lower: backing out.
-    ClipRecipe recipe = effect("se_bt_cancel", {{kMarimba, 76, 86, 0, 70}, {kMarimba, 71, 80, 70, 130}});
+    ClipRecipe recipe =
+        effect("se_bt_cancel", {{kMarimba, 76, 86, 0, 70}, {kMarimba, 71, 80, 70, 130}});
     recipe.shape = buttonShape();
     return recipe;
 }
