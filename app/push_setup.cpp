@@ -25,10 +25,9 @@ PushSetup PushSetup::build(engine::Scene& scene, const Parts& parts) {
     controller.settings.packageId = RequestBuilder::kPackageId;
     const GameDataManager* hub = parts.hub;
     const GameController* game = parts.game;
-    // A gift waits for the play on the game screen to end; the result may open it.
-    controller.playRunning = [hub, game] {
-        return hub->currentScreen == ScreenType::GAME_SCREEN && game->state != GameState::GAME_OVER;
-    };
+    // A gift waits for the menu: over a play, its revival offer or its result it would be in
+    // the way, and the result opens the play's own unlocks.
+    controller.playRunning = [hub] { return hub->currentScreen == ScreenType::GAME_SCREEN; };
     MainMenuController* menu = parts.menu;
     parts.catalogue->setPendingUnlock = [menu](const std::string& songId) {
         menu->setUnlockSongId(songId);

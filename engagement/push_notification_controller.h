@@ -2,8 +2,8 @@
 // while the game has focus are shown too), tags the device with the package id, hands the
 // device's push user id to the backend once per run after the login, and acts on an opened
 // notification that was received while the game was away: "comeback_and_unlock_song" opens a
-// random locked song on the unlock screen. An opened notification's action waits while a play
-// is on the game screen. Depends on the push library interface, the progress hub and the song
+// random locked song on the unlock screen. An opened notification's action waits while the
+// game screen is up. Depends on the push library interface, the progress hub and the song
 // catalogue; the backend is reached through the hooks the scene sets.
 #pragma once
 
@@ -55,7 +55,7 @@ public:
     std::function<bool()> isLoggedIn;
     std::function<void(const std::string& pushUserId, std::function<void(bool ok)> onDone)>
         sendPushPlayerID;
-    // True while a play is on the game screen.
+    // True while the game screen is up: an opened notification's action waits for the menu.
     std::function<bool()> playRunning;
     std::function<void(const Opened& opened)> onOpened;
 
