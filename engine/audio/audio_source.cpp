@@ -73,11 +73,17 @@ VoiceSettings AudioSource::settings(float volumeScale) const {
     return settings;
 }
 
-void AudioSource::play() { playMain(0.0, 0.0); }
+void AudioSource::play() {
+    playMain(0.0, 0.0);
+}
 
-void AudioSource::playDelayed(double seconds) { playMain(seconds, 0.0); }
+void AudioSource::playDelayed(double seconds) {
+    playMain(seconds, 0.0);
+}
 
-void AudioSource::playFrom(double clipSeconds) { playMain(0.0, clipSeconds); }
+void AudioSource::playFrom(double clipSeconds) {
+    playMain(0.0, clipSeconds);
+}
 
 void AudioSource::playMain(double delaySeconds, double clipSeconds) {
     AudioSystem* audio = systemToPlay(clip_);

@@ -14,8 +14,8 @@ using tonkerel::ClipRecipe;
 
 // Every clip the game's note player, game audio and sound manager load by name.
 std::set<std::string> namesTheGameLoads() {
-    std::set<std::string> names{"piano_fallback", "ball", "game_over", "new_song",
-                                "se_bt", "se_bt_ok", "se_bt_cancel"};
+    std::set<std::string> names{"piano_fallback", "ball",     "game_over",   "new_song",
+                                "se_bt",          "se_bt_ok", "se_bt_cancel"};
     for (int key = 21; key <= 108; ++key)
         names.insert("piano_" + std::to_string(key));
     for (int step = 1; step <= 13; ++step)
