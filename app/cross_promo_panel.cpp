@@ -23,7 +23,7 @@ using engine::Vec2;
 
 constexpr Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kMiddle{0.5f, 0.5f};
-constexpr Vec2 kCardSize{580.0f, 780.0f};
+constexpr Vec2 kCardSize{580.0f, 800.0f};
 constexpr Vec2 kFrameSize{524.0f, 340.0f};
 constexpr engine::Color kSoftText = rgb(214, 224, 255);
 
@@ -81,10 +81,10 @@ CrossPromoPanel CrossPromoPanel::build(GameObject& canvas) {
 
     CrossPromoAds::Parts parts;
     built.picture = &pictureFrame(card, parts.image);
-    parts.title = &UiBuilder::text(card, "Title", kTop, {0.0f, -490.0f}, {520.0f, 56.0f}, 38.0f,
+    parts.title = &UiBuilder::text(card, "Title", kTop, {0.0f, -490.0f}, {510.0f, 56.0f}, 38.0f,
                                    {1.0f, 1.0f, 1.0f, 1.0f});
-    parts.description = &UiBuilder::text(card, "Description", kTop, {0.0f, -580.0f},
-                                         {500.0f, 110.0f}, 24.0f, kSoftText);
+    parts.description = &UiBuilder::text(card, "Description", kTop, {0.0f, -598.0f},
+                                         {500.0f, 122.0f}, 24.0f, kSoftText);
     parts.description->wrap = true;
     built.open = &MainMenuLayout::pill(card, "ButtonPromo", {0.5f, 0.0f}, {0.0f, 78.0f},
                                        {340.0f, 88.0f}, "Get it  \u25b6", true);

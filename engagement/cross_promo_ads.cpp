@@ -3,6 +3,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/render/text_fit.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "framework/json_util.h"
@@ -16,8 +18,20 @@ namespace {
 constexpr const char* kListAdsKey = "list_ads";
 // The panel looks again this often while a song is being played.
 constexpr double kMenuCheckSeconds = 1.0;
+// A long name first tries a smaller size before it is cut.
+constexpr float kSmallerTitle = 0.8f;
+
+engine::Vec2 sizeOf(const engine::Text& text) {
+    const engine::RectTransform* rect = engine::RectTransform::of(text.gameObject());
+    return rect ? rect->size() : engine::Vec2{0.0f, 0.0f};
+}
 
 }  // namespace
+
+void CrossPromoAds::setParts(const Parts& parts) {
+    parts_ = parts;
+    if (parts_.title) titleFontSize_ = parts_.title->fontSize;
+}
 
 void CrossPromoAds::cacheAds(const nlohmann::json& list) {
     if (!list.is_array()) {
@@ -54,8 +68,7 @@ bool CrossPromoAds::loadAds(const std::vector<CrossPromoEntry>& list) {
     const CrossPromoEntry& entry =
         list[engine::Engine::current().random().below(static_cast<std::uint32_t>(list.size()))];
     currentId_ = entry.id;
-    if (parts_.title) parts_.title->setText(entry.name);
-    if (parts_.description) parts_.description->setText(entry.description);
+    showTexts(entry);
     const std::string file = entry.pictureFile();
     if (FileManager::isFileExist(file)) {
         startRoutine(showWhenOnMenu(file, entry.id));
@@ -95,6 +108,26 @@ engine::Routine CrossPromoAds::showWhenOnMenu(std::string file, int promoId) {
     tell("shown");
     if (logAds) logAds(currentId_, "view");
     tell("view");
+}
+
+void CrossPromoAds::showTexts(const CrossPromoEntry& entry) {
+    const engine::ApproxTextMetrics estimate;
+    const engine::TextMetrics& metrics = metrics_ ? *metrics_ : estimate;
+    if (engine::Text* title = parts_.title) {
+        const float width = sizeOf(*title).x;
+        title->fontSize = titleFontSize_;
+        if (!engine::TextFit::fit(entry.name, title->fontSize, width, 0.0f, metrics, fitted_)) {
+            title->fontSize = titleFontSize_ * kSmallerTitle;
+            engine::TextFit::fit(entry.name, title->fontSize, width, 0.0f, metrics, fitted_);
+        }
+        title->setText(fitted_);
+    }
+    if (engine::Text* description = parts_.description) {
+        const engine::Vec2 box = sizeOf(*description);
+        engine::TextFit::fit(entry.description, description->fontSize, box.x, box.y, metrics,
+                             fitted_);
+        description->setText(fitted_);
+    }
 }
 
 void CrossPromoAds::show() {

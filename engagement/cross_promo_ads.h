@@ -20,6 +20,7 @@
 namespace engine {
 class GameObject;
 class Text;
+class TextMetrics;
 class UiImage;
 }  // namespace engine
 
@@ -37,9 +38,12 @@ public:
         engine::Text* description = nullptr;
     };
 
-    void setParts(const Parts& parts) { parts_ = parts; }
+    // The title and description are fitted to their rectangles at the sizes they have here.
+    void setParts(const Parts& parts);
     const Parts& parts() const { return parts_; }
     void setHub(GameDataManager* hub) { hub_ = hub; }
+    // How texts measure; none: the engine's estimate.
+    void setTextMetrics(const engine::TextMetrics* metrics) { metrics_ = metrics; }
     // Reports "view" or "click" of an entry to the backend.
     std::function<void(int promoId, const std::string& type)> logAds;
     // The platform's address opener.
@@ -72,8 +76,14 @@ public:
 private:
     engine::Routine showWhenOnMenu(std::string file, int promoId);
     void tell(const char* what) const;
+    // The name on one line (smaller when long, cut when longer), the description on the lines
+    // its rectangle holds.
+    void showTexts(const CrossPromoEntry& entry);
 
     Parts parts_;
+    const engine::TextMetrics* metrics_ = nullptr;
+    float titleFontSize_ = 0.0f;
+    std::string fitted_;
     GameDataManager* hub_ = nullptr;
     std::string targetUrl_;
     int currentId_ = 0;
