@@ -22,10 +22,7 @@
 #include "framework/scene_controller.h"
 #include "framework/toast_holder.h"
 #include "framework/toast_manager.h"
-#include "screens/avatar_provider.h"
 #include "screens/ball_shop_controller.h"
-#include "screens/menu_navigator.h"
-#include "screens/screen_animator.h"
 #include "screens/safe_area_header.h"
 #include "screens/button_press_melody.h"
 #include "screens/level_fetch.h"
@@ -33,6 +30,7 @@
 #include "engine/ui/recycling_list_view.h"
 #include "engagement/house_ads.h"
 #include "engine/core/engine.h"
+#include "screens/avatar_provider.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/platform/window.h"
@@ -88,8 +86,6 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     ranks = LeaderboardScreen::build(*field.canvas, {backend, catalogue.get(), field.hub});
     ranks.attach(gameService, &MainScene::showToast);
     dialogs = ResultDialogs::build(*field.canvas, field.controller, field.audio);
-    sharing = std::make_unique<DesktopSharing>(options.picturesFolder, &MainScene::showToast);
-    sharing->attach(*dialogs.shareButton);
     unlockScreen = UnlockSongScreen::build(*field.canvas);
     rating = RatingPromptPanel::build(*field.canvas, MainMenuLayout::kBannerRoom);
     ads = HouseAds::install(scene, options.ads);
@@ -97,6 +93,8 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     if (onlineBackend) {
         engine::Handle<BackendManager> manager(onlineBackend);
         ads->gameConfig = [manager]() -> const nlohmann::json* {
+    sharing = std::make_unique<DesktopSharing>(options.picturesFolder, &MainScene::showToast);
+    sharing->attach(*dialogs.shareButton);
             return manager ? &manager->gameConfig : nullptr;
         };
     }
@@ -105,7 +103,6 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     wireUnlockScreen();
     wireMenuButtons(options);
     wireBallShop();
-    wireMenuScreens(scene);
     wireCrossPromotion();
     wireNotices(scene);
     wireRatingAndInterstitial();
@@ -141,8 +138,6 @@ void MainScene::setupHub(GameDataManager& hub) {
             ballShop.shop->hideSelectedBallMenu();
         } else if (ranks.controller && ranks.controller->isShowLeaderboard()) {
             ranks.controller->hideLeaderboard();
-        } else if (navigator && navigator->isOpen(menuLayout.tutorialView)) {
-            navigator->Close(menuLayout.tutorialView);
         } else if (menu) {
             menu->handleBackKey();
         }
@@ -191,10 +186,6 @@ void MainScene::buildMenu(engine::Scene& scene) {
                        backend, levelFetch});
     SongListController& songList = songMenu->controller();
     menu->reloadSongList = [&songList] { songList.reloadData(); };
-    // Every song its own avatar: the built-in ones now, the service's as it announces them.
-    AvatarProvider* avatars = scene.createObject("AvatarProvider").addComponent<AvatarProvider>();
-    avatars->avatarKeys = songData.builtInSongIds();
-    avatars->drawPicturesForKeys();
     // Songs the service announces while the whole list is up show at once, with their toast.
     if (onlineBackend) {
         const GameDataManager* hub = field.hub;
@@ -221,6 +212,10 @@ void MainScene::buildMenu(engine::Scene& scene) {
     songList.setCellServices(rows);
     field.controller->setMenuLink(menu);
 }
+    // Every song its own avatar: the built-in ones now, the service's as it announces them.
+    AvatarProvider* avatars = scene.createObject("AvatarProvider").addComponent<AvatarProvider>();
+    avatars->avatarKeys = songData.builtInSongIds();
+    avatars->drawPicturesForKeys();
 
 engine::Text* MainScene::buildBestLine(engine::GameObject*& panel) {
     engine::GameObject* container = field.canvas->findChild("GameContainer");
@@ -280,13 +275,10 @@ void MainScene::wireMenuButtons(const MainSceneOptions& options) {
     layout.musicButton->onClick.addListener([mainMenu] { mainMenu->toggleMusicSetting(); });
     layout.soundButton->onClick.addListener([mainMenu] { mainMenu->toggleSoundSetting(); });
     SoundSettingsLink::follow(*field.hub, *layout.musicButton, *layout.soundButton);
-    layout.tutorialButton->onClick.addListener([this, mainMenu] {
-        mainMenu->showTutorial();
-        navigator->Open(menuLayout.tutorialView);
-    });
+    layout.tutorialButton->onClick.addListener([mainMenu] { mainMenu->showTutorial(); });
     layout.leaderboardButton->onClick.addListener([mainMenu] { mainMenu->showLeaderBoard(); });
     engine::GameObject* tutorial = layout.tutorialView;
-    layout.closeTutorial->onClick.addListener([this, tutorial] { navigator->Close(tutorial); });
+    layout.closeTutorial->onClick.addListener([tutorial] { tutorial->setActive(false); });
     layout.supportButton->onClick.addListener([mainMenu] { mainMenu->contactSupport(); });
     layout.moreGamesButton->onClick.addListener([mainMenu] { mainMenu->OpenDevSite(); });
     if (options.openUrls) {
@@ -376,19 +368,6 @@ void MainScene::wireCrossPromotion() {
     };
 }
 
-void MainScene::wireMenuScreens(engine::Scene& scene) {
-    navigator = scene.createObject("MenuNavigator").addComponent<MenuNavigator>();
-    navigator->setInitialScreen(&songMenu->gameObject());
-    for (engine::GameObject* screen : {ballShop.root, ranks.root, menuLayout.tutorialView}) {
-        ScreenAnimator* animator = screen->addComponent<ScreenAnimator>();
-        animator->parameterName = navigator->m_animationPropertyName;
-        // The tutorial's backdrop stays still while its card pops.
-        if (screen == menuLayout.tutorialView) animator->content = screen->findChild("Card");
-    }
-    ballShop.shop->setNavigator(navigator);
-    ranks.controller->setNavigator(navigator);
-}
-
 void MainScene::wireBallShop() {
     BallShopController* shop = ballShop.shop;
     MainMenuController* mainMenu = menu;
@@ -471,7 +450,6 @@ void MainScene::reportTo(PlayReport& report) {
     menu->onUnlockShown = [target](const std::string&) { target->onDialog("unlock", true); };
     menu->onScreen = [target](const char* name) { target->onScreen(name); };
     promo.ads->onEvent = [target](const char* what, int promoId) { target->onPromo(what, promoId); };
-    sharing->onShare = [target](const ShareEvent& event) { target->onShare(event); };
     updateNotice->onEvent = [target](const char* what, const std::string& address) {
         target->onNotice("update", what, address);
     };
@@ -489,3 +467,4 @@ void MainScene::reportTo(PlayReport& report) {
 }
 
 }  // namespace tonkerel
+    sharing->onShare = [target](const ShareEvent& event) { target->onShare(event); };
