@@ -23,6 +23,8 @@
 #include "framework/toast_holder.h"
 #include "framework/toast_manager.h"
 #include "screens/ball_shop_controller.h"
+#include "screens/menu_navigator.h"
+#include "screens/screen_animator.h"
 #include "screens/safe_area_header.h"
 #include "screens/button_press_melody.h"
 #include "screens/level_fetch.h"
@@ -103,6 +105,7 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     wireUnlockScreen();
     wireMenuButtons(options);
     wireBallShop();
+    wireMenuScreens(scene);
     wireCrossPromotion();
     wireNotices(scene);
     wireRatingAndInterstitial();
@@ -138,6 +141,8 @@ void MainScene::setupHub(GameDataManager& hub) {
             ballShop.shop->hideSelectedBallMenu();
         } else if (ranks.controller && ranks.controller->isShowLeaderboard()) {
             ranks.controller->hideLeaderboard();
+        } else if (navigator && navigator->isOpen(menuLayout.tutorialView)) {
+            navigator->Close(menuLayout.tutorialView);
         } else if (menu) {
             menu->handleBackKey();
         }
@@ -275,10 +280,13 @@ void MainScene::wireMenuButtons(const MainSceneOptions& options) {
     layout.musicButton->onClick.addListener([mainMenu] { mainMenu->toggleMusicSetting(); });
     layout.soundButton->onClick.addListener([mainMenu] { mainMenu->toggleSoundSetting(); });
     SoundSettingsLink::follow(*field.hub, *layout.musicButton, *layout.soundButton);
-    layout.tutorialButton->onClick.addListener([mainMenu] { mainMenu->showTutorial(); });
+    layout.tutorialButton->onClick.addListener([this, mainMenu] {
+        mainMenu->showTutorial();
+        navigator->Open(menuLayout.tutorialView);
+    });
     layout.leaderboardButton->onClick.addListener([mainMenu] { mainMenu->showLeaderBoard(); });
     engine::GameObject* tutorial = layout.tutorialView;
-    layout.closeTutorial->onClick.addListener([tutorial] { tutorial->setActive(false); });
+    layout.closeTutorial->onClick.addListener([this, tutorial] { navigator->Close(tutorial); });
     layout.supportButton->onClick.addListener([mainMenu] { mainMenu->contactSupport(); });
     layout.moreGamesButton->onClick.addListener([mainMenu] { mainMenu->OpenDevSite(); });
     if (options.openUrls) {
@@ -366,6 +374,19 @@ void MainScene::wireCrossPromotion() {
     ads->logAds = [manager](int promoId, const std::string& type) {
         if (manager) manager->logAds(promoId, type);
     };
+}
+
+void MainScene::wireMenuScreens(engine::Scene& scene) {
+    navigator = scene.createObject("MenuNavigator").addComponent<MenuNavigator>();
+    navigator->setInitialScreen(&songMenu->gameObject());
+    for (engine::GameObject* screen : {ballShop.root, ranks.root, menuLayout.tutorialView}) {
+        ScreenAnimator* animator = screen->addComponent<ScreenAnimator>();
+        animator->parameterName = navigator->m_animationPropertyName;
+        // The tutorial's backdrop stays still while its card pops.
+        if (screen == menuLayout.tutorialView) animator->content = screen->findChild("Card");
+    }
+    ballShop.shop->setNavigator(navigator);
+    ranks.controller->setNavigator(navigator);
 }
 
 void MainScene::wireBallShop() {

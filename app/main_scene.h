@@ -47,6 +47,7 @@ class AdsManager;
 class BackendManager;
 class BannedNotice;
 class LevelFetch;
+class MenuNavigator;
 class NetworkChecker;
 class PlayReport;
 class SceneController;
@@ -122,6 +123,8 @@ public:
     MainMenuController* menu = nullptr;
     // Fetches the levels the device has none of, for the rows and the unlock screen.
     LevelFetch* levelFetch = nullptr;
+    // Opens and closes the shop, the ranks and the tutorial over the song list, animated.
+    MenuNavigator* navigator = nullptr;
     AdsManager* ads = nullptr;
     // The popup windows: messages, questions and the error message, over every screen.
     Dorvane::GameComponent::Common::UI::PopupWindow::PopupWindowManager* popups = nullptr;
@@ -142,6 +145,7 @@ private:
     void wireUnlockScreen();
     void wireMenuButtons(const MainSceneOptions& options);
     void wireBallShop();
+    void wireMenuScreens(engine::Scene& scene);
     // The cross-promotion entry: the backend's list and logs, the panel's controls.
     void wireCrossPromotion();
     // The forced-update and banned notices, on top of every screen, and the backend's calls.

@@ -71,16 +71,25 @@ void BallShopController::reportContentMistakes() const {
 
 void BallShopController::showSelectedBallMenu() {
     loadBallInfo();
-    gameObject().setActive(true);
+    if (navigator_) {
+        navigator_->Open(&gameObject());
+    } else {
+        gameObject().setActive(true);
+    }
     if (services_.hub) updateDiamondNum(services_.hub->getNumDiamond());
 }
 
 void BallShopController::hideSelectedBallMenu() {
-    gameObject().setActive(false);
+    if (navigator_) {
+        navigator_->Close(&gameObject());
+    } else {
+        gameObject().setActive(false);
+    }
 }
 
+// A shop on its way out is closed already.
 bool BallShopController::isShowSelectedBallMenu() const {
-    return gameObject().activeInHierarchy();
+    return gameObject().activeInHierarchy() && (!navigator_ || navigator_->isOpen(&gameObject()));
 }
 
 void BallShopController::updateDiamondNum(int n) {

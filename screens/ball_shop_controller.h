@@ -20,6 +20,7 @@
 #include "engine/core/math.h"
 #include "engine/ui/ui_event.h"
 #include "screens/ball_skin.h"
+#include "screens/menu_navigator.h"
 
 namespace engine {
 class GameObject;
@@ -65,6 +66,9 @@ public:
     void setParts(const Parts& parts) { parts_ = parts; }
     const Parts& parts() const { return parts_; }
     void setServices(const Services& services) { services_ = services; }
+    // Opens and closes the shop with the menu's other screens, animated; without one the shop
+    // shows and hides at once.
+    void setNavigator(MenuNavigator* navigator) { navigator_ = navigator; }
 
     // Makes and fills the items, once; the stored choice shows as selected.
     void loadBallInfo();
@@ -98,6 +102,7 @@ private:
 
     Parts parts_;
     Services services_;
+    engine::Handle<MenuNavigator> navigator_;
     std::vector<engine::Handle<BallItemView>> items_;
     bool loaded_ = false;
 };

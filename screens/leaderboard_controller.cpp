@@ -46,7 +46,11 @@ bool holds(const std::vector<LeaderboardEntry>& entries, const std::string& user
 }  // namespace
 
 void LeaderboardController::showLeaderboard() {
-    gameObject().setActive(true);
+    if (navigator_) {
+        navigator_->Open(&gameObject());
+    } else {
+        gameObject().setActive(true);
+    }
     board_ = Board::Song;
     songId_ = services_.hub ? services_.hub->getLastSongID() : std::string();
     if (songId_.empty() && services_.catalogue) {
@@ -61,11 +65,16 @@ void LeaderboardController::hideLeaderboard() {
     // Whatever is still on its way belongs to a screen no one looks at.
     ++asked_;
     loading_ = false;
-    gameObject().setActive(false);
+    if (navigator_) {
+        navigator_->Close(&gameObject());
+    } else {
+        gameObject().setActive(false);
+    }
 }
 
+// A screen on its way out is closed already.
 bool LeaderboardController::isShowLeaderboard() const {
-    return gameObject().activeInHierarchy();
+    return gameObject().activeInHierarchy() && (!navigator_ || navigator_->isOpen(&gameObject()));
 }
 
 void LeaderboardController::selectBoard(Board board) {

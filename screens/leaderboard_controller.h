@@ -16,6 +16,7 @@
 #include "backend/leaderboard_entry.h"
 #include "engine/core/component.h"
 #include "protocol/wire.h"
+#include "screens/menu_navigator.h"
 
 namespace engine {
 class GameObject;
@@ -84,6 +85,9 @@ public:
     void setParts(const Parts& parts) { parts_ = parts; }
     const Parts& parts() const { return parts_; }
     void setServices(const Services& services) { services_ = services; }
+    // Opens and closes the screen with the menu's other screens, animated; without one it shows
+    // and hides at once.
+    void setNavigator(MenuNavigator* navigator) { navigator_ = navigator; }
 
     // Opens on the board of the song played last.
     void showLeaderboard();
@@ -123,6 +127,7 @@ private:
     void fill(RankInfoRow& row, const LeaderboardEntry& entry, const std::string& me);
     void hideRows();
 
+    engine::Handle<MenuNavigator> navigator_;
     Parts parts_;
     Services services_;
     Board board_ = Board::Song;

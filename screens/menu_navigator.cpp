@@ -30,6 +30,35 @@ void MenuNavigator::GoBack() {
     show(removed, false);
 }
 
+void MenuNavigator::Open(engine::GameObject* screen) {
+    if (!screen || (!m_navigationHistory.empty() && m_navigationHistory.back().get() == screen)) return;
+    GoToMenu(screen);
+}
+
+void MenuNavigator::Close(engine::GameObject* screen) {
+    if (!screen) return;
+    const std::size_t place = placeOf(screen);
+    if (place == 0) {
+        screen->setActive(false);
+    } else if (place + 1 == m_navigationHistory.size()) {
+        GoBack();
+    } else {
+        m_navigationHistory.erase(m_navigationHistory.begin() + static_cast<std::ptrdiff_t>(place));
+        show(screen, false);
+    }
+}
+
+bool MenuNavigator::isOpen(const engine::GameObject* screen) const {
+    return screen && placeOf(screen) > 0;
+}
+
+std::size_t MenuNavigator::placeOf(const engine::GameObject* screen) const {
+    for (std::size_t i = 1; i < m_navigationHistory.size(); ++i) {
+        if (m_navigationHistory[i].get() == screen) return i;
+    }
+    return 0;
+}
+
 void MenuNavigator::show(engine::GameObject* screen, bool open) {
     if (!screen) return;
     screen->setActive(true);

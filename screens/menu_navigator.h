@@ -31,6 +31,14 @@ public:
     void GoToMenu(engine::GameObject* screen);
     void GoBack();
 
+    // GoToMenu, unless the screen is in front already.
+    void Open(engine::GameObject* screen);
+    // GoBack when the screen is in front; one further down leaves the history closed, and one
+    // the history does not hold is only hidden.
+    void Close(engine::GameObject* screen);
+    // Whether the screen was gone to and not yet left (the initial screen never is).
+    bool isOpen(const engine::GameObject* screen) const;
+
     // Bottom first: the initial screen, then each screen gone to.
     const std::vector<engine::Handle<engine::GameObject>>& navigationHistory() const {
         return m_navigationHistory;
@@ -41,6 +49,8 @@ protected:
 
 private:
     void show(engine::GameObject* screen, bool open);
+    // Where the history holds the screen above the initial one; 0 when it does not.
+    std::size_t placeOf(const engine::GameObject* screen) const;
 
     std::vector<engine::Handle<engine::GameObject>> m_navigationHistory;
 };

@@ -120,3 +120,31 @@ TEST_F(MenuNavigatorTest, AnAnimatorWithAnotherParameterNameIgnoresTheNavigator)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuNavigatorTest, OpenAndCloseGoByWhatTheHistoryHolds) {
+    navigator->Open(&songs);
+    navigator->Open(&songs);
+    EXPECT_EQ(history(), (std::vector<engine::GameObject*>{&home, &songs})) << "open once";
+    EXPECT_TRUE(navigator->isOpen(&songs));
+    EXPECT_FALSE(navigator->isOpen(&home)) << "the initial screen is never open";
+
+    navigator->Open(&shop);
+    navigator->Close(&songs);
+    EXPECT_EQ(history(), (std::vector<engine::GameObject*>{&home, &shop})) << "one further down leaves";
+    navigator->Close(&shop);
+    EXPECT_EQ(history(), (std::vector<engine::GameObject*>{&home}));
+    EXPECT_TRUE(open(home));
+    settle();
+    EXPECT_FALSE(shop.activeSelf());
+    EXPECT_FALSE(songs.activeSelf());
+
+    // A screen shown without the navigator is only hidden.
+    songs.setActive(true);
+    navigator->Close(&songs);
+    EXPECT_FALSE(songs.activeSelf());
+    EXPECT_EQ(history(), (std::vector<engine::GameObject*>{&home}));
+}
+
+}  // namespace
