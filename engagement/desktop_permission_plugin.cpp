@@ -8,7 +8,8 @@
 namespace tonkerel {
 
 bool DesktopPermissionPlugin::isStorage(const std::string& permission) {
-    return permission == PermissionRequester::PermissionString(Permission::WRITE_EXTERNAL_STORAGE) ||
+    return permission ==
+               PermissionRequester::PermissionString(Permission::WRITE_EXTERNAL_STORAGE) ||
            permission == PermissionRequester::PermissionString(Permission::READ_EXTERNAL_STORAGE);
 }
 
@@ -41,7 +42,8 @@ void DesktopPermissionPlugin::requestPermission(const std::string& permission) {
     if (canWriteInto(folder_)) {
         requester->OnPermissionGranted();
     } else {
-        engine::Log::warning("Cannot write into " + folder_.string() + "; storage is not permitted");
+        engine::Log::warning("Cannot write into " + folder_.string() +
+                             "; storage is not permitted");
         requester->OnPermissionDenied();
     }
 }

@@ -33,15 +33,16 @@ std::optional<std::string> quoted(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> DesktopShare::picturesDirIn(std::string_view userDirs,
-                                                                 const std::filesystem::path& home) {
+std::optional<std::filesystem::path> DesktopShare::picturesDirIn(
+    std::string_view userDirs, const std::filesystem::path& home) {
     constexpr std::string_view kKey = "XDG_PICTURES_DIR=";
     std::optional<std::filesystem::path> found;
     std::istringstream lines{std::string(userDirs)};
     for (std::string line; std::getline(lines, line);) {
         const std::size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line.compare(start, kKey.size(), kKey) != 0) continue;
-        const std::optional<std::string> value = quoted(std::string_view(line).substr(start + kKey.size()));
+        const std::optional<std::string> value =
+            quoted(std::string_view(line).substr(start + kKey.size()));
         if (!value) continue;
         std::string path = *value;
         if (path.rfind("$HOME", 0) == 0) {

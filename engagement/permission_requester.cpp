@@ -10,9 +10,12 @@ std::function<void()> PermissionRequester::denied_;
 
 std::string PermissionRequester::PermissionString(Permission permission) {
     switch (permission) {
-        case Permission::WRITE_EXTERNAL_STORAGE: return "android.permission.WRITE_EXTERNAL_STORAGE";
-        case Permission::READ_EXTERNAL_STORAGE: return "android.permission.READ_EXTERNAL_STORAGE";
-        case Permission::ACCESS_COARSE_LOCATION: return "android.permission.ACCESS_COARSE_LOCATION";
+        case Permission::WRITE_EXTERNAL_STORAGE:
+            return "android.permission.WRITE_EXTERNAL_STORAGE";
+        case Permission::READ_EXTERNAL_STORAGE:
+            return "android.permission.READ_EXTERNAL_STORAGE";
+        case Permission::ACCESS_COARSE_LOCATION:
+            return "android.permission.ACCESS_COARSE_LOCATION";
     }
     return "android.permission.UNKNOWN";
 }

@@ -8,7 +8,8 @@
 namespace tonkerel {
 
 void SocialButton::start() {
-    if (auto* button = gameObject().getComponent<engine::Button>()) button->onClick.addListener([] {});
+    if (auto* button = gameObject().getComponent<engine::Button>())
+        button->onClick.addListener([] {});
     const std::string& name = gameObject().name();
     if (std::find(kHiddenNames.begin(), kHiddenNames.end(), name) != kHiddenNames.end())
         gameObject().setActive(false);

@@ -14,9 +14,8 @@ namespace tonkerel {
 class SocialButton : public engine::Component {
 public:
     // Objects of these names hide.
-    static constexpr std::array<std::string_view, 3> kHiddenNames{"FacebookButton",
-                                                                  "InviteFacebookButton",
-                                                                  "FacebookInfo"};
+    static constexpr std::array<std::string_view, 3> kHiddenNames{
+        "FacebookButton", "InviteFacebookButton", "FacebookInfo"};
 
     void loginFacebook() {}
     void facebookPage() {}

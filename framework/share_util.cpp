@@ -29,8 +29,9 @@ engine::Image cut(const engine::Image& image, const engine::RectF& area) {
     part.height = top - bottom;
     part.rgba.resize(static_cast<std::size_t>(part.width) * part.height * 4);
     for (int row = 0; row < part.height; ++row) {
-        const auto from = image.rgba.begin() +
-                          (static_cast<std::ptrdiff_t>(image.height - top + row) * image.width + x0) * 4;
+        const auto from =
+            image.rgba.begin() +
+            (static_cast<std::ptrdiff_t>(image.height - top + row) * image.width + x0) * 4;
         std::copy(from, from + part.width * 4,
                   part.rgba.begin() + static_cast<std::ptrdiff_t>(row) * part.width * 4);
     }
@@ -47,8 +48,9 @@ engine::Image resized(const engine::Image& image, float scale) {
         const int sy = std::min(image.height - 1, static_cast<int>(y / scale));
         for (int x = 0; x < out.width; ++x) {
             const int sx = std::min(image.width - 1, static_cast<int>(x / scale));
-            std::copy_n(image.rgba.begin() + (static_cast<std::ptrdiff_t>(sy) * image.width + sx) * 4, 4,
-                        out.rgba.begin() + (static_cast<std::ptrdiff_t>(y) * out.width + x) * 4);
+            std::copy_n(
+                image.rgba.begin() + (static_cast<std::ptrdiff_t>(sy) * image.width + sx) * 4, 4,
+                out.rgba.begin() + (static_cast<std::ptrdiff_t>(y) * out.width + x) * 4);
         }
     }
     return out;
@@ -66,7 +68,8 @@ std::optional<engine::Image> ShareUtil::CaptureArea(const std::optional<engine::
     if (!screen) return std::nullopt;
     if (area) *screen = cut(*screen, *area);
     // A screenshot has no see-through parts.
-    for (std::size_t i = 3; i < screen->rgba.size(); i += 4) screen->rgba[i] = 255;
+    for (std::size_t i = 3; i < screen->rgba.size(); i += 4)
+        screen->rgba[i] = 255;
     return screen;
 }
 
@@ -79,7 +82,8 @@ bool ShareUtil::SavePng(const engine::Image& image, std::string name, float scal
     const std::filesystem::path path = std::filesystem::path(SaveDirectory()) / name;
     std::string error;
     if (!engine::AtomicFile::write(
-            path, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()), error)) {
+            path, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()),
+            error)) {
         engine::Log::error("Could not save the picture " + path.string() + ": " + error);
         return false;
     }
@@ -136,7 +140,8 @@ std::optional<std::vector<std::uint8_t>> ShareUtil::ReadAllBytes(const std::stri
 int ShareUtil::ParseDigits(std::string_view text) {
     // Wraps like the 32-bit arithmetic it mirrors instead of overflowing.
     std::uint32_t value = 0;
-    for (char c : text) value = value * 10u + static_cast<std::uint32_t>(static_cast<int>(c) - 48);
+    for (char c : text)
+        value = value * 10u + static_cast<std::uint32_t>(static_cast<int>(c) - 48);
     return static_cast<int>(value);
 }
 

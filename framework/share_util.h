@@ -31,7 +31,9 @@ public:
 
     // The folder screenshots go to: the override when set, else the data folder.
     static std::string SaveDirectory();
-    static void SetSaveDirectoryOverride(std::string folder) { saveDirectoryOverride() = std::move(folder); }
+    static void SetSaveDirectoryOverride(std::string folder) {
+        saveDirectoryOverride() = std::move(folder);
+    }
     // Unset: shares only log their text.
     static void SetNativeShare(NativeShare share) { nativeShare() = std::move(share); }
 

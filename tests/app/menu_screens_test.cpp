@@ -36,7 +36,8 @@ protected:
     }
     void frame() { engine->runFrame(1.0f / 60.0f); }
     void runFor(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) frame();
+        for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i)
+            frame();
     }
     void back() {
         const double now = engine->time().realtimeSinceStartup();

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/main_scene.h"
+#include "app/song_menu_panel.h"
 #include "engagement/house_ads.h"
 #include "engagement/house_banner_strip.h"
 #include "engine/core/engine.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/rect_transform.h"
 #include "screens/main_menu_controller.h"
 #include "screens/safe_area_header.h"
-#include "app/song_menu_panel.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -25,12 +25,15 @@ namespace {
 // The object's rectangle in screen pixels, from the top.
 engine::RectF onScreen(engine::GameObject& object) {
     engine::GameObject* root = &object;
-    while (root->parent()) root = root->parent();
-    return root->getComponent<engine::Canvas>()->toScreen(engine::RectTransform::of(object)->rectInCanvas());
+    while (root->parent())
+        root = root->parent();
+    return root->getComponent<engine::Canvas>()->toScreen(
+        engine::RectTransform::of(object)->rectInCanvas());
 }
 
 TEST(ScreenShapesTest, TheBannerKeepsUnderTheBottomBarAtEveryShape) {
-    const engine::Vec2 shapes[] = {{540.0f, 960.0f}, {720.0f, 1280.0f}, {1280.0f, 720.0f}, {1080.0f, 2340.0f}};
+    const engine::Vec2 shapes[] = {
+        {540.0f, 960.0f}, {720.0f, 1280.0f}, {1280.0f, 720.0f}, {1080.0f, 2340.0f}};
     for (const engine::Vec2 shape : shapes) {
         SCOPED_TRACE(testing::Message() << shape.x << "x" << shape.y);
         testsupport::TempDir dir;
@@ -42,13 +45,16 @@ TEST(ScreenShapesTest, TheBannerKeepsUnderTheBottomBarAtEveryShape) {
         main.emplace(*engine, tonkerel::MainSceneOptions{});
         engine->runFrame(1.0f / 60.0f);
         main->menu->showMainMenu();
-        for (int i = 0; i < 10; ++i) engine->runFrame(1.0f / 60.0f);
+        for (int i = 0; i < 10; ++i)
+            engine->runFrame(1.0f / 60.0f);
 
         const tonkerel::HouseBannerStrip* banner = tonkerel::HouseAds::banner(*main->ads);
         ASSERT_TRUE(banner && banner->isVisible());
         const float wide = shape.x / shape.y > 9.0f / 16.0f + 0.001f ? 1.0f : 0.0f;
         EXPECT_EQ(main->field.scaler->matchWidthOrHeight, wide);
-        EXPECT_EQ(banner->strip()->parent()->getComponent<engine::CanvasScaler>()->matchWidthOrHeight, wide);
+        EXPECT_EQ(
+            banner->strip()->parent()->getComponent<engine::CanvasScaler>()->matchWidthOrHeight,
+            wide);
 
         const engine::RectF strip = onScreen(*banner->strip());
         const engine::RectF bar = onScreen(*main->menuLayout.bottomBar);
@@ -85,7 +91,8 @@ TEST(ScreenShapesTest, OnANotchedPhoneThePurseAndTheListMoveDownUnderABar) {
     // Both hang from the screen's top edge without a notch.
     EXPECT_NEAR(onScreen(*main->menuLayout.topBar).y, bar.h, 0.5f);
     EXPECT_NEAR(onScreen(main->songMenu->gameObject()).y, bar.h, 0.5f);
-    EXPECT_EQ(main->songMenu->gameObject().getComponent<tonkerel::SafeAreaHeader>()->header(), nullptr);
+    EXPECT_EQ(main->songMenu->gameObject().getComponent<tonkerel::SafeAreaHeader>()->header(),
+              nullptr);
     engine.reset();
     main.reset();
 }

@@ -46,7 +46,8 @@ TEST(ShareFlowTest, ATapOnTheResultSavesItsPictureAndACopy) {
     EXPECT_EQ(share["permission"], "granted");
     EXPECT_EQ(share["saved"], (dir.path() / "Pictures" / "Tonkerel.png").string());
     EXPECT_EQ(share["clipboard"], false) << "a headless run has no clipboard";
-    const auto bytes = tonkerel::ShareUtil::ReadAllBytes((dir.path() / "data" / "Tonkerel.png").string());
+    const auto bytes =
+        tonkerel::ShareUtil::ReadAllBytes((dir.path() / "data" / "Tonkerel.png").string());
     ASSERT_TRUE(bytes);
     const auto picture = engine::ImageCodec::decode(*bytes);
     ASSERT_TRUE(picture);

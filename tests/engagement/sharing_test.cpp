@@ -64,15 +64,18 @@ public:
 
 class SharingTest : public ::testing::Test {
 protected:
-    SharingTest() : facility(picturesFolder(), [this](const std::string& text) { toasts.push_back(text); }) {
+    SharingTest()
+        : facility(picturesFolder(), [this](const std::string& text) { toasts.push_back(text); }) {
         PermissionRequester::resetClassState();
-        test.engine().display().serveCapture([this] { return std::optional<engine::Image>(screen); });
+        test.engine().display().serveCapture(
+            [this] { return std::optional<engine::Image>(screen); });
         test.engine().display().serveClipboard([this](const std::string& text) {
             clipboard = text;
             return true;
         });
-        ShareUtil::SetNativeShare(
-            [this](const std::string& text, const std::string& path) { facility.share(text, path); });
+        ShareUtil::SetNativeShare([this](const std::string& text, const std::string& path) {
+            facility.share(text, path);
+        });
         facility.onShared = [this](const ShareEvent& event) { events.push_back(event); };
         button = test.scene().createObject("ButtonShare").addComponent<ShareButton>();
         button->shareText = kText;
@@ -87,7 +90,8 @@ protected:
     fs::path screenshot() const { return test.dataFolder() / ShareUtil::kScreenshotName; }
     // Frames of 1/60 s until `seconds` after the tap.
     void runUntil(double seconds) {
-        while (test.engine().time().time() - tapAt < seconds) test.frame();
+        while (test.engine().time().time() - tapAt < seconds)
+            test.frame();
     }
     void tap() {
         tapAt = test.engine().time().time();
@@ -118,14 +122,16 @@ TEST_F(SharingTest, WithTheFolderWritableTheShareStartsHalfASecondAfterTheTapAnd
     EXPECT_EQ(saved->width, 8);
     EXPECT_EQ(saved->height, 6);
     engine::Image opaque = screen;
-    for (std::size_t i = 3; i < opaque.rgba.size(); i += 4) opaque.rgba[i] = 255;
+    for (std::size_t i = 3; i < opaque.rgba.size(); i += 4)
+        opaque.rgba[i] = 255;
     EXPECT_EQ(saved->rgba, opaque.rgba) << "the screen as it was, made opaque";
 
     ASSERT_EQ(events.size(), 1u);
     EXPECT_TRUE(events[0].granted);
     EXPECT_EQ(events[0].picture, screenshot().string());
     EXPECT_EQ(fs::path(events[0].savedTo), picturesFolder() / "Tonkerel.png");
-    EXPECT_EQ(ShareUtil::ReadAllBytes(events[0].savedTo), ShareUtil::ReadAllBytes(screenshot().string()));
+    EXPECT_EQ(ShareUtil::ReadAllBytes(events[0].savedTo),
+              ShareUtil::ReadAllBytes(screenshot().string()));
     EXPECT_EQ(clipboard, std::string(kText) + "\n" + events[0].savedTo);
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_NE(toasts[0].find("Saved to"), std::string::npos) << toasts[0];
@@ -195,7 +201,8 @@ TEST(DesktopShareTest, ThePicturesFolderIsTheOneTheUserDirectoriesName) {
     const fs::path home = "/home/ada";
     const std::pair<const char*, std::optional<fs::path>> cases[] = {
         {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", home / "Bilder"},
-        {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_PICTURES_DIR=\"/srv/pics\"\n", fs::path("/srv/pics")},
+        {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_PICTURES_DIR=\"/srv/pics\"\n",
+         fs::path("/srv/pics")},
         {"XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"\n", home / "My \"Pics\""},
         {"XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n", home / "B"},
         {"XDG_PICTURES_DIR=\"$HOME/\"\n", std::nullopt},
@@ -203,7 +210,8 @@ TEST(DesktopShareTest, ThePicturesFolderIsTheOneTheUserDirectoriesName) {
         {"XDG_PICTURES_DIR=$HOME/unquoted\n", std::nullopt},
         {"", std::nullopt},
     };
-    for (const auto& [text, folder] : cases) EXPECT_EQ(DesktopShare::picturesDirIn(text, home), folder) << text;
+    for (const auto& [text, folder] : cases)
+        EXPECT_EQ(DesktopShare::picturesDirIn(text, home), folder) << text;
 
     testsupport::TempDir dir;
     testsupport::ScopedEnv homeEnv("HOME", dir.path().c_str());
@@ -216,7 +224,8 @@ TEST(DesktopShareTest, ThePicturesFolderIsTheOneTheUserDirectoriesName) {
 TEST(SocialButtonTest, TheSocialNetworkButtonsHideAndTheOthersStayWithNoAction) {
     testsupport::TestEngine test;
     std::vector<engine::GameObject*> objects;
-    for (const char* name : {"FacebookButton", "InviteFacebookButton", "FacebookInfo", "ExitButton"}) {
+    for (const char* name :
+         {"FacebookButton", "InviteFacebookButton", "FacebookInfo", "ExitButton"}) {
         engine::GameObject& object = test.scene().createObject(name);
         object.addComponent<engine::Button>();
         object.addComponent<tonkerel::SocialButton>();

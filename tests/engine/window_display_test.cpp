@@ -18,7 +18,9 @@ TEST(WindowDisplayTest, ACaptureIsTheFrameAsItStandsUntilTheWindowIsGone) {
         ASSERT_NE(window, nullptr);
         window->setClearColor({0.0f, 0.0f, 1.0f, 1.0f});
         // A red square in the top left corner.
-        window->setFrameDrawer([](engine::DrawList& list) { list.rect({0, 0, 10, 10}, {1, 0, 0, 1}); });
+        window->setFrameDrawer([](engine::DrawList& list) {
+            list.rect({0, 0, 10, 10}, {1, 0, 0, 1});
+        });
         window->serve(display, false);
         EXPECT_FALSE(display.hasClipboard()) << "an offscreen window has none";
         const std::optional<engine::Image> picture = display.capture();
@@ -27,7 +29,8 @@ TEST(WindowDisplayTest, ACaptureIsTheFrameAsItStandsUntilTheWindowIsGone) {
         ASSERT_EQ(picture->height, 30);
         auto pixel = [&](int x, int y) {
             const std::size_t at = (static_cast<std::size_t>(y) * 40 + x) * 4;
-            return std::array<int, 3>{picture->rgba[at], picture->rgba[at + 1], picture->rgba[at + 2]};
+            return std::array<int, 3>{picture->rgba[at], picture->rgba[at + 1],
+                                      picture->rgba[at + 2]};
         };
         EXPECT_EQ(pixel(2, 2), (std::array<int, 3>{255, 0, 0}));
         EXPECT_EQ(pixel(30, 25), (std::array<int, 3>{0, 0, 255}));

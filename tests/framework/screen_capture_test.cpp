@@ -23,20 +23,23 @@ engine::Image numbered(int width, int height) {
     image.height = height;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.rgba.insert(image.rgba.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 9, 100});
+            image.rgba.insert(image.rgba.end(),
+                              {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 9, 100});
     return image;
 }
 
 class ScreenCaptureTest : public ::testing::Test {
 protected:
     ScreenCaptureTest() {
-        test.engine().display().serveCapture([] { return std::optional<engine::Image>(numbered(10, 8)); });
+        test.engine().display().serveCapture(
+            [] { return std::optional<engine::Image>(numbered(10, 8)); });
     }
     testsupport::TestEngine test;
 };
 
 TEST_F(ScreenCaptureTest, AnAreaIsCutFromTheBottomLeftAndEveryPictureIsOpaque) {
-    const std::optional<engine::Image> part = ShareUtil::CaptureArea(engine::RectF{2.0f, 1.0f, 3.0f, 2.0f});
+    const std::optional<engine::Image> part =
+        ShareUtil::CaptureArea(engine::RectF{2.0f, 1.0f, 3.0f, 2.0f});
     ASSERT_TRUE(part);
     ASSERT_EQ(part->width, 3);
     ASSERT_EQ(part->height, 2);
@@ -45,7 +48,8 @@ TEST_F(ScreenCaptureTest, AnAreaIsCutFromTheBottomLeftAndEveryPictureIsOpaque) {
                                      2, 6, 9, 255, 3, 6, 9, 255, 4, 6, 9, 255};
     EXPECT_EQ(part->rgba, std::vector<std::uint8_t>(std::begin(expected), std::end(expected)));
 
-    const std::optional<engine::Image> clipped = ShareUtil::CaptureArea(engine::RectF{8.0f, 6.0f, 50.0f, 50.0f});
+    const std::optional<engine::Image> clipped =
+        ShareUtil::CaptureArea(engine::RectF{8.0f, 6.0f, 50.0f, 50.0f});
     ASSERT_TRUE(clipped);
     EXPECT_EQ(clipped->width, 2) << "cut to the screen";
     EXPECT_EQ(clipped->height, 2);
@@ -53,14 +57,16 @@ TEST_F(ScreenCaptureTest, AnAreaIsCutFromTheBottomLeftAndEveryPictureIsOpaque) {
 
 TEST_F(ScreenCaptureTest, NamedAndScaledCapturesAreRealPicturesAndNoScreenWritesNothing) {
     ASSERT_TRUE(ShareUtil::CaptureScreenshotNamed("result", {}, "run1_"));
-    const auto full = ShareUtil::ReadAllBytes((test.dataFolder() / "run1_screenshot_result.png").string());
+    const auto full =
+        ShareUtil::ReadAllBytes((test.dataFolder() / "run1_screenshot_result.png").string());
     ASSERT_TRUE(full);
     const std::optional<engine::Image> decoded = engine::ImageCodec::decode(*full);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->width, 10);
 
     ASSERT_TRUE(ShareUtil::SavePng(numbered(10, 8), "", 0.5f));
-    const auto half = engine::ImageCodec::decode(*ShareUtil::ReadAllBytes((test.dataFolder() / "image").string()));
+    const auto half = engine::ImageCodec::decode(
+        *ShareUtil::ReadAllBytes((test.dataFolder() / "image").string()));
     ASSERT_TRUE(half);
     EXPECT_EQ(half->width, 5);
     EXPECT_EQ(half->height, 4);

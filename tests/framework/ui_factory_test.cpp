@@ -38,7 +38,8 @@ TEST_F(UIFactoryTest, AFullStretchRectangleCoversItsParentExactly) {
     EXPECT_FLOAT_EQ(inner.y, outer.y);
     EXPECT_FLOAT_EQ(inner.w, outer.w);
     EXPECT_FLOAT_EQ(inner.h, outer.h);
-    EXPECT_NE(UIFactory::InstantiateUnder<engine::Text>(panel, parent), nullptr) << "the typed form";
+    EXPECT_NE(UIFactory::InstantiateUnder<engine::Text>(panel, parent), nullptr)
+        << "the typed form";
 }
 
 TEST_F(UIFactoryTest, OtherObjectsTakeTheAskedPositionAndScale) {
@@ -50,11 +51,14 @@ TEST_F(UIFactoryTest, OtherObjectsTakeTheAskedPositionAndScale) {
     const UITemplate plain = [](engine::Scene& scene) -> engine::GameObject& {
         return scene.createObject("Plain");
     };
-    engine::GameObject& a = UIFactory::InstantiateUnder(badge, parent, {5.0f, 6.0f, 0.0f}, {2.0f, 2.0f, 1.0f});
+    engine::GameObject& a =
+        UIFactory::InstantiateUnder(badge, parent, {5.0f, 6.0f, 0.0f}, {2.0f, 2.0f, 1.0f});
     EXPECT_EQ(engine::RectTransform::of(a)->anchoredPosition(), (engine::Vec2{5.0f, 6.0f}));
-    EXPECT_EQ(engine::RectTransform::of(a)->sizeDelta, (engine::Vec2{50.0f, 40.0f})) << "kept: no full stretch";
+    EXPECT_EQ(engine::RectTransform::of(a)->sizeDelta, (engine::Vec2{50.0f, 40.0f}))
+        << "kept: no full stretch";
     EXPECT_EQ(a.transform().localScale(), (engine::Vec3{2.0f, 2.0f, 1.0f}));
-    engine::GameObject& b = UIFactory::PlaceUnder(plain, {7.0f, 8.0f, 9.0f}, {1.0f, 1.0f, 1.0f}, &parent, false);
+    engine::GameObject& b =
+        UIFactory::PlaceUnder(plain, {7.0f, 8.0f, 9.0f}, {1.0f, 1.0f, 1.0f}, &parent, false);
     EXPECT_EQ(b.parent(), &parent);
     EXPECT_EQ(b.transform().localPosition(), (engine::Vec3{7.0f, 8.0f, 9.0f}));
 }
