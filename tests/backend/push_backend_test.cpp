@@ -97,10 +97,11 @@ TEST_F(PushBackendTest, AComebackSentWhileAwayOpensAFreeSongOnTheUnlockScreenOnc
     EXPECT_EQ(idsSent, 1) << "the id goes once a run";
     logIn();
     ASSERT_TRUE(game.runUntil([&] { return game.main->push.channel->polling(); }));
+    ASSERT_TRUE(game.runUntil([&] { return idsSent == 2; })) << "and once again in the next run";
     for (int i = 0; i < 30; ++i)
         game.frame();
     EXPECT_EQ(shown.size(), 1u);
-    EXPECT_EQ(idsSent, 2) << "and once again in the next run";
+    EXPECT_EQ(idsSent, 2) << "once only in that run too";
 }
 
 TEST_F(PushBackendTest, AHeadlessRunOpensTheMessageTheServiceHasForIt) {
