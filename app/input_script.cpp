@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <type_traits>
 #include <sstream>
+
+#include "engine/core/number_text.h"
 
 namespace tonkerel {
 namespace {
@@ -18,13 +22,32 @@ const char* touchWord(ScriptEvent::Kind kind) {
     }
 }
 
+// The next word as a number within bounds; `why` names the field when it is not one.
+template <typename Number>
+bool readNumber(std::istringstream& in, const char* field, double lowest, double highest, Number& value,
+                std::string& why) {
+    std::string word;
+    if (!(in >> word)) {
+        why = std::string(field) + " is missing";
+        return false;
+    }
+    std::string reason;
+    if constexpr (std::is_integral_v<Number>) {
+        const auto number = engine::NumberText::parseInteger(word, static_cast<std::int64_t>(lowest),
+                                                             static_cast<std::int64_t>(highest), reason);
+        if (number) value = static_cast<Number>(*number);
+    } else {
+        const auto number = engine::NumberText::parse(word, lowest, highest, reason);
+        if (number) value = static_cast<Number>(*number);
+    }
+    if (!reason.empty()) why = std::string(field) + ": " + reason;
+    return reason.empty();
+}
+
 bool parseLine(const std::string& line, ScriptEvent& event, std::string& why) {
     std::istringstream in(line);
     std::string word;
-    if (!(in >> event.time) || !std::isfinite(event.time) || event.time < 0.0) {
-        why = "a time in seconds comes first";
-        return false;
-    }
+    if (!readNumber(in, "the time in seconds", 0.0, InputScript::kLatestSeconds, event.time, why)) return false;
     if (!(in >> word)) {
         why = "an action follows the time";
         return false;
@@ -39,10 +62,8 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& why) {
         }
     } else if (word == "play" || word == "like") {
         event.kind = word == "play" ? ScriptEvent::Kind::PlaySong : ScriptEvent::Kind::LikeSong;
-        if (!(in >> event.finger) || event.finger < 1) {
-            why = word + " takes the number of a song in the list, from 1";
+        if (!readNumber(in, "the song's number in the list", 1, InputScript::kMostSongs, event.finger, why))
             return false;
-        }
     } else if (word == "type") {
         event.kind = ScriptEvent::Kind::Type;
         std::getline(in >> std::ws, event.control);
@@ -76,9 +97,11 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& why) {
             return false;
         }
         event.kind = found->second;
-        if (!(in >> event.finger >> event.position.x >> event.position.y) ||
-            !std::isfinite(event.position.x) || !std::isfinite(event.position.y)) {
-            why = std::string(word) + " takes a finger number and x y";
+        constexpr double kFar = InputScript::kFarthestPixels;
+        if (!readNumber(in, "the finger", 0, InputScript::kMostFingers - 1, event.finger, why) ||
+            !readNumber(in, "x", -kFar, kFar, event.position.x, why) ||
+            !readNumber(in, "y", -kFar, kFar, event.position.y, why)) {
+            why = word + " takes a finger, x and y: " + why;
             return false;
         }
     }
@@ -142,8 +165,11 @@ std::string InputScript::format(const std::vector<ScriptEvent>& events) {
 }
 
 std::uint64_t InputScript::frameOf(double time, double step) {
-    // A thousandth of a frame of slack absorbs the rounding of times written as text.
-    return static_cast<std::uint64_t>(std::max(0.0, std::ceil(time / step - 1e-3))) + 1;
+    // A thousandth of a frame of slack absorbs the rounding of times written as text; a time no
+    // run reaches (or not a number at all) gives a frame no run reaches, never a wrapped one.
+    const double frames = std::ceil(time / step - 1e-3);
+    if (!(frames < 1e18)) return std::numeric_limits<std::uint64_t>::max();
+    return static_cast<std::uint64_t>(std::max(0.0, frames)) + 1;
 }
 
 }  // namespace tonkerel

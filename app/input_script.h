@@ -6,7 +6,8 @@
 //   <seconds> type <TEXT>                              types the rest of the line (a focused field takes it)
 //   <seconds> play|like <N>                            the play control or favourite mark of song N of the shown list
 // Blank lines and lines starting with '#' are skipped. An event applies at the start of the
-// first frame that begins at or after its time.
+// first frame that begins at or after its time; a down of a finger still down moves it. A
+// number out of the bounds below (or NaN, or infinite) fails the script, naming its line.
 #pragma once
 
 #include <optional>
@@ -34,6 +35,13 @@ struct ScriptEvent {
 
 class InputScript {
 public:
+    // What a line may hold: times up to a day (a run's longest), fingers 0 to 99, positions
+    // within a hundred thousand pixels of the screen's corner, songs numbered up to 100,000.
+    static constexpr double kLatestSeconds = 24 * 60 * 60;
+    static constexpr int kMostFingers = 100;
+    static constexpr double kFarthestPixels = 100000.0;
+    static constexpr int kMostSongs = 100000;
+
     // The events in time order, or nothing with `error` naming the line that is wrong.
     static std::optional<std::vector<ScriptEvent>> parse(const std::string& text, std::string* error);
     static std::string format(const std::vector<ScriptEvent>& events);

@@ -17,8 +17,7 @@ const char* touchPhaseName(TouchPhase phase) {
 
 Input::Input() {
     queue_.reserve(64);
-    deferred_.reserve(64);
-    pending_.reserve(64);
+    waiting_.reserve(16);
     touches_.reserve(16);
     typingQueue_.reserve(64);
     typed_.reserve(64);
@@ -29,6 +28,33 @@ Touch* Input::findTouch(int fingerId) {
         if (t.fingerId == fingerId) return &t;
     }
     return nullptr;
+}
+
+bool Input::isKeyEvent(const Event& event) {
+    return event.kind == EventKind::KeyDown || event.kind == EventKind::KeyUp;
+}
+
+void Input::Waiting::release() {
+    inUse = false;
+    events.clear();
+    next = 0;
+}
+
+Input::Waiting* Input::waitingFor(const Event& event) {
+    for (Waiting& waiting : waiting_) {
+        if (waiting.inUse && waiting.key == isKeyEvent(event) && waiting.id == event.id) return &waiting;
+    }
+    return nullptr;
+}
+
+Input::Waiting& Input::startWaiting(const Event& event) {
+    // A line that has emptied is reused with its room, so quick taps do not allocate.
+    auto free = std::find_if(waiting_.begin(), waiting_.end(), [](const Waiting& w) { return !w.inUse; });
+    Waiting& waiting = free != waiting_.end() ? *free : waiting_.emplace_back();
+    waiting.inUse = true;
+    waiting.key = isKeyEvent(event);
+    waiting.id = event.id;
+    return waiting;
 }
 
 void Input::beginFrame() {
@@ -42,20 +68,20 @@ void Input::beginFrame() {
     for (KeyState& k : keys_) k.down = k.up = false;
     keyChangedThisFrame_.fill(false);
 
-    // Events held back last frame go first, in their order; an event of a finger or key that has
-    // an event held back waits behind it.
-    pending_.swap(deferred_);
-    pending_.insert(pending_.end(), queue_.begin(), queue_.end());
-    queue_.clear();
-    for (const Event& event : pending_) {
-        const bool blocked = std::any_of(deferred_.begin(), deferred_.end(), [&](const Event& d) {
-            const bool sameKind = (d.kind == EventKind::KeyDown || d.kind == EventKind::KeyUp) ==
-                                  (event.kind == EventKind::KeyDown || event.kind == EventKind::KeyUp);
-            return sameKind && d.id == event.id;
-        });
-        if (blocked || !apply(event)) deferred_.push_back(event);
+    // Events held back go first, each finger's and key's in its own order, until one must wait
+    // again; a new event waits behind its finger's or key's. Fingers and keys do not wait on one
+    // another, so a frame's cost follows its own events, not how many are waiting.
+    for (Waiting& waiting : waiting_) {
+        while (waiting.next < waiting.events.size() && apply(waiting.events[waiting.next])) ++waiting.next;
+        if (waiting.next == waiting.events.size()) waiting.release();
     }
-    pending_.clear();
+    for (const Event& event : queue_) {
+        Waiting* waiting = waitingFor(event);
+        if (!waiting && apply(event)) continue;
+        if (!waiting) waiting = &startWaiting(event);
+        waiting->events.push_back(event);
+    }
+    queue_.clear();
     typed_.assign(typingQueue_);
     typingQueue_.clear();
 }
@@ -63,9 +89,15 @@ void Input::beginFrame() {
 bool Input::apply(const Event& event) {
     switch (event.kind) {
         case EventKind::Press: {
-            if (findTouch(event.id)) return false;
-            touches_.push_back({event.id, event.position, {0.0f, 0.0f}, TouchPhase::Began, event.timestamp});
-            return true;
+            const Touch* held = findTouch(event.id);
+            // A finger that ended this frame comes back in the next; one still down is only
+            // moved (its release was lost), so it cannot hold up every later event of its own.
+            if (held && (held->phase == TouchPhase::Ended || held->phase == TouchPhase::Canceled)) return false;
+            if (!held) {
+                touches_.push_back({event.id, event.position, {0.0f, 0.0f}, TouchPhase::Began, event.timestamp});
+                return true;
+            }
+            [[fallthrough]];
         }
         case EventKind::Move: {
             Touch* t = findTouch(event.id);
@@ -141,7 +173,7 @@ void Input::typeText(std::string_view utf8) { typingQueue_.append(utf8); }
 void Input::clear() {
     queue_.clear();
     typingQueue_.clear();
-    deferred_.clear();
+    for (Waiting& waiting : waiting_) waiting.release();
     for (Touch& t : touches_) t.phase = TouchPhase::Canceled;
     for (KeyState& k : keys_) {
         if (k.held) k.up = true;

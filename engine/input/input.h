@@ -36,7 +36,7 @@ public:
     // UTF-8 text typed since the previous frame (the window's text input), for input fields.
     const std::string& typedText() const { return typed_; }
 
-    // Feeding events.
+    // Feeding events. A press of a finger that is still down moves it.
     void pressTouch(int fingerId, Vec2 position, double timestamp);
     void moveTouch(int fingerId, Vec2 position, double timestamp);
     void releaseTouch(int fingerId, Vec2 position, double timestamp);
@@ -64,14 +64,27 @@ private:
         double timestamp = 0.0;
     };
 
+    // The events of one finger or key held back for later frames, oldest first from `next`.
+    struct Waiting {
+        bool inUse = false;
+        bool key = false;
+        int id = 0;
+        std::vector<Event> events;
+        std::size_t next = 0;
+        void release();
+    };
+
     static std::size_t index(Key key) { return static_cast<std::size_t>(key); }
+    static bool isKeyEvent(const Event& event);
     Touch* findTouch(int fingerId);
     // Applies one event; false when it must wait for the next frame.
     bool apply(const Event& event);
+    Waiting* waitingFor(const Event& event);
+    Waiting& startWaiting(const Event& event);
 
     std::vector<Event> queue_;
-    std::vector<Event> deferred_;
-    std::vector<Event> pending_;  // scratch of beginFrame, kept for its capacity
+    // One line per finger or key with events held back; emptied lines keep their room.
+    std::vector<Waiting> waiting_;
     std::vector<Touch> touches_;
     std::array<KeyState, static_cast<std::size_t>(Key::Count)> keys_{};
     std::array<bool, static_cast<std::size_t>(Key::Count)> keyChangedThisFrame_{};

@@ -2,6 +2,9 @@
 // event lands in, also after a recorded time went through text.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "app/input_script.h"
 
 namespace {
@@ -82,7 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"KeyWithoutDirection", "2 key P"}, BadLine{"KeySideways", "2 key sideways P"},
         BadLine{"TouchWithoutY", "2 down 0 10"}, BadLine{"FingerNotANumber", "2 down x 10 20"},
         BadLine{"InfinitePosition", "2 move 0 inf 20"}, BadLine{"TrailingWord", "2 start now"},
-        BadLine{"TapWithoutName", "2 tap"}, BadLine{"TypeWithoutText", "2 type  "}),
+        BadLine{"TapWithoutName", "2 tap"}, BadLine{"TypeWithoutText", "2 type  "},
+        BadLine{"TimePastADay", "1e19 start"}, BadLine{"InfiniteTime", "inf start"},
+        BadLine{"TimeWithUnit", "2s start"}, BadLine{"FingerPastTheLast", "2 down 100 10 20"},
+        BadLine{"FingerPastItsType", "2 up 99999999999 10 20"}, BadLine{"NaNPosition", "2 down 0 nan 20"},
+        BadLine{"PositionFarOff", "2 down 0 10 1e6"}, BadLine{"SongZero", "2 play 0"},
+        BadLine{"SongPastItsType", "2 like 99999999999"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputScriptTest, AnEventLandsInTheFirstFrameStartingAtOrAfterIt) {
@@ -95,6 +103,9 @@ TEST(InputScriptTest, AnEventLandsInTheFirstFrameStartingAtOrAfterIt) {
                           Case{4.3, 259}, Case{4.3 + 1e-9, 259}, Case{4.3 - 1e-9, 259}}) {
         EXPECT_EQ(InputScript::frameOf(c.time, step), c.frame) << c.time;
     }
+    // No time gives a frame that wraps round to the first.
+    for (double never : {1e19, 1e300, std::numeric_limits<double>::infinity(), std::nan("")})
+        EXPECT_EQ(InputScript::frameOf(never, step), std::numeric_limits<std::uint64_t>::max()) << never;
 }
 
 TEST(InputScriptTest, ARecordedFrameTimeReplaysInTheSameFrame) {

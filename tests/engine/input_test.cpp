@@ -73,6 +73,20 @@ TEST(InputTest, FingersAreTrackedApartAndAFingerCanComeBackAtOnce) {
     EXPECT_FLOAT_EQ(input.touch(1).position.x, 5.0f);
 }
 
+TEST(InputTest, ASecondPressOfAFingerStillDownMovesItAndHoldsNothingUp) {
+    Input input;
+    input.pressTouch(0, {1.0f, 1.0f}, 0.0);
+    input.beginFrame();
+    input.pressTouch(0, {4.0f, 1.0f}, 0.1);  // its release never came
+    EXPECT_EQ(phaseAfterFrame(input), TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(input.touch(0).position.x, 4.0f);
+    EXPECT_FLOAT_EQ(input.touch(0).deltaPosition.x, 3.0f);
+    input.releaseTouch(0, {4.0f, 1.0f}, 0.2);
+    EXPECT_EQ(phaseAfterFrame(input), TouchPhase::Ended) << "the finger's later events still land";
+    input.pressTouch(0, {6.0f, 1.0f}, 0.3);
+    EXPECT_EQ(phaseAfterFrame(input), TouchPhase::Began);
+}
+
 TEST(InputTest, KeyFlagsLastOneFrameAndAQuickPressStillShows) {
     Input input;
     input.pressKey(Key::P, 1.0);
