@@ -8,9 +8,12 @@
 #include "engine/core/scene.h"
 #include "engine/platform/resources.h"
 #include "engine/tween/tween_manager.h"
+#include "framework/toast_holder.h"
+#include "framework/toast_manager.h"
 #include "gameplay/box.h"
 #include "gameplay/game_constants.h"
 #include "gameplay/game_menu_link.h"
+#include "gameplay/level_limits.h"
 #include "progress/game_data_manager.h"
 #include "progress/play_counter.h"
 
@@ -19,6 +22,9 @@ namespace tonkerel {
 GameController* GameController::instance_ = nullptr;
 
 namespace {
+
+// Problems a refusal's log line names; a level may have thousands.
+constexpr std::size_t kShownRefusals = 3;
 
 void setVisible(engine::GameObject* object, bool visible) {
     if (object) object->setActive(visible);
@@ -73,9 +79,14 @@ void GameController::setSpeed(float value) {
     observers_.onSpeed(speed);
 }
 
-void GameController::initGame(const std::string& songId) {
+bool GameController::initGame(const std::string& songId) {
     songId_ = songId;
     sequencer = std::make_unique<LevelSequencer>(songId, this, songs_, engine().random());
+    if (const std::vector<std::string> problems = LevelLimits::whyUnplayable(sequencer->levelData);
+        !problems.empty()) {
+        refuseLevel(problems);
+        return false;
+    }
     if (timeScale != 1.0f) {
         engine().time().setTimeScale(1.0f);
         timeScale = 1.0f;
@@ -83,6 +94,29 @@ void GameController::initGame(const std::string& songId) {
     engine().time().markLevelLoaded();
     replay();
     showStars(0, false);
+    return true;
+}
+
+// A play of such a level would never end (a board that stands still, a box that never
+// leaves) or would crawl (a box of countless notes), so none starts: the board is cleared,
+// the start control stays hidden and pressStart finds no level.
+void GameController::refuseLevel(const std::vector<std::string>& problems) {
+    std::string shown;
+    for (std::size_t i = 0; i < problems.size() && i < kShownRefusals; ++i)
+        shown += (i == 0 ? "" : "; ") + problems[i];
+    if (problems.size() > kShownRefusals) {
+        shown += "; and " + std::to_string(problems.size() - kShownRefusals) + " more";
+    }
+    engine::Log::error("Level " + songId_ + " cannot be played: " + shown);
+    stopCountdown();
+    resetBoard(true);
+    sequencer.reset();
+    setVisible(parts_.startButton, false);
+    setState(GameState::PREPARING);
+    if (ToastHolder::current()) {
+        if (ToastManager* toasts = ToastManager::Instance()) toasts->showToast(kRefusedToast);
+    }
+    observers_.onLevelRefused(songId_, problems.front());
 }
 
 void GameController::replay() {
@@ -132,6 +166,7 @@ void GameController::prewarmPools() {
 }
 
 void GameController::pressStart() {
+    if (!sequencer) return;
     if (state != GameState::PREPARING && state != GameState::GAME_OVER) return;
     if (revived_) {
         revived_ = false;
@@ -223,7 +258,9 @@ void GameController::endCountdown() {
 
 void GameController::pauseGame() { setState(GameState::PAUSE); }
 
-void GameController::resumeGame() { setState(GameState::PLAYING); }
+void GameController::resumeGame() {
+    if (sequencer) setState(GameState::PLAYING);
+}
 
 bool GameController::changeGameSpeed(float scale) {
     if (scale <= 0.0f || scale == timeScale) return false;

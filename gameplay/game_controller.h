@@ -81,8 +81,11 @@ public:
     void addObserver(PlayObserver* observer) { observers_.add(observer); }
     void removeObserver(PlayObserver* observer) { observers_.remove(observer); }
 
-    // Session.
-    void initGame(const std::string& songId);
+    // Session. A level outside what the game can play (LevelLimits) is refused: the error is
+    // logged and toasted, observers hear of it, no start control shows and no play starts;
+    // false then.
+    static constexpr const char* kRefusedToast = "This song cannot be played";
+    bool initGame(const std::string& songId);
     void loadOldGame() {}
     void replay();
     void startGame(int kind);
@@ -172,6 +175,7 @@ protected:
 
 private:
     void setState(GameState next);
+    void refuseLevel(const std::vector<std::string>& problems);
     void prewarmPools();
     void prewarm(ObjectPool& pool, ObjectFactory factory, engine::GameObject& parent, int count);
     void runSpawner();

@@ -1,12 +1,14 @@
 // A parsed song level: title, singer, tempo offset, star thresholds and the song's notes in
 // segments, rows and cells (one cell = one box). Reads the level file's JSON after the short
-// keys are expanded (ShortKeys), from the downloaded copy in the file store (FileManager) or
-// the built-in resource (engine Resources). Bad input never throws: it is logged, and what
-// cannot be read reads as 0, empty or no value.
+// keys are expanded (ShortKeys, LevelTextReader), from the downloaded copy in the file store
+// (FileManager) or the built-in resource (engine Resources). Bad input never throws: it is
+// logged, and what cannot be read reads as 0, empty or no value. A file larger than
+// LevelLimits allows is not read at all.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -58,8 +60,14 @@ public:
     // The downloaded "/" + fileName + ".json" when the file store has it, else the built-in
     // resource "Level/" + fileName.
     LevelData(const std::string& id, const std::string& fileName);
-    // The level a file's text describes (short or long keys).
+    // The level a file's text describes (short or long keys); an empty level, with an error
+    // logged, when the text cannot be read.
     static LevelData fromText(const std::string& id, const std::string& text);
+    // The same, or nothing with the reason in `error`: not JSON, nested too deep, or larger
+    // than LevelLimits allows. What was skipped goes to `warnings` when given, else the log.
+    static std::optional<LevelData> tryFromText(const std::string& id, std::string_view text,
+                                                std::string& error,
+                                                std::vector<std::string>* warnings = nullptr);
 
     // Boxes keep pointers to the notes, so a level is moved (which keeps every note where it
     // is) but never copied by accident.

@@ -31,6 +31,9 @@ public:
     virtual void onGameOver(GameOverCause /*cause*/) {}
     // A granted revival; `count` is the play's revivals so far.
     virtual void onRevival(int /*count*/) {}
+    // The song's level is outside what the game can play, so no play starts; `reason` is the
+    // first thing wrong with it.
+    virtual void onLevelRefused(std::string_view /*songId*/, std::string_view /*reason*/) {}
 };
 
 }  // namespace tonkerel

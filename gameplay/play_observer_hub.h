@@ -48,6 +48,9 @@ public:
     void onRevival(int count) override {
         for (PlayObserver* o : list_) o->onRevival(count);
     }
+    void onLevelRefused(std::string_view songId, std::string_view reason) override {
+        for (PlayObserver* o : list_) o->onLevelRefused(songId, reason);
+    }
 
 private:
     std::vector<PlayObserver*> list_;

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/json_util.h"
+#include "gameplay/level_data.h"
+#include "gameplay/level_limits.h"
 #include "gameplay/short_keys.h"
 #include "tools/level/level_file.h"
 
@@ -263,13 +265,29 @@ private:
 
 LevelCheck::Report LevelCheck::checkText(const std::string& text) {
     Report report;
-    Json root;
-    std::string error;
-    if (!JsonUtil::TryParse(ShortKeys::expand(text), root, &error)) {
-        report.problems.push_back("invalid JSON: " + error);
+    if (const std::string size = LevelLimits::sizeProblem(text.size()); !size.empty()) {
+        report.problems.push_back("the file has " + size);
         return report;
     }
-    Checker(report).checkLevel(root);
+    std::string error;
+    {
+        Json root;
+        if (!JsonUtil::TryParse(ShortKeys::expand(text), root, &error)) {
+            report.problems.push_back("invalid JSON: " + error);
+            return report;
+        }
+        Checker(report).checkLevel(root);
+    }
+    // The game's own reader, on the same text, with the limits the game refuses a level by:
+    // what passes here is what the game reads and plays. Its warnings are problems above.
+    std::vector<std::string> warnings;
+    const std::optional<LevelData> level = LevelData::tryFromText("", text, error, &warnings);
+    if (!level) {
+        report.problems.push_back("the game cannot read it: " + error);
+        return report;
+    }
+    for (std::string& problem : LevelLimits::valuesOutside(*level))
+        report.problems.push_back(std::move(problem));
     return report;
 }
 

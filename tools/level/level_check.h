@@ -1,6 +1,7 @@
 // `tonkerel-level check`: every problem that would make a level misbehave in play, one line
-// each with the file and the place, on the JSON the game's reader sees (short keys expanded).
-// Depends on ShortKeys, JsonUtil and LevelFile.
+// each with the file and the place, on the JSON the game's reader sees (short keys expanded),
+// and every value outside what the game can play (LevelLimits), on what the game's reader
+// makes of the text. Depends on ShortKeys, JsonUtil, LevelData, LevelLimits and LevelFile.
 #pragma once
 
 #include <ostream>

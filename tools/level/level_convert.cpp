@@ -4,6 +4,7 @@
 
 #include "engine/core/number_text.h"
 #include "engine/platform/atomic_file.h"
+#include "gameplay/level_limits.h"
 #include "gameplay/short_keys.h"
 #include "tools/level/level_check.h"
 #include "tools/level/level_file.h"
@@ -12,6 +13,16 @@
 
 namespace tonkerel {
 namespace {
+
+constexpr bool nearly(double a, double b) {
+    return a - b < 1e-6 && b - a < 1e-6;
+}
+
+static_assert(nearly(LevelConvert::kShortestTileSeconds * LevelLimits::kFastestSpeed,
+                     GameConstants::kTileHeight) &&
+                  nearly(LevelConvert::kLongestTileSeconds * LevelLimits::kSlowestSpeed,
+                         GameConstants::kTileHeight),
+              "the tiles --tile takes are those of the speeds the game plays");
 
 std::string summaryLine(const std::string& levelPath, const MidiLevelMaker::Summary& summary) {
     std::string line = levelPath + ": " + std::to_string(summary.boxes) + " boxes in " +
@@ -25,6 +36,15 @@ std::string summaryLine(const std::string& levelPath, const MidiLevelMaker::Summ
     if (summary.extraNotesLeftOut > 0) {
         line += "; " + std::to_string(summary.extraNotesLeftOut) +
                 " extra notes before the first melody note or after the last box left out";
+    }
+    if (summary.extraNotesOnFullBoxes > 0) {
+        line += "; " + std::to_string(summary.extraNotesOnFullBoxes) +
+                " extra notes left out of boxes already carrying " +
+                std::to_string(LevelLimits::kMostNotesPerBox);
+    }
+    if (summary.rowsCut > 0) {
+        line += "; " + std::to_string(summary.rowsCut) + " rows cut to the tallest box (" +
+                LevelTiming::text(LevelLimits::kTallestBox) + " units)";
     }
     return line;
 }

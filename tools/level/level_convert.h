@@ -18,8 +18,9 @@ namespace tonkerel {
 
 class LevelConvert {
 public:
-    // Tiles the command line accepts, in seconds: shorter is a blur; longer and the board
-    // would crawl at under one unit a second, which the song builder refuses too.
+    // Tiles the command line accepts, in seconds: those of the speeds the game plays
+    // (LevelLimits), 2.7 units over 27 to 1 units a second. Shorter is a blur; longer and the
+    // board crawls.
     static constexpr double kShortestTileSeconds = 0.1;
     static constexpr double kLongestTileSeconds = 2.7;
 

@@ -1,8 +1,11 @@
 #include "tools/level/level_file.h"
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+#include "gameplay/level_limits.h"
 
 namespace tonkerel {
 namespace {
@@ -19,6 +22,13 @@ std::optional<std::string> LevelFile::read(const std::string& path, std::string&
     if (!isRegularFile(file) && isRegularFile(path + ".json")) file = path + ".json";
     if (!isRegularFile(file)) {
         error = "no such file";
+        return std::nullopt;
+    }
+    // Refused before it is read: nothing that large is a level.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (!ec && size > LevelLimits::kLargestFileBytes) {
+        error = "the file has " + LevelLimits::sizeProblem(static_cast<std::size_t>(size));
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);

@@ -11,7 +11,8 @@ namespace tonkerel {
 
 class LevelFile {
 public:
-    // The whole text, or nothing with the reason in `error`.
+    // The whole text, or nothing with the reason in `error` (also for a file larger than any
+    // level may be, which is not read).
     static std::optional<std::string> read(const std::string& path, std::string& error);
     // The level id the tool gives a file: its name without folder and extension.
     static std::string idOf(const std::string& path);

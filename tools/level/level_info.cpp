@@ -1,11 +1,10 @@
 #include "tools/level/level_info.h"
 
 #include <charconv>
+#include <functional>
 #include <iomanip>
 #include <sstream>
 
-#include "framework/json_util.h"
-#include "gameplay/short_keys.h"
 #include "tools/level/level_file.h"
 
 namespace tonkerel {
@@ -55,17 +54,81 @@ Json cellJson(const LevelCell& cell) {
             {"extra_notes", notesJson(cell.extraNotes)}};
 }
 
-Json segmentJson(const LevelSegment& segment) {
-    Json rows = Json::array();
-    for (const LevelRow& row : segment.rows) {
-        Json cells = Json::array();
-        for (const LevelCell& cell : row)
-            cells.push_back(cellJson(cell));
-        rows.push_back(std::move(cells));
+Json rowJson(const LevelRow& row) {
+    Json cells = Json::array();
+    for (const LevelCell& cell : row)
+        cells.push_back(cellJson(cell));
+    return cells;
+}
+
+// A segment without its rows.
+Json segmentHead(const LevelSegment& segment) {
+    return {{"start_time", segment.startTime},
+            {"end_time", segment.endTime},
+            {"speed", decimal(segment.speed)},
+            {"offset_time", segment.offsetTime},
+            {"segment_name", Json(segment.segmentName)}};
+}
+
+// The level without its segments.
+Json levelHead(const LevelData& level) {
+    return {{"songName", textOrNull(level.songName)},
+            {"singer", textOrNull(level.singer)},
+            {"minLength", level.minLength},
+            {"maxLength", level.maxLength},
+            {"numNote", level.numNote},
+            {"speedOffset", decimal(level.speedOffset)},
+            {"scoreStar1", level.scoreStar1},
+            {"scoreStar2", level.scoreStar2},
+            {"scoreStar3", level.scoreStar3},
+            {"quarterNotes", level.quarterNotes},
+            {"halfNotes", level.halfNotes},
+            {"wholeNotes", level.wholeNotes}};
+}
+
+// What dump(2) prints for `value` when it stands `depth` levels deep.
+void writeIndented(const Json& value, int depth, std::ostream& out) {
+    const std::string text = value.dump(2, ' ', false, Json::error_handler_t::replace);
+    const std::string indent(static_cast<std::size_t>(2 * depth), ' ');
+    std::size_t from = 0;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
+        out.write(text.data() + from, static_cast<std::streamsize>(at + 1 - from));
+        out << indent;
+        from = at + 1;
     }
-    return {{"start_time", segment.startTime},           {"end_time", segment.endTime},
-            {"speed", decimal(segment.speed)},           {"offset_time", segment.offsetTime},
-            {"segment_name", Json(segment.segmentName)}, {"rows", std::move(rows)}};
+    out.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
+}
+
+// An object of `head`'s members and then `key`, whose value `writeValue` writes, as dump(2)
+// lays it out `depth` levels deep.
+void writeObject(const Json& head, const char* key, int depth,
+                 const std::function<void()>& writeValue, std::ostream& out) {
+    const std::string indent(static_cast<std::size_t>(2 * depth), ' ');
+    out << "{";
+    for (const auto& [name, value] : head.items()) {
+        out << "\n" << indent << "  " << Json(name).dump() << ": ";
+        writeIndented(value, depth + 1, out);
+        out << ",";
+    }
+    out << "\n" << indent << "  \"" << key << "\": ";
+    writeValue();
+    out << "\n" << indent << "}";
+}
+
+// A list of `count` items that `writeItem` writes, as dump(2) lays it out `depth` levels deep.
+void writeList(std::size_t count, int depth, const std::function<void(std::size_t)>& writeItem,
+               std::ostream& out) {
+    if (count == 0) {
+        out << "[]";
+        return;
+    }
+    const std::string indent(static_cast<std::size_t>(2 * depth), ' ');
+    out << "[";
+    for (std::size_t i = 0; i < count; ++i) {
+        out << (i == 0 ? "\n" : ",\n") << indent << "  ";
+        writeItem(i);
+    }
+    out << "\n" << indent << "]";
 }
 
 std::string textOr(const std::optional<std::string>& text, const char* fallback) {
@@ -82,37 +145,50 @@ int LevelInfo::run(const std::string& path, bool asJson, std::ostream& out, std:
         return 1;
     }
     // The reader shrugs off bad text (an empty level); the tool says so instead.
-    nlohmann::json parsed;
-    if (!JsonUtil::TryParse(ShortKeys::expand(*text), parsed, &error)) {
-        err << path << ": invalid JSON: " << error << "\n";
+    const std::optional<LevelData> level =
+        LevelData::tryFromText(LevelFile::idOf(path), *text, error);
+    if (!level) {
+        err << path << ": " << error << "\n";
         return 1;
     }
-    const LevelData level = LevelData::fromText(LevelFile::idOf(path), *text);
     if (asJson) {
-        out << toJson(level).dump(2) << "\n";
+        writeJson(*level, out);
+        out << "\n";
     } else {
-        writeSummary(level, out);
+        writeSummary(*level, out);
     }
     return 0;
 }
 
 Json LevelInfo::toJson(const LevelData& level) {
     Json segments = Json::array();
-    for (const LevelSegment& segment : level.segments)
-        segments.push_back(segmentJson(segment));
-    return {{"songName", textOrNull(level.songName)},
-            {"singer", textOrNull(level.singer)},
-            {"minLength", level.minLength},
-            {"maxLength", level.maxLength},
-            {"numNote", level.numNote},
-            {"speedOffset", decimal(level.speedOffset)},
-            {"scoreStar1", level.scoreStar1},
-            {"scoreStar2", level.scoreStar2},
-            {"scoreStar3", level.scoreStar3},
-            {"quarterNotes", level.quarterNotes},
-            {"halfNotes", level.halfNotes},
-            {"wholeNotes", level.wholeNotes},
-            {"segments", std::move(segments)}};
+    for (const LevelSegment& segment : level.segments) {
+        Json rows = Json::array();
+        for (const LevelRow& row : segment.rows)
+            rows.push_back(rowJson(row));
+        segments.push_back(segmentHead(segment));
+        segments.back()["rows"] = std::move(rows);
+    }
+    Json json = levelHead(level);
+    json["segments"] = std::move(segments);
+    return json;
+}
+
+void LevelInfo::writeJson(const LevelData& level, std::ostream& out) {
+    const auto writeSegment = [&](std::size_t s) {
+        const LevelSegment& segment = level.segments[s];
+        writeObject(
+            segmentHead(segment), "rows", 2,
+            [&] {
+                writeList(
+                    segment.rows.size(), 3,
+                    [&](std::size_t r) { writeIndented(rowJson(segment.rows[r]), 4, out); }, out);
+            },
+            out);
+    };
+    writeObject(
+        levelHead(level), "segments", 0,
+        [&] { writeList(level.segments.size(), 1, writeSegment, out); }, out);
 }
 
 std::optional<double> LevelInfo::secondsPerPass(const LevelData& level) {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gameplay/game_constants.h"
+#include "gameplay/level_limits.h"
 #include "tools/level/level_stars.h"
 #include "tools/level/level_timing.h"
 
@@ -224,19 +225,32 @@ double autoTileSeconds(const std::vector<Chord>& chords) {
     return tile;
 }
 
-std::vector<Row> rowsOf(const std::vector<Chord>& chords, double tileSeconds) {
+// The longest a row may last: its box at the tallest the game plays, less a hair for the
+// heights' rounding.
+double longestRowSeconds(double tileSeconds) {
+    return tileSeconds * LevelLimits::kTallestBox / GameConstants::kTileHeight * 0.999;
+}
+
+// Rows also stay within what a box may be: a chord starts a row of its own rather than carry
+// a box past the notes it may have or its row past the tallest box, and a row that would last
+// longer (a long rest, a note held very long) is cut to the tallest box: the rest is shorter.
+std::vector<Row> rowsOf(const std::vector<Chord>& chords, double tileSeconds, int& cut) {
     const double shortest = MidiLevelMaker::kShortestRowTiles * tileSeconds;
+    const double longest = longestRowSeconds(tileSeconds);
     std::vector<Row> rows;
     for (std::size_t i = 0; i < chords.size();) {
         Row row{chords[i].start, 0, {&chords[i]}};
         const double heldUntil = chords[i].end();
+        std::size_t notes = chords[i].notes.size();
         std::size_t next = i + 1;
         for (; next < chords.size(); ++next) {
             const double at = chords[next].start;
             const bool tooClose = at - row.start < shortest;
-            const bool underHeldNote = heldUntil - at >= shortest;
-            if (!tooClose && !underHeldNote) break;
+            const bool underHeldNote = heldUntil - at >= shortest && at - row.start < longest;
+            const bool fits = notes + chords[next].notes.size() <= LevelLimits::kMostNotesPerBox;
+            if (!(tooClose || underHeldNote) || !fits) break;
             row.chords.push_back(&chords[next]);
+            notes += chords[next].notes.size();
         }
         if (next < chords.size()) {
             row.end = chords[next].start;
@@ -244,6 +258,10 @@ std::vector<Row> rowsOf(const std::vector<Chord>& chords, double tileSeconds) {
             row.end = row.start + tileSeconds;
             for (const Chord* chord : row.chords)
                 row.end = std::max(row.end, chord->end());
+        }
+        if (row.end - row.start > longest) {
+            row.end = row.start + longest;
+            ++cut;
         }
         rows.push_back(std::move(row));
         i = next;
@@ -291,16 +309,22 @@ Json rowJson(const Row& row, const Board& board) {
     return Json::array({cellJson(notes, row, board)});
 }
 
-// Adds the other parts' notes to the rows under way when they start; returns how many were
-// left out.
-int addExtraNotes(const std::vector<Part>& parts, const Part& melody, const std::vector<Row>& rows,
-                  const Board& board, Json& rowsJson) {
+struct LeftOut {
+    // Before the first melody note, after the last box, or in the part of a row that was cut.
+    int outsideSong = 0;
+    // On a box that already carries all the notes a box may.
+    int boxFull = 0;
+};
+
+// Adds the other parts' notes to the rows under way when they start; counts those left out.
+LeftOut addExtraNotes(const std::vector<Part>& parts, const Part& melody,
+                      const std::vector<Row>& rows, const Board& board, Json& rowsJson) {
     std::vector<Sound> extras;
     for (const Part& part : parts) {
         if (&part != &melody) extras.insert(extras.end(), part.sounds.begin(), part.sounds.end());
     }
     std::stable_sort(extras.begin(), extras.end(), playsBefore);
-    int leftOut = 0;
+    LeftOut leftOut;
     std::size_t r = 0;
     for (const Sound& extra : extras) {
         // A chord struck with the first melody note, a hair early, still belongs to it.
@@ -321,7 +345,15 @@ int addExtraNotes(const std::vector<Part>& parts, const Part& melody, const std:
             at >= rows.front().start &&
             board.between(rows[r].start, at) < board.between(rows[r].start, rows[r].end);
         if (!inSong) {
-            ++leftOut;
+            ++leftOut.outsideSong;
+            continue;
+        }
+        // A row of one two-note chord is two boxes; its extra notes go on the first, which
+        // carries one of the two.
+        const std::size_t onBox =
+            rowsJson[r][0]["notes"].size() + rowsJson[r][0]["extra_notes"].size();
+        if (onBox >= LevelLimits::kMostNotesPerBox) {
+            ++leftOut.boxFull;
             continue;
         }
         Json note = noteJson(extra, rows[r].start, board);
@@ -446,14 +478,16 @@ MidiLevelMaker::Result MidiLevelMaker::make(const MidiFile& file, const Options&
 
     const std::vector<Chord> chords = chordsOf(melody->sounds);
     const LevelTiming timing(options.tileSeconds.value_or(autoTileSeconds(chords)));
-    const std::vector<Row> rows = rowsOf(chords, timing.tileSeconds());
+    Summary& summary = result.summary;
+    const std::vector<Row> rows = rowsOf(chords, timing.tileSeconds(), summary.rowsCut);
     const Board board(timing, rows.front().start);
 
     Json rowsJson = Json::array();
     for (const Row& row : rows)
         rowsJson.push_back(rowJson(row, board));
-    Summary& summary = result.summary;
-    summary.extraNotesLeftOut = addExtraNotes(parts, *melody, rows, board, rowsJson);
+    const LeftOut leftOut = addExtraNotes(parts, *melody, rows, board, rowsJson);
+    summary.extraNotesLeftOut = leftOut.outsideSong;
+    summary.extraNotesOnFullBoxes = leftOut.boxFull;
     const BoxTotals totals = totalsOf(rowsJson);
     const std::array<int, 3> stars = LevelStars::fit(totals.passScore);
 

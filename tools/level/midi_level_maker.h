@@ -24,8 +24,13 @@
 // Extra notes join the first box of the row under way when they start, at their offset in it;
 // those before the first melody note or after the last box are left out (and counted).
 //
+// Limits (LevelLimits): a chord that would take a box past the notes it may carry starts a
+// row of its own; a row lasting longer than the tallest box is cut there (the rest after it is
+// shortened, and extra notes in the part cut off are left out); extra notes for a box that
+// is full are left out. All are counted.
+//
 // One segment per tempo, named by it. Star thresholds come from LevelStars.
-// Depends on MidiFile, LevelTiming, LevelStars, GameConstants and nlohmann::json.
+// Depends on MidiFile, LevelTiming, LevelStars, LevelLimits, GameConstants and nlohmann::json.
 #pragma once
 
 #include <optional>
@@ -66,6 +71,10 @@ public:
         int melodyNotes = 0;
         int extraNotes = 0;
         int extraNotesLeftOut = 0;
+        // Extra notes for boxes that already carried the most notes a box may.
+        int extraNotesOnFullBoxes = 0;
+        // Rows cut to the tallest box the game plays (a long rest or held note).
+        int rowsCut = 0;
     };
 
     struct Result {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gameplay/game_constants.h"
+#include "gameplay/level_limits.h"
 #include "gameplay/short_keys.h"
 #include "tools/level/level_stars.h"
 #include "tools/level/level_timing.h"
@@ -233,11 +234,16 @@ std::vector<std::string> problemsOf(const SongSource& song, const std::string& f
         }
     }
     const double speed = SongLevelWriter::boardSpeed(song);
-    if (!(speed >= SongLevelWriter::kSlowestSpeed)) {
+    if (!(speed >= LevelLimits::kSlowestSpeed)) {
         problems.push_back(where(song.extraSpeed != 0 ? "speed" : "tempo") +
                            "the board would move " + real(speed) +
                            " units a second: too slow to play (raise the tempo, or give a "
                            "shorter tile)");
+    } else if (!(speed <= LevelLimits::kFastestSpeed)) {
+        problems.push_back(where(song.extraSpeed != 0 ? "speed" : "tempo") +
+                           "the board would move " + real(speed) +
+                           " units a second: too fast to play (lower the tempo, or give a "
+                           "longer tile)");
     }
     return problems;
 }

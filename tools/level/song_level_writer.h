@@ -37,8 +37,6 @@ public:
 
     static constexpr int kMelodyVolume = 100;
     static constexpr int kAccompanimentVolume = 80;
-    // The board must at least move this fast (world units a second) for a song to be played.
-    static constexpr double kSlowestSpeed = 1.0;
 
     // World units a second the board falls at the start of a play: speed_offset + 8.
     static double boardSpeed(const SongSource& song);
