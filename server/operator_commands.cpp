@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gameplay/level_data.h"
+#include "gameplay/level_limits.h"
 #include "protocol/song_id.h"
 #include "server/file_text.h"
 #include "server/json_body.h"
@@ -25,8 +26,6 @@ std::optional<int64_t> numberOf(const std::string& text) {
     return value;
 }
 
-// Level files may be large, but a song is at most a few megabytes of JSON.
-constexpr size_t kMaxLevelBytes = 16 * 1024 * 1024;
 // What a notification shows in full on a desktop or a phone.
 constexpr size_t kMaxPushTitleBytes = 200;
 constexpr size_t kMaxPushBodyBytes = 1000;
@@ -172,7 +171,9 @@ int OperatorCommands::songsAdd(const SongFields& fields) {
         return fail("--id must be a song id: 1 to 64 lower-case letters, digits, '-' and '_'");
     auto text = FileText::read(fields.path);
     if (!text) return fail("cannot read " + fields.path);
-    if (text->size() > kMaxLevelBytes) return fail(fields.path + ": over 16 MB");
+    // The game's own limit, before the text is parsed at all.
+    if (std::string size = LevelLimits::sizeProblem(text->size()); !size.empty())
+        return fail(fields.path + ": " + size);
     if (std::string problems = levelProblems(*text); !problems.empty())
         return fail(fields.path + ": " + problems);
     std::string reason;

@@ -299,6 +299,14 @@ TEST_P(GameServiceTest, NewSongsAreAnnouncedAfterTheDevicesVersionAndServed) {
                   return c.songsAdd({dir + "/bad.json", "bad-song", "", ""});
               }),
               0);
+    // Well formed, but the board would stand still: the game's own limits refuse it here.
+    std::ofstream(dir + "/still.json") << R"({"num_note": 1, "speed_offset": -8, "track_1": [
+        {"notes": [[{"num": 1, "size_y": 2.7, "notes": [{"note_id": 60}]}]]}]})";
+    EXPECT_NE(operatorCommand([&](auto& c) {
+                  return c.songsAdd({dir + "/still.json", "still-song", "", ""});
+              }),
+              0);
+    EXPECT_NE(lastOutput.find("speed_offset -8"), std::string::npos) << lastOutput;
     EXPECT_NE(operatorCommand([&](auto& c) {
                   return c.songsAdd({dir + "/level.json", "../up", "", ""});
               }),
