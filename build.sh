@@ -89,13 +89,13 @@ case "$cmd" in
         fi
         ./build/app/tonkerel --headless "$@" --report build/play/report.json \
             --record build/play/input.txt --wav build/play/sound.wav \
-            --screenshot build/play/menu.png --at 0.5 \
-            --screenshot build/play/countdown.png --at 3 \
-            --screenshot build/play/playing.png --at 10 \
-            --screenshot build/play/bonus.png --at 23 \
-            --screenshot build/play/revival.png --at 39.8 \
-            --screenshot build/play/result.png --at 41.3 \
-            --screenshot build/play/unlock.png --at 42.5
+            --screenshot build/play/menu.png --at 1 \
+            --screenshot build/play/countdown.png --at 3.5 \
+            --screenshot build/play/playing.png --at 10.5 \
+            --screenshot build/play/bonus.png --at 23.5 \
+            --screenshot build/play/revival.png --at 40.3 \
+            --screenshot build/play/result.png --at 41.8 \
+            --screenshot build/play/unlock.png --at 43
         echo "No display here, so a bot played headless. Pictures: build/play/*.png;"
         echo "report: build/play/report.json; input: build/play/input.txt; sound: build/play/sound.wav"
         ;;

@@ -33,7 +33,9 @@ public:
     void setReviveChoice(ReviveChoice choice) { reviveChoice_ = choice; }
     // On the main menu, after a moment, plays song `number` of the list (0: never).
     void setPick(int number) { pick_ = number; }
-    static constexpr float kMenuThinkSeconds = 1.0f;
+    // Long enough to see what the menu opens with after a login (the cross-promotion card
+    // comes a second after it).
+    static constexpr float kMenuThinkSeconds = 1.5f;
 
     void onPassStarted(bool bonus, int round) override;
     void onSpawn(int index, int lane, BoxKind kind, float y) override;
