@@ -24,6 +24,9 @@ struct Song {
     std::string fileId;
     // The state when the entry was built; the live state is always read from the store.
     bool unlock = false;
+    // How hard one pass is, in taps a second as the level tool measures it; 0 when unknown
+    // (a song from the backend).
+    float difficulty = 0;
 };
 
 }  // namespace tonkerel

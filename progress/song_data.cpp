@@ -39,7 +39,11 @@ std::optional<Song> songOf(const nlohmann::json& entry, std::size_t index) {
         engine::Log::warning(where + " id \"" + id + "\" is not a plain file name, skipped");
         return std::nullopt;
     }
-    return Song(id, id, textField(entry, "songName", id), textField(entry, "singer", ""), false);
+    Song song(id, id, textField(entry, "songName", id), textField(entry, "singer", ""), false);
+    const auto difficulty = entry.find("difficulty");
+    if (difficulty != entry.end() && difficulty->is_number() && difficulty->get<double>() > 0)
+        song.difficulty = difficulty->get<float>();
+    return song;
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ public:
     static constexpr const char* kResourcePath = "song_table";
 
     static SongData load(const engine::Resources& resources);
-    // The table's text: {"songs": [{"id": ..., "songName": ..., "singer": ...}, ...]}.
+    // The table's text: {"songs": [{"id": ..., "songName": ..., "singer": ...,
+    // "difficulty": ...}, ...]}; a song without a positive difficulty has none (0).
     static SongData fromJsonText(std::string_view text);
 
     // The built-in songs in catalogue order, every one locked, named by its id (fileId = id).

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <iterator>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -72,6 +74,9 @@ constexpr float kStarsY = -38.0f;
 constexpr float kStarStep = 30.0f;
 constexpr float kTitleFont = 32.0f;
 constexpr float kSingerFont = 23.0f;
+// The difficulty dots, just under the play control.
+constexpr float kDifficultyY = -kPlaySize * 0.5f - 13.0f;
+constexpr float kDifficultyFont = 17.0f;
 
 // The two looks: element 0 locked, element 1 unlocked.
 struct Look {
@@ -255,6 +260,9 @@ void buildAvatarBadges(GameObject& card, SongCellView::Parts& parts) {
     drawLock(*parts.lockBadge);
 }
 
+// Where the difficulty dots step up, in taps a second (LevelDifficulty's figure).
+constexpr float kDifficultySteps[SongCellView::kDifficultyDots - 1] = {1.8f, 2.4f, 3.0f, 3.8f};
+
 // Title over singer, and the stars with the best score under them.
 void buildTexts(GameObject& card, SongCellView::Parts& parts) {
     parts.title = &rowText(card, "Title", kTitleY, 42.0f, kTitleFont);
@@ -298,6 +306,11 @@ void buildControls(GameObject& card, SongCellView::Parts& parts) {
         .setText("\u25B6");
     parts.adCounter =
         &label(ad, "AdCounter", {0.5f, 0.5f}, {20.0f, 0.0f}, {80.0f, 50.0f}, 30.0f, kInk);
+    // Under whichever control shows (the cell moves it across), where the score's line has no
+    // room left.
+    parts.difficulty =
+        &label(card, "Difficulty", {1.0f, 0.5f}, {-kEdge - kPlaySize * 0.5f, kDifficultyY},
+               {kAdButtonSize.x, 24.0f}, kDifficultyFont, kGold);
 
     const Vec2 heartSize{kHeartSize, kHeartSize};
     GameObject& heart =
@@ -315,6 +328,13 @@ void buildControls(GameObject& card, SongCellView::Parts& parts) {
 }
 
 }  // namespace
+
+int SongCellView::difficultyDots(float difficulty) {
+    if (difficulty <= 0) return 0;
+    const auto* past =
+        std::upper_bound(std::begin(kDifficultySteps), std::end(kDifficultySteps), difficulty);
+    return 1 + static_cast<int>(past - std::begin(kDifficultySteps));
+}
 
 SongCellView::Progress SongCellView::readProgress(const GameDataManager& hub, const Song& song) {
     Progress progress;
@@ -402,6 +422,7 @@ void SongCellView::updateInfo(const Song& song, const Progress& progress, int nu
     }
     showStars(progress.stars);
     showBestScore(progress.bestScore);
+    showDifficulty(song.difficulty);
     if (parts_.favourite) parts_.favourite->setIsOnWithoutNotify(progress.favourite);
     // The unlock screen pops its card in by scale; a refilled cell starts whole.
     for (GameObject* badge : {parts_.numberBadge, parts_.lockBadge}) {
@@ -450,6 +471,17 @@ void SongCellView::showBestScore(int bestScore) {
         setText(parts_.bestScore, unlocked_ ? "Not played yet" : "Locked");
     }
     if (loadingShown_) setText(parts_.bestScore, "Downloading\u2026");
+}
+
+void SongCellView::showDifficulty(float difficulty) {
+    if (!parts_.difficulty) return;
+    const int filled = difficultyDots(difficulty);
+    std::string dots;
+    if (filled > 0) {
+        for (int i = 0; i < kDifficultyDots; ++i)
+            dots += i < filled ? "\u25CF" : "\u25CB";
+    }
+    parts_.difficulty->setText(dots);
 }
 
 void SongCellView::showLoading() {
@@ -506,6 +538,7 @@ void SongCellView::applyLook() {
     if (parts_.title) parts_.title->color = look.title;
     if (parts_.singer) parts_.singer->color = look.singer;
     if (parts_.bestScore) parts_.bestScore->color = loadingShown_ ? kCyan : look.score;
+    if (parts_.difficulty) parts_.difficulty->color = unlocked_ ? kGold : look.score;
     const bool controls = services_ != nullptr;
     show(parts_.numberBadge, unlocked_);
     show(parts_.lockBadge, !unlocked_);
@@ -517,9 +550,15 @@ void SongCellView::applyLook() {
 // The texts run from the badge to whichever controls show on the right.
 void SongCellView::layOutTexts() {
     float right = kEdge;
+    float controlWidth = kPlaySize;
     if (parts_.play && parts_.play->gameObject().activeSelf()) right += kPlaySize + kGap;
-    if (parts_.watchAd && parts_.watchAd->gameObject().activeSelf())
+    if (parts_.watchAd && parts_.watchAd->gameObject().activeSelf()) {
         right += kAdButtonSize.x + kGap;
+        controlWidth = kAdButtonSize.x;
+    }
+    if (auto* dots = parts_.difficulty ? engine::RectTransform::of(parts_.difficulty->gameObject())
+                                       : nullptr)
+        dots->setAnchoredPosition({-kEdge - controlWidth * 0.5f, kDifficultyY});
     if (parts_.favourite && parts_.favourite->gameObject().activeSelf()) {
         if (auto* heart = engine::RectTransform::of(parts_.favourite->gameObject()))
             heart->setAnchoredPosition({-right - kHeartSize * 0.5f, 0.0f});

@@ -1,5 +1,6 @@
 // One song as the menus show it: a row of the song list and the card on the unlock screen. It
-// shows the row number, the title and singer, the best stars and score, and either the
+// shows the row number, the title and singer, the best stars and score, how hard the song is
+// (dots beside the score, from the song table's figure), and either the
 // unlocked look (number badge, play control) or the locked look (lock badge, dimmed card, the
 // rewarded-ad button with the ads still needed). A list reuses one cell for many songs, so
 // every fill sets every field.
@@ -46,6 +47,7 @@ class SongCellView : public engine::Component {
 public:
     static constexpr int kStarCount = 3;
     static constexpr std::size_t kRingBand = 3;
+    static constexpr int kDifficultyDots = 5;
 
     static constexpr const char* kFavouriteAddedToast = "Add to favorite success!";
     static constexpr const char* kFavouriteRemovedToast = "Remove from favorite!";
@@ -71,6 +73,7 @@ public:
         engine::Text* singer = nullptr;
         std::array<engine::Text*, kStarCount> stars{};
         engine::Text* bestScore = nullptr;
+        engine::Text* difficulty = nullptr;
         engine::Button* play = nullptr;     // the unlocked button group
         engine::Text* playGlyph = nullptr;  // hidden while the level is on its way
         // On the play control while the level is on its way: a ring filling with the answer
@@ -102,6 +105,10 @@ public:
         std::function<void(std::function<void()> onReward, std::function<void()> onFail)>
             showRewardedAd;
     };
+
+    // Of kDifficultyDots, how many a song of this difficulty fills: 1 for a slow air, 5 for a
+    // fast run; 0 when the song has no figure.
+    static int difficultyDots(float difficulty);
 
     // The song's live state in the store: best stars and score, unlock, ads, favourite.
     static Progress readProgress(const GameDataManager& hub, const Song& song);
@@ -155,6 +162,7 @@ private:
 
     void showStars(int stars);
     void showBestScore(int bestScore);
+    void showDifficulty(float difficulty);
     void applyLook();
     // Makes room for the controls that show and cuts the texts to fit.
     void layOutTexts();

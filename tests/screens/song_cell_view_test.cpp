@@ -180,6 +180,22 @@ TEST_F(SongCellViewTest, AFillShowsTheStoredProgressAndAReusedCellForgetsTheLast
     EXPECT_TRUE(shown(parts().play));
 }
 
+// The song table's figure as dots at the end of the score's line; a song without one shows none.
+TEST_F(SongCellViewTest, TheDifficultyShowsAsDotsBesideTheScore) {
+    const struct {
+        float difficulty;
+        int dots;
+    } steps[] = {{0.0f, 0}, {1.2f, 1}, {1.8f, 2}, {2.5f, 3}, {3.2f, 4}, {4.4f, 5}, {9.0f, 5}};
+    for (const auto& step : steps)
+        EXPECT_EQ(SongCellView::difficultyDots(step.difficulty), step.dots) << step.difficulty;
+
+    opened.difficulty = 2.5f;
+    fill(opened);
+    EXPECT_EQ(parts().difficulty->text(), "\u25CF\u25CF\u25CF\u25CB\u25CB");
+    fill(extra);
+    EXPECT_EQ(parts().difficulty->text(), "") << "a reused cell forgets the last song's dots";
+}
+
 TEST_F(SongCellViewTest, ProgressCountsTheAdsStillNeededUnlessTheEntryIsOpen) {
     hub->setNumberAdsOfSong("s2", 1);
     hub->setFavoriteSong("s2", 1);

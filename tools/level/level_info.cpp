@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "tools/level/level_difficulty.h"
 #include "tools/level/level_file.h"
 
 namespace tonkerel {
@@ -222,6 +223,15 @@ void LevelInfo::writeSummary(const LevelData& level, std::ostream& out) {
         << "stars:    at " << level.quarterNotes << " / " << level.halfNotes << " / "
         << level.wholeNotes << " boxes; score thresholds " << level.scoreStar1 << " / "
         << level.scoreStar2 << " / " << level.scoreStar3 << "\n";
+    if (const std::optional<LevelDifficulty::Figures> hard = LevelDifficulty::of(level)) {
+        std::ostringstream line;
+        line << std::fixed << std::setprecision(1) << "difficulty: " << hard->figure << " ("
+             << hard->tapsPerSecond << " taps/s, " << hard->peakTapsPerSecond << " in the busiest "
+             << LevelDifficulty::kPeakWindow << " s, " << std::setprecision(0)
+             << hard->twoBoxShare * 100 << "% two-box rows, " << hard->longShare * 100
+             << "% long boxes)\n";
+        out << line.str();
+    }
 }
 
 }  // namespace tonkerel

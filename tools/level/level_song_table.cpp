@@ -1,5 +1,6 @@
 #include "tools/level/level_song_table.h"
 
+#include <cmath>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,6 +12,7 @@
 #include "gameplay/level_data.h"
 #include "gameplay/short_keys.h"
 #include "progress/song_data.h"
+#include "tools/level/level_difficulty.h"
 #include "tools/level/level_file.h"
 
 namespace tonkerel {
@@ -69,7 +71,8 @@ bool readsBack(const std::string& text, const Rows& rows, std::ostream& err) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Song& song = data.listSong()[i];
         if (song.id != rows[i].id || song.songName != rows[i].songName ||
-            song.singer != rows[i].singer) {
+            song.singer != rows[i].singer ||
+            std::abs(song.difficulty - rows[i].difficulty.value_or(0)) > 0.01) {
             err << rows[i].path << ": the table does not read back as written\n";
             return false;
         }
@@ -100,9 +103,11 @@ std::optional<Rows> LevelSongTable::readLevels(const std::vector<std::string>& p
             continue;
         }
         const LevelData level = LevelData::fromText(id, *text);
+        const std::optional<LevelDifficulty::Figures> difficulty = LevelDifficulty::of(level);
         rows.push_back({id,
                         nameOr(level.songName, id, path, "songName", "the id is the title", err),
-                        nameOr(level.singer, "", path, "singer", "left empty", err), path});
+                        nameOr(level.singer, "", path, "singer", "left empty", err),
+                        difficulty ? std::optional(difficulty->figure) : std::nullopt, path});
     }
     if (!allGood) return std::nullopt;
     return rows;
@@ -150,8 +155,10 @@ std::optional<Rows> LevelSongTable::ordered(Rows rows, const std::string& orderT
 
 std::string LevelSongTable::toJsonText(const Rows& rows) {
     nlohmann::ordered_json songs = nlohmann::ordered_json::array();
-    for (const Row& row : rows)
+    for (const Row& row : rows) {
         songs.push_back({{"id", row.id}, {"songName", row.songName}, {"singer", row.singer}});
+        if (row.difficulty) songs.back()["difficulty"] = *row.difficulty;
+    }
     const nlohmann::ordered_json table = {{"songs", std::move(songs)}};
     // Names come from parsed JSON, so they are valid UTF-8; replacing keeps dump() from
     // throwing should that ever change.

@@ -1,10 +1,12 @@
 // `tonkerel-level songtable`: the built-in song table the game reads at start-up
-// ({"songs": [{"id", "songName", "singer"}, ...]}) made from level files, so the table's names
-// always match the levels. A song's id is its file's name without folder and extension; title
-// and singer come from the level through the game's own reader. The order of the files is the
-// catalogue order, unless an order file (one id a line) says otherwise. The finished table is
-// read back with the game's table reader before it is written, so the game takes every row.
-// Depends on LevelData, SongData, LevelFile, JsonUtil and AtomicFile.
+// ({"songs": [{"id", "songName", "singer", "difficulty"}, ...]}) made from level files, so the
+// table's names always match the levels and the song list can show how hard each song is
+// without reading its level (LevelDifficulty; a level without boxes has no figure). A song's id is
+// its file's name without folder and extension; title and singer come from the level through the
+// game's own reader. The order of the files is the catalogue order, unless an order file (one id a
+// line) says otherwise. The finished table is read back with the game's table reader before it is
+// written, so the game takes every row. Depends on LevelData, LevelDifficulty, SongData, LevelFile,
+// JsonUtil and AtomicFile.
 #pragma once
 
 #include <optional>
@@ -20,6 +22,7 @@ public:
         std::string id;
         std::string songName;
         std::string singer;
+        std::optional<double> difficulty;
         // The level file the row came from, for messages.
         std::string path;
     };
@@ -36,8 +39,8 @@ public:
     static std::optional<std::vector<Row>> ordered(std::vector<Row> rows,
                                                    const std::string& orderText,
                                                    const std::string& orderName, std::ostream& err);
-    // The table's text: two-space indents, keys in the order id, songName, singer, and a final
-    // newline.
+    // The table's text: two-space indents, keys in the order id, songName, singer, difficulty
+    // (left out when there is none), and a final newline.
     static std::string toJsonText(const std::vector<Row>& rows);
 
     // Writes the table to `outFile` (replaced in one step: a reader sees the old table or the
