@@ -243,6 +243,8 @@ int HeadlessGame::run() {
             feed.push(script[next]);
         }
         feed.applyPending(controller);
+        // A song the options or the script asked for cannot be played: nothing more to do.
+        if (!feed.songActFailures().empty()) break;
         runFrame(engine, *main, step);
         for (; window && nextShot < shots.size() && engine.time().realtimeSinceStartup() + 1e-9 >= shots[nextShot].first;
              ++nextShot) {
@@ -287,7 +289,9 @@ int HeadlessGame::run() {
                     final["round"].get<int>(), final["speed"].get<double>(),
                     final["boxesPassedTotal"].get<int>(), final["revivalCount"].get<int>());
     }
+    for (const std::string& failure : feed.songActFailures()) std::fprintf(stderr, "tonkerel: %s\n", failure.c_str());
     for (const std::string& failure : outputs.failures()) std::fprintf(stderr, "tonkerel: %s\n", failure.c_str());
+    if (!feed.songActFailures().empty()) return 2;
     return outputs.failures().empty() ? 0 : 1;
 }
 

@@ -32,8 +32,9 @@ public:
     // How much of the run's time a song only the service has may take to be announced.
     static constexpr double kServerSongWaitSeconds = 30.0;
 
-    // Runs the play; 0 when it ran (whatever its outcome), 1 when it could not, 2 when the song
-    // asked for is unknown.
+    // Runs the play; 0 when it ran (whatever its outcome), 1 when it could not or an output
+    // could not be written, 2 when it could not do what it was asked (an unknown song, a locked
+    // or missing song of the list, an output over an input); each reason is a line on stderr.
     int run();
     // The report of the last run (also without --report).
     const nlohmann::json& report() const { return report_; }

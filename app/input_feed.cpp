@@ -73,10 +73,17 @@ void InputFeed::applySongActions() {
     // given up after a second of trying.
     constexpr int kPatienceFrames = 60;
     for (auto it = songsPending_.begin(); it != songsPending_.end();) {
-        if (songAction && songAction(it->number, it->like)) {
+        const SongAct act = songAction ? songAction(it->number, it->like) : SongAct::NotShownYet;
+        const auto failed = [&](const char* why) {
+            songActFailures_.push_back("song " + std::to_string(it->number) + " of the list " + why);
+        };
+        if (act == SongAct::Done) {
+            it = songsPending_.erase(it);
+        } else if (act == SongAct::Locked) {
+            failed("is locked");
             it = songsPending_.erase(it);
         } else if (++it->frames > kPatienceFrames) {
-            engine::Log::warning("Song " + std::to_string(it->number) + " is not in the shown list");
+            failed("is not in the shown list");
             it = songsPending_.erase(it);
         } else {
             ++it;

@@ -28,9 +28,13 @@ public:
     const std::vector<ScriptEvent>& recorded() const { return recorded_; }
 
     void push(const ScriptEvent& event);
+    // What became of an act on a song of the shown list.
+    enum class SongAct { Done, NotShownYet, Locked };
     // Acts on song `number` of the shown list: its play control, or its favourite mark when
-    // `like`. False while that song's row is not on screen yet (the list is brought to it).
-    std::function<bool(int number, bool like)> songAction;
+    // `like`. NotShownYet while that song's row is not on screen yet (the list is brought to it).
+    std::function<SongAct(int number, bool like)> songAction;
+    // The acts on songs that could not be done, one line each ("song 5 of the list is locked").
+    const std::vector<std::string>& songActFailures() const { return songActFailures_; }
     // Before each frame: presses the start control and clicks the named controls asked for.
     void applyPending(GameController& controller);
 
@@ -49,6 +53,7 @@ private:
         int frames;
     };
     std::vector<SongPending> songsPending_;
+    std::vector<std::string> songActFailures_;
     std::vector<ScriptEvent> recorded_;
 };
 

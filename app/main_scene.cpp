@@ -430,30 +430,33 @@ nlohmann::json MainScene::menuState() const {
             {"shopOpen", ballShop.shop->isShowSelectedBallMenu()}};
 }
 
-bool MainScene::actOnSong(int number, bool like) {
-    if (!songMenu->gameObject().activeInHierarchy()) return false;
+InputFeed::SongAct MainScene::actOnSong(int number, bool like) {
+    using SongAct = InputFeed::SongAct;
+    if (!songMenu->gameObject().activeInHierarchy()) return SongAct::NotShownYet;
     SongListController& songs = songMenu->controller();
     engine::RecyclingListView* list = songMenu->list();
     const int rows = static_cast<int>(songs.displayedSongs().size());
     int row = 0;
     while (row < rows && (row == songs.noticeIndex() || songs.rowNumber(row) != number)) ++row;
-    if (row == rows) return false;
+    if (row == rows) return SongAct::NotShownYet;
     engine::GameObject* cell = list->cellAt(row);
     SongCellView* view = cell ? cell->getComponent<SongCellView>() : nullptr;
     if (!view || row < list->firstVisibleRow() || row > list->lastVisibleRow()) {
         list->jumpToRow(row);
-        return false;
+        return SongAct::NotShownYet;
     }
     if (like) {
         engine::Toggle* mark = view->parts().favourite;
-        if (!mark || !mark->gameObject().activeInHierarchy()) return false;
+        if (!mark || !mark->gameObject().activeInHierarchy()) return SongAct::NotShownYet;
         mark->setIsOn(!mark->isOn());
     } else {
         engine::Button* play = view->parts().play;
-        if (!play || !play->gameObject().activeInHierarchy()) return false;
+        const engine::GameObject* lock = view->parts().lockBadge;
+        if (lock && lock->activeInHierarchy()) return SongAct::Locked;
+        if (!play || !play->gameObject().activeInHierarchy()) return SongAct::NotShownYet;
         play->click();
     }
-    return true;
+    return SongAct::Done;
 }
 
 bool MainScene::playSongAsRow(const std::string& songId) {

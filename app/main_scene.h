@@ -15,6 +15,7 @@
 
 #include "app/ball_shop_screen.h"
 #include "app/catalogue_song_lookup.h"
+#include "app/input_feed.h"
 #include "app/cross_promo_panel.h"
 #include "app/leaderboard_screen.h"
 #include "app/main_menu_layout.h"
@@ -78,9 +79,9 @@ public:
     // The song a new player starts with: the first of the built-in table.
     std::string firstSongId() const;
     // Presses the play control (or the favourite mark, when `like`) of song `number` of the
-    // shown list, as a finger would; false while its row is not on screen yet (the list is
-    // brought to it).
-    bool actOnSong(int number, bool like);
+    // shown list, as a finger would; NotShownYet while its row is not on screen yet (the list
+    // is brought to it), Locked for the play control of a locked song.
+    InputFeed::SongAct actOnSong(int number, bool like);
     // Plays a song of the catalogue as its row's play control would, fetching its level from
     // the service first when the device has none; false when the catalogue does not know it.
     bool playSongAsRow(const std::string& songId);

@@ -1,5 +1,6 @@
-// What a headless run writes: each output through the one writer, none over the run's input
-// script, and a line and a failing exit status for every output it could not write.
+// A headless run that cannot do all it was asked says so: a line and a failing exit status for
+// every output it could not write, an output over its input script, and a song of the list it
+// could not play (locked, or not in the list).
 #include <sys/stat.h>
 
 #include <gmock/gmock.h>
@@ -40,7 +41,7 @@ RunResult runHeadless(HeadlessOptions options, const testsupport::TempDir& dir) 
     return run;
 }
 
-TEST(HeadlessOutputsTest, EveryOutputThatCannotBeWrittenIsNamedAndFailsTheRun) {
+TEST(HeadlessFailuresTest, EveryOutputThatCannotBeWrittenIsNamedAndFailsTheRun) {
     testsupport::TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "pipe.wav").c_str(), 0600), 0);
     HeadlessOptions options;
@@ -68,7 +69,7 @@ TEST(HeadlessOutputsTest, EveryOutputThatCannotBeWrittenIsNamedAndFailsTheRun) {
     EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
 }
 
-TEST(HeadlessOutputsTest, AnOutputOverTheScriptOrAnotherOutputIsRefusedBeforeTheRun) {
+TEST(HeadlessFailuresTest, AnOutputOverTheScriptOrAnotherOutputIsRefusedBeforeTheRun) {
     testsupport::TempDir dir;
     dir.write("play.txt", "0.5 start\n");
     std::filesystem::create_hard_link(dir / "play.txt", dir / "linked.txt");
@@ -89,6 +90,41 @@ TEST(HeadlessOutputsTest, AnOutputOverTheScriptOrAnotherOutputIsRefusedBeforeThe
     EXPECT_EQ(run.status, 2);
     EXPECT_THAT(run.lines, ElementsAre("--wav " + twice.wav + " is also the file of --report"));
     EXPECT_FALSE(std::filesystem::exists(dir / "out.json"));
+}
+
+TEST(HeadlessFailuresTest, APickOrAScriptPlayOfASongThatCannotBePlayedFailsTheRun) {
+    const struct {
+        int pick;
+        const char* script;
+        int status;
+        const char* line;
+    } cases[] = {
+        {1, nullptr, 0, nullptr},
+        {2, nullptr, 2, "song 2 of the list is locked"},
+        {500, nullptr, 2, "song 500 of the list is not in the shown list"},
+        {0, "1 play 3\n", 2, "song 3 of the list is locked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pick);
+        testsupport::TempDir dir;
+        HeadlessOptions options;
+        options.bot = c.pick > 0;
+        options.pick = c.pick;
+        if (c.script) {
+            dir.write("play.txt", c.script);
+            options.inputs = (dir / "play.txt").string();
+        }
+        options.report = (dir / "report.json").string();
+        options.seconds = 8;
+        const RunResult run = runHeadless(options, dir);
+        EXPECT_EQ(run.status, c.status);
+        if (c.line) {
+            EXPECT_THAT(run.lines, ElementsAre(c.line));
+        } else {
+            EXPECT_THAT(run.lines, ::testing::IsEmpty());
+        }
+        EXPECT_TRUE(std::filesystem::exists(dir / "report.json")) << "the outputs are still written";
+    }
 }
 
 }  // namespace
