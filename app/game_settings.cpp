@@ -1,6 +1,14 @@
 #include "app/game_settings.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <utility>
+
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/data_folder.h"
 #include "framework/json_util.h"
 #include "progress/file_manager.h"
 
@@ -28,6 +36,47 @@ void readLinks(const nlohmann::json& root, MainMenuController::Links& links) {
             engine::Log::warning(std::string("Settings: links.") + key + " must be an http(s) or mailto address; keeping " + *target);
         }
     }
+}
+
+// Keys the game already answers to; a lane on one of them would do two things at once.
+const char* otherUseOf(engine::Key key) {
+    switch (key) {
+        case engine::Key::Escape:
+        case engine::Key::Backspace: return "the back key";
+        case engine::Key::P: return "the pause key";
+        case engine::Key::F11: return "the fullscreen key";
+        default: return nullptr;
+    }
+}
+
+std::string keyList(const std::array<engine::Key, 4>& keys) {
+    std::string names;
+    for (engine::Key key : keys) names += std::string(names.empty() ? "" : ", ") + engine::keyName(key);
+    return names;
+}
+
+// Four keys that each play their own lane, and nothing else; otherwise the reason.
+std::string laneKeysProblem(const std::array<engine::Key, 4>& keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (const char* use = otherUseOf(keys[i]))
+            return std::string("lane ") + std::to_string(i + 1) + " key " + engine::keyName(keys[i]) + " is " + use;
+        if (std::find(keys.begin(), keys.begin() + static_cast<long>(i), keys[i]) != keys.begin() + static_cast<long>(i))
+            return std::string("the key ") + engine::keyName(keys[i]) + " is given to two lanes";
+    }
+    return "";
+}
+
+// The settings file's text, unless it is larger than any settings file needs (then nothing,
+// with a warning): read only up to the cap, so a huge or endless file costs no more than that.
+std::optional<std::string> readCapped(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text(GameSettings::kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() <= GameSettings::kMaxFileBytes) return text;
+    engine::Log::warning(std::string("Settings: ") + GameSettings::kFileName + " is larger than " +
+                         std::to_string(GameSettings::kMaxFileBytes / 1024) + " KB; the defaults are used");
+    return std::nullopt;
 }
 
 }  // namespace
@@ -76,6 +125,10 @@ GameSettings GameSettings::parse(const std::string& text) {
         }
         settings.laneKeys[i] = key;
     }
+    if (const std::string problem = laneKeysProblem(settings.laneKeys); !problem.empty()) {
+        settings.laneKeys = GameSettings().laneKeys;
+        engine::Log::warning("Settings: " + problem + "; the lanes keep " + keyList(settings.laneKeys));
+    }
     return settings;
 }
 
@@ -102,7 +155,9 @@ GameSettings GameSettings::load() {
         FileManager::writeText(kFileName, defaults.toJson());
         return defaults;
     }
-    return parse(FileManager::loadText(kFileName));
+    const std::optional<std::filesystem::path> path = engine::Engine::current().dataFolder().resolve(kFileName);
+    const std::optional<std::string> text = path ? readCapped(*path) : std::nullopt;
+    return text ? parse(*text) : GameSettings();
 }
 
 }  // namespace tonkerel

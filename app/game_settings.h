@@ -4,10 +4,12 @@
 // player adds one, a "backend" object over the shipped backend settings ({"url", "keys":
 // [{"key", "secret"}...], "device_password"}; "url": "" plays offline).
 // A missing file is written with the defaults so there is one to edit; a bad value is logged
-// and its default kept.
+// and its default kept. Lane keys that share a key, or take one the game uses otherwise (the
+// back key, P, F11), are refused as a whole for the defaults; so is a file past kMaxFileBytes.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +27,8 @@ namespace tonkerel {
 
 struct GameSettings {
     static constexpr const char* kFileName = "settings.json";
+    // A settings file of the player's own is a few hundred bytes; anything past this is not one.
+    static constexpr std::size_t kMaxFileBytes = 256 * 1024;
 
     std::array<engine::Key, 4> laneKeys{engine::Key::D, engine::Key::F, engine::Key::J, engine::Key::K};
     HouseAdBehaviour ads = HouseAdBehaviour::Fill;

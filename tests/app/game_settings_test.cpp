@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "engine/core/log.h"
+#include "tests/support/test_engine.h"
 
 namespace {
 
@@ -32,6 +36,46 @@ TEST(GameSettingsTest, ReadsWhatItWritesAndKeepsDefaultsForBadValues) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "links.store"));
 
     EXPECT_EQ(GameSettings::parse("not json").ads, HouseAdBehaviour::Fill);
+}
+
+TEST(GameSettingsTest, LaneKeysThatCollideOrDoSomethingElseAreRefusedForTheDefaults) {
+    const struct {
+        const char* keys;
+        const char* warning;
+    } cases[] = {
+        {R"(["D", "D", "J", "K"])", "the key D is given to two lanes"},
+        {R"(["A", "S", "D", "A"])", "the key A is given to two lanes"},
+        {R"(["F", "Nope", "J", "K"])", "the key F is given to two lanes"},  // lane 2 falls back to F
+        {R"(["Escape", "F", "J", "K"])", "lane 1 key Escape is the back key"},
+        {R"(["D", "Backspace", "J", "K"])", "lane 2 key Backspace is the back key"},
+        {R"(["D", "F", "P", "K"])", "lane 3 key P is the pause key"},
+        {R"(["D", "F", "J", "F11"])", "lane 4 key F11 is the fullscreen key"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        engine::LogCapture log;
+        const GameSettings read = GameSettings::parse(std::string(R"({"laneKeys": )") + c.keys + "}");
+        EXPECT_EQ(read.laneKeys, GameSettings().laneKeys);
+        EXPECT_TRUE(log.contains(engine::LogLevel::Warning, c.warning));
+        EXPECT_TRUE(log.contains(engine::LogLevel::Warning, "the lanes keep D, F, J, K"));
+    }
+}
+
+TEST(GameSettingsTest, AFileLargerThanAnySettingsFileIsNotReadAndNotReplaced) {
+    testsupport::TestEngine test;
+    const std::string settings = R"({"laneKeys": ["A", "S", "K", "L"], "ads": "skip"})";
+    for (const std::size_t size : {GameSettings::kMaxFileBytes, GameSettings::kMaxFileBytes + 1}) {
+        SCOPED_TRACE(size);
+        const std::string text = settings + std::string(size - settings.size(), ' ');
+        test.writeData(GameSettings::kFileName, text);
+        engine::LogCapture log;
+        const GameSettings read = GameSettings::load();
+        const bool fits = size <= GameSettings::kMaxFileBytes;
+        EXPECT_EQ(read.ads, fits ? HouseAdBehaviour::Skip : HouseAdBehaviour::Fill);
+        EXPECT_EQ(read.laneKeys[0], fits ? engine::Key::A : engine::Key::D);
+        EXPECT_EQ(log.contains(engine::LogLevel::Warning, "settings.json is larger than 256 KB"), !fits);
+        EXPECT_EQ(std::filesystem::file_size(test.dataFolder() / GameSettings::kFileName), size);
+    }
 }
 
 }  // namespace
