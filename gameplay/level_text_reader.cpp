@@ -1,5 +1,6 @@
 #include "gameplay/level_text_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -155,16 +156,20 @@ private:
         return false;
     }
 
-    // Counts what a list's growth took; false once the records pass the limit.
+    // Counts what a list's growth takes before it grows (by doubling, as the library's lists
+    // do), so a list past the limit is never allocated; false then.
     template <class T>
     bool append(std::vector<T>& list) {
-        const std::size_t before = list.capacity();
+        if (list.size() == list.capacity() &&
+            !spend(std::max<std::size_t>(list.capacity(), 1) * sizeof(T))) {
+            return false;
+        }
         if constexpr (std::is_same_v<T, NoteInfo>) {
             list.emplace_back(0, 0, 0.0f, 0.0f);
         } else {
             list.emplace_back();
         }
-        return spend((list.capacity() - before) * sizeof(T));
+        return true;
     }
 
     bool spend(std::size_t bytes) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "gameplay/level_data.h"
+#include "gameplay/level_limits.h"
 #include "gameplay/note_info.h"
 #include "gameplay/short_keys.h"
 
@@ -443,6 +445,58 @@ TEST(LevelDataTest, HugeNumbersReadAsZero) {
     EXPECT_EQ(level.minLength, 0);
     ASSERT_EQ(level.segments.size(), 1u);
     EXPECT_EQ(level.segments[0].speed, 0);
+}
+
+// The reader takes the text as it comes, so what a tree would settle is settled here: a
+// segment's speed may follow its rows, and of a key given twice the last value counts.
+TEST(LevelDataTest, LaterKeysWinAndASegmentSpeedAfterItsRowsStillReachesItsCells) {
+    const LevelData level = LevelData::fromText(
+        "twice", R"({"num_note":1,"num_note":3,"score_star_1":4,"score_star_1":null,)"
+                 R"("track_1":[{"notes":[[{"num":1,"notes":[{"note_id":60}]}]],"speed":2,)"
+                 R"("notes":[[{"num":2,"notes":[{"note_id":61}],"notes":[{"note_id":62}]}]],)"
+                 R"("segment_name":"A","segment_name":{"part":["B",1]}}]})");
+    EXPECT_EQ(level.numNote, 3);
+    EXPECT_EQ(level.scoreStar1, LevelData::kDefaultScoreStar1) << "a null threshold is absent";
+    ASSERT_EQ(level.segments.size(), 1u);
+    const tonkerel::LevelSegment& segment = level.segments[0];
+    EXPECT_EQ(segment.segmentName, nlohmann::json::parse(R"({"part":["B",1]})"));
+    ASSERT_EQ(segment.rows.size(), 1u);
+    const tonkerel::LevelCell& cell = segment.rows[0][0];
+    EXPECT_EQ(cell.num, 2);
+    EXPECT_EQ(cell.speed, 2);
+    ASSERT_EQ(cell.notes.size(), 1u);
+    EXPECT_EQ(cell.notes[0].noteId, 62);
+}
+
+// A file of empty cells is small text but many records; past the limit nothing is kept.
+TEST(LevelDataTest, RecordsPastTheLimitAreRefusedWhole) {
+    const std::size_t cells =
+        tonkerel::LevelLimits::kMostRecordBytes / sizeof(tonkerel::LevelCell) + 1;
+    std::string text = R"({"num_note":1,"track_1":[{"notes":[[)";
+    for (std::size_t i = 0; i < cells; ++i)
+        text += i == 0 ? "{}" : ",{}";
+    text += "]]}]}";
+    std::string error;
+    EXPECT_FALSE(LevelData::tryFromText("empty-cells", text, error));
+    EXPECT_EQ(error, "its records would take over 64 MiB, more than any level the game can play");
+    LogCapture log;
+    EXPECT_EQ(LevelData::fromText("empty-cells", text).numNote, 0);
+    EXPECT_TRUE(log.contains(LogLevel::Error, "Level empty-cells could not be read: its records"));
+}
+
+// The limits' edges: what the game plays up to and from where it refuses.
+TEST(LevelLimitsTest, EachLimitTakesItsEdgeAndRefusesPastIt) {
+    using tonkerel::LevelLimits;
+    EXPECT_EQ(LevelLimits::speedProblem(-7), "");
+    EXPECT_EQ(LevelLimits::speedProblem(19), "");
+    for (double offset : {-7.01, 19.01, std::nan("")})
+        EXPECT_NE(LevelLimits::speedProblem(offset), "") << offset;
+    EXPECT_EQ(LevelLimits::heightProblem(270.0f), "");
+    EXPECT_NE(LevelLimits::heightProblem(270.01f), "");
+    EXPECT_EQ(LevelLimits::notesProblem(128), "");
+    EXPECT_NE(LevelLimits::notesProblem(129), "");
+    EXPECT_EQ(LevelLimits::sizeProblem(32u << 20), "");
+    EXPECT_NE(LevelLimits::sizeProblem((32u << 20) + 1), "");
 }
 
 TEST(LevelDataTest, MovingALevelKeepsEveryNoteWhereItIs) {
