@@ -1,11 +1,11 @@
 #include "tools/samples/wav_writer.h"
 
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 
 namespace tonkerel {
 
@@ -70,25 +70,9 @@ std::vector<std::uint8_t> WavWriter::encode(std::span<const float> samples, int 
 bool WavWriter::write(const std::filesystem::path& path, std::span<const float> samples,
                       int sampleRate) {
     const std::vector<std::uint8_t> bytes = encode(samples, sampleRate);
-    std::filesystem::path partial = path;
-    partial += ".part";
-    {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        if (!file) {
-            engine::Log::error("Cannot write clip " + partial.string());
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, path, error);
-    if (error) {
-        engine::Log::error("Cannot move clip into place at " + path.string() + ": " +
-                           error.message());
-        std::filesystem::remove(partial, error);
+    std::string error;
+    if (!engine::AtomicFile::write(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, error)) {
+        engine::Log::error("Cannot write clip " + path.string() + ": " + error);
         return false;
     }
     return true;
