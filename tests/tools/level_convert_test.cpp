@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "gameplay/level_limits.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/level_tool_run.h"
 #include "tools/level/level_check.h"
@@ -433,6 +434,32 @@ TEST(LevelConvertTest, DrumsAreLeftOutAndLateAccompanimentIsCounted) {
     const Json made = Json::parse(readText(level));
     EXPECT_EQ(notesInPlayOrder(made, "notes"), (std::vector<int>{60, 62}));
     EXPECT_EQ(notesInPlayOrder(made, "extra_notes"), (std::vector<int>{52}));
+}
+
+// A rest of 200 seconds would make a box far taller than any the game plays, and an
+// accompaniment of 300 notes under it more notes than a box may carry: the level stays
+// within both, says what it cut and left out, and passes the game's checks.
+TEST(LevelConvertTest, ALongRestAndABusyAccompanimentStayWithinTheGamesLimits) {
+    testsupport::TempDir dir;
+    MidiWriter writer;
+    const int melody = writer.addTrack();
+    const int bass = writer.addTrack();
+    addNotes(writer, melody, {{72, 0, 1}, {74, 400, 1}});
+    for (int i = 0; i < 300; ++i)
+        writer.addNote(bass, {48 + i % 12, i * 0.25, 0.25});
+    const std::string level = (dir / "level.json").string();
+    const ToolRun run =
+        convert({save(writer, dir, "rest.mid"), "-o", level, "--melody-track", "2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("; 1 rows cut to the tallest box (270 units)"));
+    EXPECT_THAT(run.out, HasSubstr("; 173 extra notes left out of boxes already carrying 128"));
+    std::ostringstream checked;
+    EXPECT_EQ(tonkerel::LevelCheck::run({level}, checked), 0) << checked.str();
+    const Json made = Json::parse(readText(level));
+    const Json& first = (*rowsOf(made).front())[0];
+    EXPECT_LE(first["size_y"].get<double>(), tonkerel::LevelLimits::kTallestBox);
+    EXPECT_EQ(first["notes"].size() + first["extra_notes"].size(),
+              tonkerel::LevelLimits::kMostNotesPerBox);
 }
 
 // Files the tool must refuse, each made from a good one.

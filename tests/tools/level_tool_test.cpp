@@ -87,6 +87,18 @@ TEST(LevelInfoTest, JsonHasEveryFieldAndNullForAMissingSinger) {
     EXPECT_EQ(segment["rows"][0][0]["extra_notes"][0]["noteId"], 48);
 }
 
+// info --json writes a row at a time what the whole tree would print.
+TEST(LevelInfoTest, JsonIsWrittenAsTheWholeTreeWouldPrintIt) {
+    Json rowless = goodLevel();
+    rowless["track_1"].push_back({{"segment_name", {{"part", Json::array({1, "B"})}}}});
+    for (const std::string& text : {goodLevel().dump(), rowless.dump(), std::string("{}")}) {
+        const tonkerel::LevelData level = tonkerel::LevelData::fromText("tune", text);
+        std::ostringstream written;
+        LevelInfo::writeJson(level, written);
+        EXPECT_EQ(written.str(), LevelInfo::toJson(level).dump(2)) << text;
+    }
+}
+
 TEST(LevelInfoTest, SummaryNamesTheSongAndItsLength) {
     testsupport::TempDir dir;
     dir.write("tune.json", goodLevel().dump());
