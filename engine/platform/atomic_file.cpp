@@ -40,8 +40,10 @@ std::optional<struct stat> statusOf(const std::filesystem::path& path) {
 // of ours left (what stood at that name before, say a folder, is not ours to remove).
 bool writeTemporary(const std::filesystem::path& temporary, std::string_view text,
                     std::optional<mode_t> keptRights, std::string& error) {
-    // Created with the same rights a plain stream would give it (0666 less the umask).
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Created with the same rights a plain stream would give it (0666 less the umask); a link
+    // planted at the temporary name is not followed.
+    const int descriptor =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (descriptor < 0) {
         error = "cannot create " + temporary.string() + ": " + reason();
         return false;
