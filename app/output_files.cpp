@@ -10,7 +10,8 @@ namespace {
 bool sameTarget(const std::filesystem::path& a, const std::filesystem::path& b) {
     if (engine::AtomicFile::sameFile(a, b)) return true;
     std::error_code ignored;
-    return std::filesystem::weakly_canonical(a, ignored) == std::filesystem::weakly_canonical(b, ignored);
+    return std::filesystem::weakly_canonical(a, ignored) ==
+           std::filesystem::weakly_canonical(b, ignored);
 }
 
 }  // namespace
@@ -34,14 +35,15 @@ bool OutputFiles::check(std::vector<std::string>& problems) const {
         }
         for (std::size_t j = 0; j < i; ++j) {
             if (sameTarget(output.path, outputs_[j].path))
-                problems.push_back(output.option + " " + output.path.string() + " is also the file of " +
-                                   outputs_[j].option);
+                problems.push_back(output.option + " " + output.path.string() +
+                                   " is also the file of " + outputs_[j].option);
         }
     }
     return problems.size() == before;
 }
 
-bool OutputFiles::write(const std::string& option, const std::filesystem::path& path, std::string_view bytes) {
+bool OutputFiles::write(const std::string& option, const std::filesystem::path& path,
+                        std::string_view bytes) {
     std::string error;
     if (engine::AtomicFile::write(path, bytes, error)) return true;
     fail(option, path, error);
@@ -58,7 +60,8 @@ bool OutputFiles::writePng(const std::string& option, const std::filesystem::pat
     return write(option, path, {reinterpret_cast<const char*>(png->data()), png->size()});
 }
 
-void OutputFiles::fail(const std::string& option, const std::filesystem::path& path, const std::string& why) {
+void OutputFiles::fail(const std::string& option, const std::filesystem::path& path,
+                       const std::string& why) {
     failures_.push_back(option + " " + path.string() + " not written: " + why);
 }
 

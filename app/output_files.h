@@ -23,7 +23,8 @@ public:
     bool check(std::vector<std::string>& problems) const;
 
     // Writes one of the outputs; false, with the failure kept, when it cannot be written.
-    bool write(const std::string& option, const std::filesystem::path& path, std::string_view bytes);
+    bool write(const std::string& option, const std::filesystem::path& path,
+               std::string_view bytes);
     // A picture of the window as a PNG; `frame` is empty when the window could not read it.
     bool writePng(const std::string& option, const std::filesystem::path& path,
                   const std::optional<engine::Image>& frame);

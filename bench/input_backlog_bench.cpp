@@ -1,8 +1,9 @@
 // What a frame of input costs while a script feeds one finger faster than frames can take its
 // events (a tap a frame and a half; a press and its release cannot land in one frame), so
 // events wait for later frames. The cost of a frame should not grow with how many wait: the
-// frames a second ("items_per_second") stay the same for 1,000, 10,000 and 100,000 lines. A second press of
-// a finger still down (its release lost) must not hold up the finger's later events either.
+// frames a second ("items_per_second") stay the same for 1,000, 10,000 and 100,000 lines. A second
+// press of a finger still down (its release lost) must not hold up the finger's later events
+// either.
 #include <benchmark/benchmark.h>
 
 #include "engine/input/input.h"
@@ -35,11 +36,23 @@ void feedOneFingerFasterThanFrames(benchmark::State& state, bool pressedTwice) {
     state.SetItemsProcessed(frames);
 }
 
-void BM_ScriptLinesFasterThanFrames(benchmark::State& state) { feedOneFingerFasterThanFrames(state, false); }
-void BM_ScriptLinesAfterASecondPress(benchmark::State& state) { feedOneFingerFasterThanFrames(state, true); }
+void BM_ScriptLinesFasterThanFrames(benchmark::State& state) {
+    feedOneFingerFasterThanFrames(state, false);
+}
+void BM_ScriptLinesAfterASecondPress(benchmark::State& state) {
+    feedOneFingerFasterThanFrames(state, true);
+}
 
-BENCHMARK(BM_ScriptLinesFasterThanFrames)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScriptLinesAfterASecondPress)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptLinesFasterThanFrames)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptLinesAfterASecondPress)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -17,7 +17,8 @@ std::string shown(double value) {
 std::string refusal(std::string_view text, const std::string& kind, const std::string& lowest,
                     const std::string& highest) {
     // A line of a script or a terminal has room for a shortened value.
-    const std::string value = text.size() > 40 ? std::string(text.substr(0, 40)) + "..." : std::string(text);
+    const std::string value =
+        text.size() > 40 ? std::string(text.substr(0, 40)) + "..." : std::string(text);
     return "\"" + value + "\" is not " + kind + " from " + lowest + " to " + highest;
 }
 

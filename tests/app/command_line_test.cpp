@@ -18,7 +18,8 @@ using ::testing::StartsWith;
 
 // The game the build made beside this test program (build/tests -> build/app).
 std::filesystem::path game() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "tonkerel";
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" /
+           "tonkerel";
 }
 
 struct Exit {
@@ -28,8 +29,8 @@ struct Exit {
 
 Exit runGame(const testsupport::TempDir& dir, const std::string& args) {
     const std::string command = "'" + game().string() + "' --headless --quiet --data-dir '" +
-                                (dir / "data").string() + "' " + args + " >'" + (dir / "out.txt").string() +
-                                "' 2>&1";
+                                (dir / "data").string() + "' " + args + " >'" +
+                                (dir / "out.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.read("out.txt")};
 }
@@ -41,12 +42,22 @@ TEST(CommandLineTest, EveryBadNumberIsOneLineNamingItsOption) {
         const char* args;
         const char* option;
     } cases[] = {
-        {"--bot-miss 99999999999", "--bot-miss"}, {"--bot-miss 0", "--bot-miss"}, {"--bot-miss 3,x", "--bot-miss"},
-        {"--seconds nan", "--seconds"},           {"--seconds inf", "--seconds"}, {"--seconds 1e19", "--seconds"},
-        {"--seconds 0", "--seconds"},             {"--fps nan", "--fps"},         {"--fps 1e400", "--fps"},
-        {"--pick 99999999999", "--pick"},         {"--pick 1.5", "--pick"},       {"--seed -1", "--seed"},
-        {"--seed 99999999999999999999", "--seed"}, {"--screenshot a.png --at nan", "--at"},
-        {"--screenshot a.png --at -1", "--at"},   {"--size 99999999999x960", "--size"},
+        {"--bot-miss 99999999999", "--bot-miss"},
+        {"--bot-miss 0", "--bot-miss"},
+        {"--bot-miss 3,x", "--bot-miss"},
+        {"--seconds nan", "--seconds"},
+        {"--seconds inf", "--seconds"},
+        {"--seconds 1e19", "--seconds"},
+        {"--seconds 0", "--seconds"},
+        {"--fps nan", "--fps"},
+        {"--fps 1e400", "--fps"},
+        {"--pick 99999999999", "--pick"},
+        {"--pick 1.5", "--pick"},
+        {"--seed -1", "--seed"},
+        {"--seed 99999999999999999999", "--seed"},
+        {"--screenshot a.png --at nan", "--at"},
+        {"--screenshot a.png --at -1", "--at"},
+        {"--size 99999999999x960", "--size"},
         {"--size 540x960x", "--size"},
     };
     for (const auto& c : cases) {

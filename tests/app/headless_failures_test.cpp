@@ -53,15 +53,17 @@ TEST(HeadlessFailuresTest, EveryOutputThatCannotBeWrittenIsNamedAndFailsTheRun) 
                            {9.0, (dir / "late.png").string()}};
     const RunResult run = runHeadless(options, dir);
     EXPECT_EQ(run.status, 1);
-    EXPECT_THAT(run.lines,
-                ElementsAre("--screenshot " + (dir / "nowhere/shot.png").string() +
-                                " not written: cannot create: the folder " + (dir / "nowhere").string() +
-                                " does not exist",
-                            "--screenshot " + (dir / "late.png").string() +
-                                " not written: the run ended before 9.00 s",
-                            HasSubstr("--report " + options.report + " not written: cannot create: the folder"),
-                            "--record /dev/full not written: cannot write: No space left on device",
-                            "--wav " + options.wav + " not written: cannot be opened: nothing reads the pipe"));
+    EXPECT_THAT(
+        run.lines,
+        ElementsAre(
+            "--screenshot " + (dir / "nowhere/shot.png").string() +
+                " not written: cannot create: the folder " + (dir / "nowhere").string() +
+                " does not exist",
+            "--screenshot " + (dir / "late.png").string() +
+                " not written: the run ended before 9.00 s",
+            HasSubstr("--report " + options.report + " not written: cannot create: the folder"),
+            "--record /dev/full not written: cannot write: No space left on device",
+            "--wav " + options.wav + " not written: cannot be opened: nothing reads the pipe"));
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / "shot.png")) << "what could be written was";
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe.wav"));
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
@@ -73,13 +75,15 @@ TEST(HeadlessFailuresTest, AnOutputOverTheScriptOrAnotherOutputIsRefusedBeforeTh
     testsupport::TempDir dir;
     dir.write("play.txt", "0.5 start\n");
     std::filesystem::create_hard_link(dir / "play.txt", dir / "linked.txt");
-    for (const std::filesystem::path& output : {dir.path() / "." / "play.txt", dir / "linked.txt"}) {
+    for (const std::filesystem::path& output :
+         {dir.path() / "." / "play.txt", dir / "linked.txt"}) {
         HeadlessOptions overScript;
         overScript.inputs = (dir / "play.txt").string();
         overScript.record = output.string();
         const RunResult run = runHeadless(overScript, dir);
         EXPECT_EQ(run.status, 2);
-        EXPECT_THAT(run.lines, ElementsAre("--record " + output.string() + " is the file --inputs reads"));
+        EXPECT_THAT(run.lines,
+                    ElementsAre("--record " + output.string() + " is the file --inputs reads"));
     }
     EXPECT_EQ(dir.read("play.txt"), "0.5 start\n");
 
@@ -123,7 +127,8 @@ TEST(HeadlessFailuresTest, APickOrAScriptPlayOfASongThatCannotBePlayedFailsTheRu
         } else {
             EXPECT_THAT(run.lines, ::testing::IsEmpty());
         }
-        EXPECT_TRUE(std::filesystem::exists(dir / "report.json")) << "the outputs are still written";
+        EXPECT_TRUE(std::filesystem::exists(dir / "report.json"))
+            << "the outputs are still written";
     }
 }
 

@@ -23,7 +23,8 @@ protected:
     LevelOutputsTest() {
         tonkerel::MidiWriter midi;
         const int track = midi.addTrack("Melody");
-        for (int i = 0; i < 8; ++i) midi.addNote(track, {60 + i, static_cast<double>(i), 1});
+        for (int i = 0; i < 8; ++i)
+            midi.addNote(track, {60 + i, static_cast<double>(i), 1});
         std::string error;
         EXPECT_TRUE(midi.save(path("song.mid"), error)) << error;
         mid = dir.read("song.mid");
@@ -31,7 +32,9 @@ protected:
         EXPECT_EQ(::mkfifo(path("pipe.json").c_str(), 0600), 0);
     }
     std::string path(const std::string& name) const { return (dir / name).string(); }
-    static int lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+    static int lines(const std::string& text) {
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    }
 
     testsupport::TempDir dir;
     std::string mid;
@@ -48,7 +51,8 @@ TEST_F(LevelOutputsTest, ConvertWritesNoOutputThatIsItsInputAndReportsEveryFaile
         {path("linked.mid"), "is the MIDI file itself"},
         {"/dev/full", "cannot write: No space left on device"},
         {path("pipe.json"), "cannot be opened: nothing reads the pipe"},
-        {path("missing/song.json"), "cannot create: the folder " + path("missing") + " does not exist"},
+        {path("missing/song.json"),
+         "cannot create: the folder " + path("missing") + " does not exist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
@@ -66,10 +70,12 @@ TEST_F(LevelOutputsTest, ConvertWritesNoOutputThatIsItsInputAndReportsEveryFaile
 }
 
 TEST_F(LevelOutputsTest, BuildAndSongTableLeaveTheirInputsAlone) {
-    ASSERT_EQ(runLevelTool("convert", {path("song.mid"), "-o", path("levels/me_song.json")}).status, 1)
+    ASSERT_EQ(runLevelTool("convert", {path("song.mid"), "-o", path("levels/me_song.json")}).status,
+              1)
         << "the folder is not made";
     std::filesystem::create_directory(dir / "levels");
-    ASSERT_EQ(runLevelTool("convert", {path("song.mid"), "-o", path("levels/me_song.json")}).status, 0);
+    ASSERT_EQ(runLevelTool("convert", {path("song.mid"), "-o", path("levels/me_song.json")}).status,
+              0);
     const std::string level = dir.read("levels/me_song.json");
     dir.write("order.txt", "me_song\n");
 
@@ -78,9 +84,11 @@ TEST_F(LevelOutputsTest, BuildAndSongTableLeaveTheirInputsAlone) {
     EXPECT_EQ(intoItself.status, 1);
     EXPECT_THAT(intoItself.err, HasSubstr("levels/me_song.json itself"));
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"build", "--level", path("levels/me_song.json"), "-o", path("out"), "--order",
-                                   path("order.txt"), "--table", path("order.txt")},
-          std::vector<std::string>{"songtable", path("levels/me_song.json"), "-o", path("levels/me_song.json")}}) {
+         {std::vector<std::string>{"build", "--level", path("levels/me_song.json"), "-o",
+                                   path("out"), "--order", path("order.txt"), "--table",
+                                   path("order.txt")},
+          std::vector<std::string>{"songtable", path("levels/me_song.json"), "-o",
+                                   path("levels/me_song.json")}}) {
         SCOPED_TRACE(args.front());
         const tooltest::ToolRun run = runLevelTool(args);
         EXPECT_EQ(run.status, 1);
