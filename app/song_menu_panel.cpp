@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/render/text_fit.h"
 #include "engine/render/text_metrics.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
@@ -41,7 +42,6 @@ constexpr float kScrollBarWidth = 8.0f;
 constexpr float kScrollHandleHeight = 64.0f;
 // The backdrop runs from the top through the header's lower edge to the bottom.
 constexpr Color kSoft = rgb(168, 230, 255, 0.85f);
-constexpr const char* kEllipsis = "\u2026";
 
 GameObject& uiObject(GameObject& parent, const char* name) {
     GameObject& object = parent.scene().createObject(name, &parent);
@@ -376,26 +376,9 @@ void SongMenuPanel::keepSearchEndInSight() {
     const engine::TextMetrics& metrics = metrics_ ? *metrics_ : approx;
     const engine::RectTransform* box = searchText_->rectTransform();
     const float room = box ? box->size().x : 0.0f;
-    const float size = searchText_->fontSize;
-    const bool fits = metrics.measure(full, size, 0.0f).x <= room;
+    const bool fits =
+        engine::TextFit::fitEnd(full, searchText_->fontSize, room, metrics, fittedSearch_);
     searchText_->align = fits ? engine::TextAlign::Left : engine::TextAlign::Right;
-    if (fits) {
-        fittedSearch_ = full;
-    } else {
-        // The tail grows a character at a time from the end until the next would not fit.
-        std::size_t start = full.size();
-        while (start > 0) {
-            std::size_t before = start - 1;
-            while (before > 0 && (static_cast<unsigned char>(full[before]) & 0xC0) == 0x80)
-                --before;
-            fittedSearch_.assign(kEllipsis);
-            fittedSearch_.append(full, before, std::string::npos);
-            if (metrics.measure(fittedSearch_, size, 0.0f).x > room) break;
-            start = before;
-        }
-        fittedSearch_.assign(kEllipsis);
-        fittedSearch_.append(full, start, std::string::npos);
-    }
     searchText_->setText(fittedSearch_);
 }
 

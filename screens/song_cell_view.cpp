@@ -14,6 +14,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/render/text_fit.h"
 #include "engine/render/text_metrics.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -100,7 +101,6 @@ constexpr Color kLockInk = rgb(208, 212, 236);
 constexpr Color kLoadingFace = rgb(84, 112, 168);
 constexpr Color kLoadingInk = rgb(255, 255, 255);
 constexpr Color kLoadingTrack = rgb(255, 255, 255, 0.16f);
-constexpr const char* kEllipsis = "\u2026";
 // In the ring while the client cannot tell how far the answer has come.
 constexpr const char* kDownloadGlyph = "\u2193";
 
@@ -131,40 +131,6 @@ void show(T* component, bool shown) {
 }
 void setText(engine::Text* text, std::string_view value) {
     if (text) text->setText(value);
-}
-
-bool isContinuation(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
-// Where the character after the one at `at` starts.
-std::size_t nextCharacter(const std::string& text, std::size_t at) {
-    do {
-        ++at;
-    } while (at < text.size() && isContinuation(text[at]));
-    return at;
-}
-
-// `text` as it fits in `width` on one line, whole or cut with an ellipsis, into `out` (whose
-// room is kept between fills). The cut grows from the front, so a title thousands of
-// characters long costs no more than one that just overflows.
-void fitInto(const std::string& text, float fontSize, float width,
-             const engine::TextMetrics& metrics, std::string& out) {
-    out.assign(text);
-    if (width <= 0.0f || metrics.measure(text, fontSize, 0.0f).x <= width) return;
-    std::size_t keep = 0;
-    for (std::size_t next = 0; next < text.size();) {
-        next = nextCharacter(text, next);
-        out.assign(text, 0, next);
-        out.append(kEllipsis);
-        if (metrics.measure(out, fontSize, 0.0f).x > width) break;
-        keep = next;
-    }
-    // Spaces before the ellipsis would read as a gap.
-    while (keep > 0 && text[keep - 1] == ' ')
-        --keep;
-    out.assign(text, 0, keep);
-    out.append(kEllipsis);
 }
 
 // A padlock drawn from shapes: the shackle's ring half hidden behind the body.
@@ -245,8 +211,8 @@ void buildAvatarBadges(GameObject& card, SongCellView::Parts& parts) {
     const Vec2 cornerSize{kCornerBadgeSize, kCornerBadgeSize};
     parts.numberBadge = &engine::UiBuilder::place(card, "NumberBadge", {0.0f, 0.5f},
                                                   {at.x + corner, -corner}, cornerSize);
-    engine::UiImage& disc = engine::UiBuilder::gradient(*parts.numberBadge, kCyan, kCyanDeep,
-                                                        kCornerBadgeSize * 0.5f);
+    engine::UiImage& disc =
+        engine::UiBuilder::gradient(*parts.numberBadge, kCyan, kCyanDeep, kCornerBadgeSize * 0.5f);
     disc.outlineColor = rgb(255, 255, 255, 0.8f);
     disc.outlineThickness = 2.0f;
     parts.number = &label(*parts.numberBadge, "Number", {0.5f, 0.5f}, {0.0f, 0.0f}, cornerSize,
@@ -585,7 +551,7 @@ void SongCellView::fitTexts() {
     for (auto [text, full] :
          {std::pair{parts_.title, &fullTitle_}, std::pair{parts_.singer, &fullSinger_}}) {
         if (!text) continue;
-        fitInto(*full, text->fontSize, fittedWidth_, metrics, fitBuffer_);
+        engine::TextFit::fit(*full, text->fontSize, fittedWidth_, 0.0f, metrics, fitBuffer_);
         text->setText(fitBuffer_);
     }
 }
