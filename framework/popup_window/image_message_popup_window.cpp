@@ -1,21 +1,17 @@
 #include "framework/popup_window/image_message_popup_window.h"
 
 #include <memory>
-#include <optional>
 
-#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/platform/image_codec.h"
-#include "engine/platform/web_client.h"
 #include "engine/platform/web_request.h"
-#include "engine/render/texture_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
+#include "framework/network_picture.h"
 #include "framework/popup_window/common_popup_window.h"
 #include "framework/popup_window/popup_window_layout.h"
 
@@ -92,13 +88,9 @@ void ImageMessagePopupWindow::Show(std::string_view _title, std::string_view _ms
 }
 
 engine::Routine ImageMessagePopupWindow::ImageLoad(std::string _imageUrl) {
-    std::shared_ptr<engine::WebRequest> request = engine().web().get(_imageUrl);
+    std::shared_ptr<engine::WebRequest> request = tonkerel::NetworkPicture::request(_imageUrl);
     co_await engine::waitFor(request);
-    std::optional<engine::Image> picture;
-    if (!request->hasError())
-        picture = engine::ImageCodec::decode(request->bytes(), kMaxPicturePixels);
-    std::shared_ptr<const engine::Texture> texture =
-        picture ? engine().textures().add(std::move(*picture)) : nullptr;
+    std::shared_ptr<const engine::Texture> texture = tonkerel::NetworkPicture::textureOf(*request);
     if (!texture) {
         engine::Log::error("can't download imageURL: " + _imageUrl);
         co_return;

@@ -2,11 +2,9 @@
 // close mark and a tap beside the panel all close it and let the picture go. The picture keeps
 // its shape at the panel's width; one that cannot be fetched or read is logged and the window
 // stays up without it. An image name of "" or "0" shows no picture and fetches nothing.
-// Depends on BasePopupWindow, PopupWindowLayout, the engine's web requests, image decoding and
-// texture library.
+// Depends on BasePopupWindow, PopupWindowLayout and NetworkPicture (its byte and size caps).
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,8 +28,6 @@ public:
     static constexpr const char* kOkName = "ButtonImageMessageOk";
     static constexpr const char* kCloseName = "ButtonImageMessageClose";
     static constexpr const char* kMaskName = "ImageMessageMask";
-    // Pictures bigger than this are refused before they are unpacked.
-    static constexpr std::int64_t kMaxPicturePixels = 4096 * 4096;
 
     static PopupWindowTemplate Template(const PopupLook& look);
 

@@ -16,6 +16,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "framework/back_key_manager.h"
+#include "framework/network_picture.h"
 #include "framework/popup_window/common_popup_window.h"
 #include "framework/popup_window/i_back_popup_holder.h"
 #include "framework/popup_window/image_message_popup_window.h"
@@ -308,6 +309,8 @@ protected:
         }();
         serve("/wide.png", png);
         serve("/junk.png", "not a picture");
+        // A good picture with padding after its end: only the byte cap refuses it.
+        serve("/huge.png", png + std::string(tonkerel::NetworkPicture::kMaxBytes, '\0'));
         server.start();
     }
     void serve(const std::string& path, std::string body) {
@@ -345,16 +348,18 @@ TEST_F(ImageMessagePopupWindowTest, ThePictureComesAtThePanelsWidthInItsOwnShape
     EXPECT_EQ(window.rawImage->shownTexture(), nullptr) << "closing lets the picture go";
 }
 
-TEST_F(ImageMessagePopupWindowTest, APictureThatIsNoneIsLoggedAndTheWindowStays) {
-    const std::string junk = server.url("/junk.png");
-    window.Show("New song", "Out now", junk, false);
-    EXPECT_FALSE(window.newIcon->activeSelf());
-    waitForFetch();
-    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "can't download imageURL: " + junk));
-    EXPECT_TRUE(window.IsOpen());
-    EXPECT_EQ(window.rawImage->shownTexture(), nullptr);
+TEST_F(ImageMessagePopupWindowTest, APictureThatIsNoneOrTooLargeIsLoggedAndTheWindowStays) {
+    for (const char* path : {"/junk.png", "/huge.png"}) {
+        const std::string url = server.url(path);
+        window.Show("New song", "Out now", url, false);
+        EXPECT_FALSE(window.newIcon->activeSelf());
+        waitForFetch();
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, "can't download imageURL: " + url));
+        EXPECT_TRUE(window.IsOpen());
+        EXPECT_EQ(window.rawImage->shownTexture(), nullptr);
+        window.Hide(false);
+    }
 
-    window.Hide(false);
     window.Show("No picture", "Just words", "0", false);
     EXPECT_FALSE(window.rawImage->gameObject().activeSelf());
     EXPECT_EQ(test.engine().web().pending(), 0u) << "nothing fetched";
