@@ -20,12 +20,8 @@ PopupWindowTemplate CommonPopupWindow::Template(const PopupLook& look) {
         "CommonPopupWindow", [look](engine::Scene& scene) -> BasePopupWindow& {
             PopupWindowFrame frame = PopupWindowLayout::frame(
                 scene, "CommonPopupWindow", kMaskName, kPanelHeight, kMessageBottom, look, true);
-            CommonPopupWindow* window = frame.root->addComponent<CommonPopupWindow>();
-            window->windowTransform = frame.window;
-            window->windowBackImage = frame.backdrop;
+            auto* window = &PopupWindowLayout::attach<CommonPopupWindow>(frame);
             window->overlayBg = frame.overlay;
-            window->mask = frame.mask;
-            window->titleText = frame.title;
             window->titleText->setText(NOTICE_TITLE);
             window->bodyText = frame.message;
 

@@ -30,11 +30,7 @@ PopupWindowTemplate ImageMessagePopupWindow::Template(const PopupLook& look) {
         "ImageMessagePopupWindow", [look](engine::Scene& scene) -> BasePopupWindow& {
             PopupWindowFrame frame = PopupWindowLayout::frame(
                 scene, "ImageMessagePopupWindow", kMaskName, kPanelHeight, kMessageBottom, look);
-            auto* window = frame.root->addComponent<ImageMessagePopupWindow>();
-            window->windowTransform = frame.window;
-            window->windowBackImage = frame.backdrop;
-            window->mask = frame.mask;
-            window->titleText = frame.title;
+            auto* window = &PopupWindowLayout::attach<ImageMessagePopupWindow>(frame);
             window->messageText = frame.message;
             window->emptyColor = look.quiet;
 
@@ -56,10 +52,8 @@ PopupWindowTemplate ImageMessagePopupWindow::Template(const PopupLook& look) {
                                     24.0f, look.badgeText, "NEW");
             window->newIcon = &badge;
 
-            const engine::Vec2 size = PopupWindowLayout::kWideButtonSize;
-            engine::GameObject& row = PopupWindowLayout::container(*frame.panel, "OkRow", size);
-            window->okButton = &PopupWindowLayout::pill(row, kOkName, size, true,
-                                                        CommonPopupWindow::OK_TEXT, look);
+            window->okButton =
+                &PopupWindowLayout::okRow(*frame.panel, kOkName, CommonPopupWindow::OK_TEXT, look);
             window->xCloseButton = &PopupWindowLayout::closeMark(*frame.panel, kCloseName, look);
             return *window;
         }};

@@ -116,6 +116,12 @@ engine::Button& PopupWindowLayout::pill(engine::GameObject& parent, const char* 
     return *button;
 }
 
+engine::Button& PopupWindowLayout::okRow(engine::GameObject& panel, const char* name,
+                                         std::string_view label, const PopupLook& look) {
+    engine::GameObject& row = container(panel, "OkRow", kWideButtonSize);
+    return pill(row, name, kWideButtonSize, true, label, look);
+}
+
 engine::Button& PopupWindowLayout::closeMark(engine::GameObject& panel, const char* name,
                                              const PopupLook& look) {
     engine::GameObject& object = engine::UiBuilder::place(

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "framework/popup_window/popup_look.h"
 
@@ -51,12 +52,26 @@ public:
     static PopupWindowFrame frame(engine::Scene& scene, const char* name, const char* maskName,
                                   float panelHeight, float messageBottom, const PopupLook& look,
                                   bool withOverlay = false);
+    // The window component on the frame's root, holding the frame's parts that every window
+    // keeps under the same names; the message and the buttons are each window's own.
+    template <class Window>
+    static Window& attach(const PopupWindowFrame& frame) {
+        Window& window = *frame.root->addComponent<Window>();
+        window.windowTransform = frame.window;
+        window.windowBackImage = frame.backdrop;
+        window.mask = frame.mask;
+        window.titleText = frame.title;
+        return window;
+    }
     // An empty object that shows or hides one button, on the panel's button row.
     static engine::GameObject& container(engine::GameObject& panel, const char* name,
                                          engine::Vec2 size);
     // A pill button in its parent's middle with a text "Label".
     static engine::Button& pill(engine::GameObject& parent, const char* name, engine::Vec2 size,
                                 bool primary, std::string_view label, const PopupLook& look);
+    // A message's one button: wide and bright, alone on the button row.
+    static engine::Button& okRow(engine::GameObject& panel, const char* name,
+                                 std::string_view label, const PopupLook& look);
     // The round close mark in the panel's top right corner.
     static engine::Button& closeMark(engine::GameObject& panel, const char* name,
                                      const PopupLook& look);

@@ -18,16 +18,10 @@ PopupWindowTemplate SimpleMessagePopupWindow::Template(const PopupLook& look) {
         "SimpleMessagePopupWindow", [look](engine::Scene& scene) -> BasePopupWindow& {
             PopupWindowFrame frame = PopupWindowLayout::frame(
                 scene, "SimpleMessagePopupWindow", kMaskName, kPanelHeight, kMessageBottom, look);
-            auto* window = frame.root->addComponent<SimpleMessagePopupWindow>();
-            window->windowTransform = frame.window;
-            window->windowBackImage = frame.backdrop;
-            window->mask = frame.mask;
-            window->titleText = frame.title;
+            auto* window = &PopupWindowLayout::attach<SimpleMessagePopupWindow>(frame);
             window->messageText = frame.message;
-            const engine::Vec2 size = PopupWindowLayout::kWideButtonSize;
-            engine::GameObject& row = PopupWindowLayout::container(*frame.panel, "OkRow", size);
-            window->okButton = &PopupWindowLayout::pill(row, kOkName, size, true,
-                                                        CommonPopupWindow::OK_TEXT, look);
+            window->okButton =
+                &PopupWindowLayout::okRow(*frame.panel, kOkName, CommonPopupWindow::OK_TEXT, look);
             window->xCloseButton = &PopupWindowLayout::closeMark(*frame.panel, kCloseName, look);
             return *window;
         }};

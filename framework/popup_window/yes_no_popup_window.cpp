@@ -18,11 +18,7 @@ PopupWindowTemplate YesNoPopupWindow::Template(const PopupLook& look) {
         "YesNoPopupWindow", [look](engine::Scene& scene) -> BasePopupWindow& {
             PopupWindowFrame frame = PopupWindowLayout::frame(scene, "YesNoPopupWindow", kMaskName,
                                                               kPanelHeight, kMessageBottom, look);
-            auto* window = frame.root->addComponent<YesNoPopupWindow>();
-            window->windowTransform = frame.window;
-            window->windowBackImage = frame.backdrop;
-            window->mask = frame.mask;
-            window->titleText = frame.title;
+            auto* window = &PopupWindowLayout::attach<YesNoPopupWindow>(frame);
             window->messageText = frame.message;
             const engine::Vec2 size = PopupWindowLayout::kButtonSize;
             engine::GameObject& noSlot = PopupWindowLayout::container(*frame.panel, "NoSlot", size);
