@@ -1,8 +1,10 @@
 // What `tonkerel-level convert` costs as songs grow: a MIDI file of N notes (a melody and an
 // accompaniment, eighth notes at 120 beats a minute) is made here, byte by byte, then timed
 // through the whole command and through its steps (reading the MIDI file, making the level,
-// checking it). Each size is made twice: in format 0 (one track, the parts on two channels:
-// libsmf's costs were per track, so this is the hard case) and in format 1 (a track a part).
+// checking it). Each size is made three times: in format 0 (one track, the parts on two
+// channels: libsmf's costs were per track, so this is the hard case), in format 1 (a track a
+// part), and in format 1 with a tempo change on every beat (libsmf looked up each event's
+// tempo through its whole map).
 // Conversion must grow linearly with the notes; the goal is 200,000 notes in under 2 seconds.
 // Prints one line per size and format:
 //   level_convert_bench [NOTES...]      (default: 25000 50000 100000 200000)
@@ -98,7 +100,35 @@ Bytes noteEvents(const std::vector<Part>& parts) {
     return events;
 }
 
-Bytes midiFile(int notes, int format) {
+// A tempo track that changes on every beat, between 120 and about 119.8 beats a minute.
+Bytes changingTempo(int beats) {
+    Bytes events;
+    for (int beat = 0; beat < beats; ++beat) {
+        const int micros = 500000 + (beat % 2) * 1000;
+        putQuantity(events, beat == 0 ? 0 : kTicksPerBeat);
+        events.insert(events.end(), {0xFF, 0x51, 0x03, static_cast<unsigned char>(micros >> 16),
+                                     static_cast<unsigned char>(micros >> 8),
+                                     static_cast<unsigned char>(micros)});
+    }
+    return events;
+}
+
+enum class Layout { OneTrack, TrackAPart, TempoEveryBeat };
+
+const char* layoutName(Layout layout) {
+    switch (layout) {
+        case Layout::OneTrack:
+            return "0";
+        case Layout::TrackAPart:
+            return "1";
+        case Layout::TempoEveryBeat:
+            return "1+tempi";
+    }
+    return "?";
+}
+
+Bytes midiFile(int notes, Layout layout) {
+    const int format = layout == Layout::OneTrack ? 0 : 1;
     const Part melody{(notes + 1) / 2, 0, 60, 24};
     const Part accompaniment{notes - melody.count, 1, 40, 12};
     Bytes file = {'M', 'T', 'h', 'd'};
@@ -112,7 +142,7 @@ Bytes midiFile(int notes, int format) {
         events.insert(events.end(), notesOn.begin(), notesOn.end());
         putTrack(file, events);
     } else {
-        putTrack(file, kTempo);
+        putTrack(file, layout == Layout::TempoEveryBeat ? changingTempo(melody.count / 2) : kTempo);
         putTrack(file, noteEvents({melody}));
         putTrack(file, noteEvents({accompaniment}));
     }
@@ -136,12 +166,12 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                       ("tonkerel-convert-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    std::printf("%8s %6s %9s %10s %9s %9s %9s %9s\n", "notes", "format", "midi KiB", "level KiB",
+    std::printf("%8s %7s %9s %10s %9s %9s %9s %9s\n", "notes", "format", "midi KiB", "level KiB",
                 "convert s", "read s", "make s", "check s");
     int status = 0;
     for (const int notes : sizes) {
-        for (const int format : {0, 1}) {
-            const Bytes bytes = midiFile(notes, format);
+        for (const Layout layout : {Layout::OneTrack, Layout::TrackAPart, Layout::TempoEveryBeat}) {
+            const Bytes bytes = midiFile(notes, layout);
             const std::filesystem::path midi = dir / "song.mid";
             std::ofstream(midi, std::ios::binary)
                 .write(reinterpret_cast<const char*>(bytes.data()),
@@ -169,7 +199,8 @@ int main(int argc, char** argv) {
             const double make = seconds([&] { made = tonkerel::MidiLevelMaker::make(*file, {}); });
             const double check = seconds([&] { tonkerel::LevelCheck::checkText(*made.text); });
             std::printf(
-                "%8d %6d %9zu %10zu %9.3f %9.3f %9.3f %9.3f\n", notes, format, bytes.size() / 1024,
+                "%8d %7s %9zu %10zu %9.3f %9.3f %9.3f %9.3f\n", notes, layoutName(layout),
+                bytes.size() / 1024,
                 static_cast<std::size_t>(std::filesystem::file_size(options.levelFile)) / 1024,
                 whole, read, make, check);
             std::fflush(stdout);

@@ -10,6 +10,7 @@
 #include "framework/json_util.h"
 #include "gameplay/level_data.h"
 #include "gameplay/level_limits.h"
+#include "gameplay/level_text_reader.h"
 #include "gameplay/short_keys.h"
 #include "tools/level/level_file.h"
 
@@ -269,10 +270,11 @@ LevelCheck::Report LevelCheck::checkText(const std::string& text) {
         report.problems.push_back("the file has " + size);
         return report;
     }
+    const std::string expanded = ShortKeys::expand(text);
     std::string error;
     {
         Json root;
-        if (!JsonUtil::TryParse(ShortKeys::expand(text), root, &error)) {
+        if (!JsonUtil::TryParse(expanded, root, &error)) {
             report.problems.push_back("invalid JSON: " + error);
             return report;
         }
@@ -280,13 +282,13 @@ LevelCheck::Report LevelCheck::checkText(const std::string& text) {
     }
     // The game's own reader, on the same text, with the limits the game refuses a level by:
     // what passes here is what the game reads and plays. Its warnings are problems above.
+    LevelData level;
     std::vector<std::string> warnings;
-    const std::optional<LevelData> level = LevelData::tryFromText("", text, error, &warnings);
-    if (!level) {
+    if (!LevelTextReader::read(expanded, "", level, error, &warnings)) {
         report.problems.push_back("the game cannot read it: " + error);
         return report;
     }
-    for (std::string& problem : LevelLimits::valuesOutside(*level))
+    for (std::string& problem : LevelLimits::valuesOutside(level))
         report.problems.push_back(std::move(problem));
     return report;
 }

@@ -10,6 +10,12 @@ constexpr std::size_t kChunkHeaderSize = 8;
 constexpr std::uint32_t kHeaderLength = 6;
 constexpr int kMetaEvent = 0xFF;
 constexpr int kEndOfTrack = 0x2F;
+constexpr int kTempoMeta = 0x51;
+constexpr int kTimeSignatureMeta = 0x58;
+constexpr std::uint32_t kTempoLength = 3;
+constexpr std::uint32_t kTimeSignatureLength = 4;
+// The largest time between events a four-byte quantity holds.
+constexpr long kLongestDelta = 0x0FFFFFFF;
 constexpr int kSysEx = 0xF0;
 constexpr int kEscape = 0xF7;
 // Meta events are read by libsmf with a one-byte length.
@@ -57,11 +63,29 @@ std::optional<std::size_t> systemDataBytes(int status) {
     }
 }
 
-// One track's events, from the first to its end-of-track event.
+void putQuantity(std::vector<unsigned char>& out, std::uint32_t value) {
+    unsigned char bytes[kLongestQuantityBytes];
+    int count = 0;
+    do {
+        bytes[count++] = static_cast<unsigned char>(value & 0x7F);
+        value >>= 7;
+    } while (value != 0 && count < kLongestQuantityBytes);
+    while (count-- > 0)
+        out.push_back(static_cast<unsigned char>(bytes[count] | (count > 0 ? 0x80 : 0)));
+}
+
+void put32(std::vector<unsigned char>& out, std::size_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+// One track's events, from the first to its end-of-track event. Every event but the tempo
+// and time signatures is written out again, each taking the times of those left out before it.
 class TrackWalk {
 public:
-    TrackWalk(const std::vector<unsigned char>& bytes, std::size_t begin, std::size_t end)
-        : bytes_(bytes), at_(begin), end_(end) {}
+    TrackWalk(const std::vector<unsigned char>& bytes, std::size_t begin, std::size_t end,
+              std::vector<unsigned char>& out, std::vector<MidiChunks::Tempo>& tempos)
+        : bytes_(bytes), at_(begin), end_(end), out_(out), tempos_(tempos) {}
 
     // "" when the track is whole, else what is wrong with it.
     std::string problem() {
@@ -70,11 +94,22 @@ public:
             const std::optional<std::uint32_t> delta = quantity();
             if (!delta) return "a damaged time between events";
             pulses_ += *delta;
+            delta_ += *delta;
             if (pulses_ > MidiChunks::kLongestTrackPulses) return "it lasts too long";
             if (at_ >= end_) return "it ends inside an event";
+            const std::size_t start = at_;
             bool ended = false;
-            const std::string wrong = event(ended);
-            if (!wrong.empty() || ended) return wrong;
+            bool kept = true;
+            const std::string wrong = event(ended, kept);
+            if (!wrong.empty()) return wrong;
+            if (kept) {
+                if (delta_ > kLongestDelta) return "too long a time between two events";
+                putQuantity(out_, static_cast<std::uint32_t>(delta_));
+                out_.insert(out_.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(start),
+                            bytes_.begin() + static_cast<std::ptrdiff_t>(at_));
+                delta_ = 0;
+            }
+            if (ended) return "";
         }
     }
 
@@ -106,7 +141,7 @@ private:
         return true;
     }
 
-    std::string event(bool& ended) {
+    std::string event(bool& ended, bool& kept) {
         int status = bytes_[at_];
         if (status & 0x80) {
             ++at_;
@@ -121,7 +156,7 @@ private:
         }
         // Meta, system exclusive and system events end any running status.
         runningStatus_ = 0;
-        if (status == kMetaEvent) return meta(ended);
+        if (status == kMetaEvent) return meta(ended, kept);
         if (status == kSysEx) {
             const std::optional<std::uint32_t> length = quantity();
             return length && skip(*length) ? "" : "a damaged system exclusive event";
@@ -131,7 +166,7 @@ private:
         return data && skipData(*data) ? "" : "an undefined or damaged system event";
     }
 
-    std::string meta(bool& ended) {
+    std::string meta(bool& ended, bool& kept) {
         if (end_ - at_ < 2) return "a damaged meta event";
         const int type = bytes_[at_];
         const std::uint32_t length = bytes_[at_ + 1];
@@ -140,16 +175,30 @@ private:
                    " bytes (a long text or lyric), which libsmf cannot read";
         }
         at_ += 2;
+        const std::size_t data = at_;
         if (!skip(length)) return "a damaged meta event";
         ended = type == kEndOfTrack;
+        if (type == kTempoMeta) {
+            if (length != kTempoLength) return "a tempo event of the wrong size";
+            tempos_.push_back(
+                {pulses_, (bytes_[data] << 16) | (bytes_[data + 1] << 8) | bytes_[data + 2]});
+            kept = false;
+        } else if (type == kTimeSignatureMeta) {
+            if (length != kTimeSignatureLength) return "a time signature of the wrong size";
+            kept = false;
+        }
         return "";
     }
 
     const std::vector<unsigned char>& bytes_;
     std::size_t at_;
     std::size_t end_;
+    std::vector<unsigned char>& out_;
+    std::vector<MidiChunks::Tempo>& tempos_;
     int runningStatus_ = 0;
     long pulses_ = 0;
+    // Pulses since the last event written out.
+    long delta_ = 0;
 };
 
 void append(std::vector<unsigned char>& to, const std::vector<unsigned char>& from,
@@ -160,8 +209,8 @@ void append(std::vector<unsigned char>& to, const std::vector<unsigned char>& fr
 
 }  // namespace
 
-std::optional<std::vector<unsigned char>> MidiChunks::check(const std::vector<unsigned char>& file,
-                                                            std::string& error) {
+std::optional<MidiChunks::Checked> MidiChunks::check(const std::vector<unsigned char>& file,
+                                                     std::string& error) {
     if (file.size() < kChunkHeaderSize + kHeaderLength || !isChunk(file, 0, "MThd")) {
         error = "not a standard MIDI file (it does not start with an \"MThd\" header)";
         return std::nullopt;
@@ -175,8 +224,11 @@ std::optional<std::vector<unsigned char>> MidiChunks::check(const std::vector<un
         error = "the MIDI header declares no tracks";
         return std::nullopt;
     }
-    std::vector<unsigned char> kept;
+    Checked checked;
+    std::vector<unsigned char>& kept = checked.bytes;
+    kept.reserve(file.size());
     append(kept, file, 0, kChunkHeaderSize + kHeaderLength);
+    std::vector<unsigned char> events;
     std::size_t at = kChunkHeaderSize + kHeaderLength;
     for (int track = 1; track <= declared;) {
         const std::string place =
@@ -194,17 +246,20 @@ std::optional<std::vector<unsigned char>> MidiChunks::check(const std::vector<un
         }
         const std::size_t end = begin + length;
         if (isChunk(file, at, "MTrk")) {
-            const std::string wrong = TrackWalk(file, begin, end).problem();
+            events.clear();
+            const std::string wrong = TrackWalk(file, begin, end, events, checked.tempos).problem();
             if (!wrong.empty()) {
                 error = "damaged MIDI file: in " + place + ", " + wrong;
                 return std::nullopt;
             }
-            append(kept, file, at, end);
+            append(kept, file, at, at + 4);
+            put32(kept, events.size());
+            kept.insert(kept.end(), events.begin(), events.end());
             ++track;
         }
         at = end;
     }
-    return kept;
+    return checked;
 }
 
 }  // namespace tonkerel

@@ -124,26 +124,29 @@ MidiFile::Track readTrack(smf_track_t* track) {
     return read;
 }
 
-std::vector<MidiFile::Tempo> readTempos(const smf_t* smf) {
-    std::vector<MidiFile::Tempo> tempos;
-    for (int i = 0;; ++i) {
-        const smf_tempo_t* tempo = smf_get_tempo_by_number(smf, i);
-        if (!tempo) break;
-        if (tempo->microseconds_per_quarter_note <= 0) continue;
-        const MidiFile::Tempo next{tempo->time_pulses, tempo->time_seconds,
-                                   tempo->microseconds_per_quarter_note};
-        if (!tempos.empty() && tempos.back().microsecondsPerBeat == next.microsecondsPerBeat) {
-            continue;
+// The song's tempos from every track's changes: by pulse (tracks in file order where they
+// meet), the later of two at one pulse holding, a change to the tempo in force no change.
+// Until the first, the standard's 120 beats a minute.
+std::vector<MidiFile::Tempo> tempoMap(std::vector<MidiChunks::Tempo> changes, int ticksPerBeat) {
+    std::stable_sort(
+        changes.begin(), changes.end(),
+        [](const MidiChunks::Tempo& a, const MidiChunks::Tempo& b) { return a.pulse < b.pulse; });
+    std::vector<MidiFile::Tempo> tempos{{0, 0.0, kDefaultMicrosecondsPerBeat}};
+    for (const MidiChunks::Tempo& change : changes) {
+        if (change.microsecondsPerBeat <= 0) continue;
+        MidiFile::Tempo& last = tempos.back();
+        if (change.pulse == last.pulse) {
+            last.microsecondsPerBeat = change.microsecondsPerBeat;
+        } else if (change.microsecondsPerBeat != last.microsecondsPerBeat) {
+            const double seconds = last.seconds + static_cast<double>(change.pulse - last.pulse) *
+                                                      last.microsecondsPerBeat / 1e6 / ticksPerBeat;
+            tempos.push_back({static_cast<int>(change.pulse), seconds, change.microsecondsPerBeat});
         }
-        if (!tempos.empty() && tempos.back().pulse == next.pulse) {
-            tempos.back() = next;
-            continue;
+        // A change at the pulse of the last may have given it the tempo before it.
+        if (tempos.size() > 1 &&
+            tempos[tempos.size() - 2].microsecondsPerBeat == tempos.back().microsecondsPerBeat) {
+            tempos.pop_back();
         }
-        tempos.push_back(next);
-    }
-    // A song that sets no tempo from its start plays at the standard's 120 beats a minute.
-    if (tempos.empty() || tempos.front().pulse != 0) {
-        tempos.insert(tempos.begin(), MidiFile::Tempo{0, 0.0, kDefaultMicrosecondsPerBeat});
     }
     return tempos;
 }
@@ -175,13 +178,14 @@ std::optional<MidiFile> MidiFile::load(const std::string& path, std::string& err
 
 std::optional<MidiFile> MidiFile::fromBytes(const std::vector<unsigned char>& bytes,
                                             std::string& error) {
-    const std::optional<std::vector<unsigned char>> whole = MidiChunks::check(bytes, error);
-    if (!whole) return std::nullopt;
-    error = formatProblem(*whole);
+    const std::optional<MidiChunks::Checked> checked = MidiChunks::check(bytes, error);
+    if (!checked) return std::nullopt;
+    const std::vector<unsigned char>& whole = checked->bytes;
+    error = formatProblem(whole);
     if (!error.empty()) return std::nullopt;
 
     SmfLogCapture log;
-    SmfPointer smf(smf_load_from_memory(whole->data(), static_cast<int>(whole->size())));
+    SmfPointer smf(smf_load_from_memory(whole.data(), static_cast<int>(whole.size())));
     // libsmf logs what it cannot make sense of (a tempo event of the wrong size, say) and
     // reads on; a level made from part of a song is not what anyone asked for.
     if (!smf || log.sawError()) {
@@ -190,13 +194,13 @@ std::optional<MidiFile> MidiFile::fromBytes(const std::vector<unsigned char>& by
     }
 
     MidiFile file;
-    file.format = bigEndian16(*whole, 8);
+    file.format = bigEndian16(whole, 8);
     file.ticksPerBeat = smf->ppqn;
     for (int t = 1; t <= smf->number_of_tracks; ++t) {
         smf_track_t* track = smf_get_track_by_number(smf.get(), t);
         if (track) file.tracks.push_back(readTrack(track));
     }
-    file.tempos = readTempos(smf.get());
+    file.tempos = tempoMap(checked->tempos, file.ticksPerBeat);
     return file;
 }
 

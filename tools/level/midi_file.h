@@ -57,8 +57,8 @@ public:
     int format = 0;
     int ticksPerBeat = 0;
     std::vector<Track> tracks;
-    // By pulse; the first starts at pulse 0. Only real changes: a time signature that libsmf
-    // keeps in the same map does not start a new tempo here.
+    // By pulse; the first starts at pulse 0. Only real changes: a tempo event that repeats the
+    // tempo in force starts no new tempo. Read by MidiChunks, not libsmf.
     std::vector<Tempo> tempos;
 };
 
