@@ -54,12 +54,6 @@ Color clear(Color color) {
     return color;
 }
 
-GameObject& uiObject(GameObject& parent, const char* name) {
-    GameObject& object = parent.scene().createObject(name, &parent);
-    engine::RectTransform::ensure(object);
-    return object;
-}
-
 engine::UiImage& decoration(engine::UiImage& image) {
     image.raycastTarget = false;
     return image;
@@ -67,7 +61,8 @@ engine::UiImage& decoration(engine::UiImage& image) {
 
 // A strip across the bottom (or, hanging, the top) edge of `parent` fading into `solid`.
 void edgeFade(GameObject& parent, const char* name, float height, Color solid, bool below) {
-    engine::RectTransform& rect = *engine::RectTransform::of(uiObject(parent, name));
+    engine::RectTransform& rect =
+        *engine::RectTransform::of(engine::UiBuilder::object(parent, name));
     rect.setAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
     rect.pivot = {0.5f, below ? 1.0f : 0.0f};
     rect.sizeDelta = {0.0f, height};
@@ -117,7 +112,7 @@ engine::Text& buildLock(GameObject& lock) {
 
 // The glowing frame and the tick of the ball in use.
 GameObject& buildSelectedFrame(GameObject& card) {
-    GameObject& frame = uiObject(card, "SelectedFrame");
+    GameObject& frame = engine::UiBuilder::object(card, "SelectedFrame");
     engine::RectTransform::of(frame)->stretchToFill(-5.0f);
     engine::UiImage& glow = decoration(
         engine::UiBuilder::gradient(frame, clear(kCyan), clear(kCyan), kCardRadius + 5.0f));
@@ -151,7 +146,7 @@ BallItemView& buildItem(GameObject& grid, int index, int count) {
     parts.selectedFrame = &buildSelectedFrame(card);
     parts.ball = &engine::UiBuilder::place(card, "BallImage", {0.5f, 0.5f}, {0.0f, kBallY},
                                            {kBallSize, kBallSize});
-    parts.lockOverlay = &uiObject(card, "Lock");
+    parts.lockOverlay = &engine::UiBuilder::object(card, "Lock");
     parts.price = &buildLock(*parts.lockOverlay);
     parts.label = &engine::UiBuilder::text(card, "Label", {0.5f, 0.5f}, {0.0f, kCaptionY},
                                            {kCardSize.x, 34.0f}, 26.0f, rgb(255, 255, 255, 0.9f));
@@ -172,7 +167,7 @@ BallItemView& buildItem(GameObject& grid, int index, int count) {
 
 // The header: title, balance and the close control. Gives back the balance's text.
 engine::Text& buildHeader(GameObject& root, engine::Button*& close) {
-    GameObject& header = uiObject(root, "Header");
+    GameObject& header = engine::UiBuilder::object(root, "Header");
     engine::RectTransform::of(header)->stretchAcrossTop(kHeaderHeight);
     engine::UiBuilder::gradient(header, kBackTop, kBackMiddle);
     engine::UiBuilder::text(header, "TitleShadow", {0.5f, 1.0f}, {0.0f, -83.0f}, {520.0f, 96.0f},
@@ -209,18 +204,18 @@ engine::Text& buildHeader(GameObject& root, engine::Button*& close) {
 
 // The body under the header: a clear viewport that takes the drags and the grid it scrolls.
 GameObject& buildGrid(GameObject& root) {
-    GameObject& body = uiObject(root, "Body");
+    GameObject& body = engine::UiBuilder::object(root, "Body");
     engine::RectTransform& bodyRect = *engine::RectTransform::of(body);
     bodyRect.stretchToFill();
     bodyRect.pivot = {0.5f, 0.0f};
     bodyRect.sizeDelta = {0.0f, -kHeaderHeight};
     engine::UiBuilder::gradient(body, kBackMiddle, kBackBottom);
 
-    GameObject& view = uiObject(body, "BallGrid");
+    GameObject& view = engine::UiBuilder::object(body, "BallGrid");
     engine::RectTransform::of(view)->stretchToFill();
     view.addComponent<engine::UiImage>()->color = {0.0f, 0.0f, 0.0f, 0.0f};
     auto* scroll = view.addComponent<engine::ScrollView>();
-    GameObject& content = uiObject(view, "Content");
+    GameObject& content = engine::UiBuilder::object(view, "Content");
     engine::RectTransform::of(content)->stretchAcrossTop(0.0f);
     scroll->setContent(engine::RectTransform::of(content));
 

@@ -48,12 +48,6 @@ constexpr Color kWhite = rgb(255, 255, 255);
 
 constexpr std::array<const char*, 3> kTabCaptions{"\u266B  Song", "World", "Country"};
 
-GameObject& uiObject(GameObject& parent, const char* name) {
-    GameObject& object = parent.scene().createObject(name, &parent);
-    engine::RectTransform::ensure(object);
-    return object;
-}
-
 engine::UiImage& rimmed(engine::UiImage& image, Color rim, float thickness) {
     image.outlineColor = rim;
     image.outlineThickness = thickness;
@@ -104,7 +98,7 @@ RankInfoRow& rowAt(GameObject& parent, const char* name, float top) {
 
 // The header: the title and the close control.
 void buildHeader(GameObject& root, LeaderboardScreen& screen) {
-    GameObject& header = uiObject(root, "Header");
+    GameObject& header = UiBuilder::object(root, "Header");
     engine::RectTransform::of(header)->stretchAcrossTop(kHeaderHeight);
     UiBuilder::gradient(header, kBackTop, kBackMiddle);
     UiBuilder::text(header, "TitleShadow", kTop, {0.0f, -83.0f}, {520.0f, 96.0f}, 66.0f,
@@ -129,7 +123,7 @@ engine::Text& buildBoardLine(GameObject& body, LeaderboardScreen& screen, GameOb
     engine::Text& title =
         UiBuilder::text(line, "BoardTitle", kMiddle, {0.0f, 0.0f},
                         {kBoardSize.x - 2.0f * kArrowSize - 40.0f, kBoardSize.y}, 28.0f, kGold);
-    songPicker = &uiObject(line, "SongPicker");
+    songPicker = &UiBuilder::object(line, "SongPicker");
     engine::RectTransform::of(*songPicker)->stretchToFill();
     const float edge = kArrowSize * 0.5f + 8.0f;
     screen.previousSong = &roundControl(*songPicker, LeaderboardScreen::kPreviousSongName,
@@ -141,7 +135,7 @@ engine::Text& buildBoardLine(GameObject& body, LeaderboardScreen& screen, GameOb
 
 // The rows around the player under their heading, below the best rows.
 GameObject& buildAroundSection(GameObject& body, LeaderboardController::Parts& parts) {
-    GameObject& section = uiObject(body, "AroundSection");
+    GameObject& section = UiBuilder::object(body, "AroundSection");
     engine::RectTransform::of(section)->stretchToFill();
     const float top = kListTop + kRowHeight * LeaderboardController::kTopCount;
     UiBuilder::text(section, "AroundHeading", kTop, {0.0f, -top - kHeadingHeight * 0.5f},
@@ -158,7 +152,7 @@ GameObject& buildAroundSection(GameObject& body, LeaderboardController::Parts& p
 
 // The body under the header: the tabs, the board line, the rows, the message and refresh.
 void buildBody(GameObject& root, LeaderboardScreen& screen, LeaderboardController::Parts& parts) {
-    GameObject& body = uiObject(root, "Body");
+    GameObject& body = UiBuilder::object(root, "Body");
     engine::RectTransform& bodyRect = *engine::RectTransform::of(body);
     bodyRect.stretchToFill();
     // It covers the screen, so touches stay off the menu underneath.

@@ -43,12 +43,6 @@ constexpr float kScrollHandleHeight = 64.0f;
 // The backdrop runs from the top through the header's lower edge to the bottom.
 constexpr Color kSoft = rgb(168, 230, 255, 0.85f);
 
-GameObject& uiObject(GameObject& parent, const char* name) {
-    GameObject& object = parent.scene().createObject(name, &parent);
-    engine::RectTransform::ensure(object);
-    return object;
-}
-
 // A UI object under `parent` whose centre sits `at` units below the top middle.
 GameObject& underTop(GameObject& parent, const char* name, float at, Vec2 size) {
     return UiBuilder::place(parent, name, {0.5f, 1.0f}, {0.0f, -at}, size);
@@ -61,7 +55,7 @@ void decoration(engine::UiImage& image) {
 // A strip on the lower edge of `parent`, hanging below it (hangsBelow) or standing on it, that
 // fades from `solid` at the edge to clear.
 void fadeStrip(GameObject& parent, const char* name, bool hangsBelow, float height, Color solid) {
-    GameObject& fade = uiObject(parent, name);
+    GameObject& fade = UiBuilder::object(parent, name);
     engine::RectTransform& rect = *engine::RectTransform::of(fade);
     rect.setAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
     rect.pivot = {0.5f, hangsBelow ? 1.0f : 0.0f};
@@ -80,14 +74,15 @@ engine::Text& headerText(GameObject& header, const char* name, float at, float h
 
 // A faint keyboard behind the title: white keys in light bars, black keys hanging over them.
 void keyboardBackdrop(GameObject& header) {
-    GameObject& keys = uiObject(header, "Keys");
+    GameObject& keys = UiBuilder::object(header, "Keys");
     engine::RectTransform::of(keys)->stretchAcrossTop(200.0f);
     constexpr int kWhiteKeys = 14;
     constexpr float kStep = 1.0f / kWhiteKeys;
     // After C, D, F, G and A: two black keys, then three.
     constexpr bool kBlackAfter[7] = {true, true, false, true, true, true, false};
     for (int i = 0; i < kWhiteKeys; ++i) {
-        engine::RectTransform& rect = *engine::RectTransform::of(uiObject(keys, "WhiteKey"));
+        engine::RectTransform& rect =
+            *engine::RectTransform::of(UiBuilder::object(keys, "WhiteKey"));
         rect.setAnchors({kStep * static_cast<float>(i), 0.0f}, {kStep * (i + 1.0f), 1.0f});
         rect.sizeDelta = {-4.0f, 0.0f};
         decoration(UiBuilder::gradient(rect.gameObject(), rgb(255, 255, 255, 0.0f),
@@ -95,7 +90,8 @@ void keyboardBackdrop(GameObject& header) {
     }
     for (int i = 0; i + 1 < kWhiteKeys; ++i) {
         if (!kBlackAfter[i % 7]) continue;
-        engine::RectTransform& rect = *engine::RectTransform::of(uiObject(keys, "BlackKey"));
+        engine::RectTransform& rect =
+            *engine::RectTransform::of(UiBuilder::object(keys, "BlackKey"));
         const float x = kStep * (i + 1.0f);
         rect.setAnchors({x, 0.4f}, {x, 1.0f});
         rect.sizeDelta = {26.0f, 0.0f};
@@ -131,7 +127,7 @@ engine::InputField& searchField(GameObject& header, engine::Text*& shown) {
     face.outlineThickness = 2.0f;
     magnifier(pill);
 
-    GameObject& window = uiObject(pill, "TextWindow");
+    GameObject& window = UiBuilder::object(pill, "TextWindow");
     engine::RectTransform& windowRect = *engine::RectTransform::of(window);
     windowRect.stretchToFill();
     windowRect.pivot = {1.0f, 0.5f};
@@ -191,7 +187,7 @@ struct Header {
 // The header is opaque and sits over the list, so rows scroll out under it whole rather than
 // being cut.
 Header buildHeader(GameObject& panel) {
-    GameObject& header = uiObject(panel, "Header");
+    GameObject& header = UiBuilder::object(panel, "Header");
     engine::RectTransform::of(header)->stretchAcrossTop(SongMenuPanel::kHeaderHeight);
     UiBuilder::gradient(header, kBackTop, kBackMiddle);
     keyboardBackdrop(header);
@@ -214,7 +210,7 @@ Header buildHeader(GameObject& panel) {
 
 // A slim bar at the right of the list: the handle shows where the list is and drags it.
 engine::Slider& scrollBar(GameObject& body) {
-    GameObject& bar = uiObject(body, "ScrollBar");
+    GameObject& bar = UiBuilder::object(body, "ScrollBar");
     engine::RectTransform& rect = *engine::RectTransform::of(bar);
     rect.setAnchors({1.0f, 0.0f}, {1.0f, 1.0f});
     rect.pivot = {1.0f, 0.5f};
@@ -228,10 +224,10 @@ engine::Slider& scrollBar(GameObject& body) {
     decoration(UiBuilder::gradient(groove, rgb(255, 255, 255, 0.08f), rgb(255, 255, 255, 0.08f),
                                    kScrollBarWidth * 0.5f));
     // The handle's centre runs over the groove less half a handle at each end.
-    GameObject& area = uiObject(bar, "HandleArea");
+    GameObject& area = UiBuilder::object(bar, "HandleArea");
     engine::RectTransform::of(area)->stretchToFill();
     engine::RectTransform::of(area)->sizeDelta = {0.0f, -kScrollHandleHeight};
-    GameObject& handle = uiObject(area, "Handle");
+    GameObject& handle = UiBuilder::object(area, "Handle");
     engine::RectTransform::of(handle)->sizeDelta = {-16.0f, kScrollHandleHeight};
     decoration(UiBuilder::gradient(handle, kCyan, kCyanDeep, kScrollBarWidth * 0.5f));
 
@@ -245,7 +241,7 @@ engine::Slider& scrollBar(GameObject& body) {
 // The scrolling area under the header: a clear viewport that takes the drags, over the body of
 // the backdrop, and the content that holds the rows.
 engine::RecyclingListView& buildList(GameObject& panel, float bottomRoom, engine::Slider*& slider) {
-    GameObject& body = uiObject(panel, "Body");
+    GameObject& body = UiBuilder::object(panel, "Body");
     engine::RectTransform& bodyRect = *engine::RectTransform::of(body);
     bodyRect.stretchToFill();
     bodyRect.pivot = {0.5f, 0.0f};
@@ -253,7 +249,7 @@ engine::RecyclingListView& buildList(GameObject& panel, float bottomRoom, engine
     bodyRect.setAnchoredPosition({0.0f, bottomRoom});
     UiBuilder::gradient(body, kBackMiddle, kBackBottom);
 
-    GameObject& view = uiObject(body, "SongList");
+    GameObject& view = UiBuilder::object(body, "SongList");
     engine::RectTransform& viewRect = *engine::RectTransform::of(view);
     viewRect.stretchToFill();
     viewRect.sizeDelta = {-(kListLeftInset + kListRightInset), 0.0f};
@@ -261,7 +257,7 @@ engine::RecyclingListView& buildList(GameObject& panel, float bottomRoom, engine
     // Clear, but there for the finger: a drag between rows still scrolls.
     view.addComponent<engine::UiImage>()->color = {0.0f, 0.0f, 0.0f, 0.0f};
     auto* scroll = view.addComponent<engine::ScrollView>();
-    scroll->setContent(engine::RectTransform::of(uiObject(view, "Content")));
+    scroll->setContent(engine::RectTransform::of(UiBuilder::object(view, "Content")));
     auto* list = view.addComponent<engine::RecyclingListView>();
     list->paddingTop = 6.0f;
     list->paddingBottom = kBottomFadeHeight;
@@ -275,7 +271,7 @@ engine::RecyclingListView& buildList(GameObject& panel, float bottomRoom, engine
 GameObject& noticeRow(GameObject& content) {
     GameObject& row = content.scene().createObject("NoticeRow", &content);
     engine::RectTransform::ensure(row).stretchToFill();
-    GameObject& band = uiObject(row, "Band");
+    GameObject& band = UiBuilder::object(row, "Band");
     engine::RectTransform& rect = *engine::RectTransform::of(band);
     rect.stretchToFill();
     rect.sizeDelta = {-28.0f, -18.0f};

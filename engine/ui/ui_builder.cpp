@@ -8,6 +8,12 @@
 
 namespace engine {
 
+GameObject& UiBuilder::object(GameObject& parent, const char* name) {
+    GameObject& object = parent.scene().createObject(name, &parent);
+    RectTransform::ensure(object);
+    return object;
+}
+
 GameObject& UiBuilder::place(GameObject& parent, const char* name, Vec2 anchor, Vec2 at,
                              Vec2 size) {
     GameObject& object = parent.scene().createObject(name, &parent);
