@@ -3,9 +3,6 @@
 // sound switch silences the framework's button sounds and brings them back.
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
-
 #include "app/game_loading_screen.h"
 #include "app/main_scene.h"
 #include "engine/core/engine.h"
@@ -17,37 +14,30 @@
 #include "framework/sound_manager.h"
 #include "progress/game_data_manager.h"
 #include "screens/main_menu_controller.h"
-#include "tests/support/temp_dir.h"
+#include "tests/app/main_scene_fixture.h"
 
 namespace {
 
 using tonkerel::SceneLoadingCanvas;
 using tonkerel::SoundManager;
 
-class GameFrameworkLinkTest : public ::testing::Test {
+class GameFrameworkLinkTest : public scenetest::MainSceneFixture {
 protected:
     void SetUp() override {
         SoundManager::resetClassState();
-        engine::EngineOptions options;
-        options.dataFolder = dir.path() / "data";
-        engine = std::make_unique<engine::Engine>(options);
+        startEngine();
         loading = &tonkerel::GameLoadingScreen::start();
     }
     void TearDown() override {
-        engine.reset();
-        main.reset();
+        MainSceneFixture::TearDown();
         SoundManager::resetClassState();
     }
-    void frame() { engine->runFrame(1.0f / 60.0f); }
     void build() {
-        main.emplace(*engine, tonkerel::MainSceneOptions{});
+        buildScene();
         frame();
         main->menu->showMainMenu();
     }
 
-    testsupport::TempDir dir;
-    std::optional<tonkerel::MainScene> main;
-    std::unique_ptr<engine::Engine> engine;
     SceneLoadingCanvas* loading = nullptr;
 };
 
@@ -83,13 +73,9 @@ TEST_F(GameFrameworkLinkTest, TheSoundSwitchSilencesTheButtonSoundsAndBringsThem
 
     // A later launch with the sound off starts with the button sounds silent.
     sound->click();
-    engine.reset();
-    main.reset();
+    close();
     SoundManager::resetClassState();
-    engine::EngineOptions options;
-    options.dataFolder = dir.path() / "data";
-    engine = std::make_unique<engine::Engine>(options);
-    engine->preferences().setFloat("SFX_VOLUME_KEY", 0.7f);
+    startEngine().preferences().setFloat("SFX_VOLUME_KEY", 0.7f);
     build();
     EXPECT_FLOAT_EQ(SoundManager::Instance()->sfxVolume(), 0.0f);
 }

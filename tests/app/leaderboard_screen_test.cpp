@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +20,7 @@
 #include "progress/game_data_manager.h"
 #include "screens/main_menu_controller.h"
 #include "screens/rank_info_row.h"
-#include "tests/support/temp_dir.h"
+#include "tests/app/main_scene_fixture.h"
 
 namespace {
 
@@ -30,32 +28,20 @@ using tonkerel::GameDataManager;
 using tonkerel::LeaderboardController;
 using tonkerel::LeaderboardScreen;
 
-class LeaderboardScreenTest : public ::testing::Test {
+class LeaderboardScreenTest : public scenetest::MainSceneFixture {
 protected:
     void SetUp() override {
         GameDataManager::isSignedInToGameService = false;
-        engine::EngineOptions options;
-        options.dataFolder = dir.path() / "data";
-        engine = std::make_unique<engine::Engine>(options);
-        engine->input().screenSize = {1080.0f, 1920.0f};
-        main.emplace(*engine, tonkerel::MainSceneOptions{});
+        startEngine().input().screenSize = {1080.0f, 1920.0f};
+        buildScene();
         frame();
         main->menu->showMainMenu();
     }
     void TearDown() override {
         GameDataManager::isSignedInToGameService = false;
-        engine.reset();
-        main.reset();
+        MainSceneFixture::TearDown();
     }
 
-    void frame() { engine->runFrame(1.0f / 60.0f); }
-    void back() {
-        const double now = engine->time().realtimeSinceStartup();
-        engine->input().pressKey(engine::Key::Escape, now);
-        frame();
-        engine->input().releaseKey(engine::Key::Escape, now);
-        frame();
-    }
     std::vector<std::string> toasts() const {
         std::vector<std::string> texts;
         for (const auto& toast : tonkerel::ToastManager::Instance()->shownToasts()) {
@@ -71,10 +57,6 @@ protected:
     }
     const LeaderboardScreen& ranks() const { return main->ranks; }
     bool ranksShown() const { return ranks().controller->isShowLeaderboard(); }
-
-    testsupport::TempDir dir;
-    std::optional<tonkerel::MainScene> main;
-    std::unique_ptr<engine::Engine> engine;
 };
 
 TEST_F(LeaderboardScreenTest, OfflineTheRanksButtonSaysTheServiceCannotBeReached) {

@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
-
 #include "app/input_feed.h"
 #include "app/song_menu_panel.h"
 #include "engine/core/engine.h"
@@ -17,46 +14,23 @@
 #include "progress/game_data_manager.h"
 #include "screens/ball_shop_controller.h"
 #include "screens/main_menu_controller.h"
-#include "tests/support/temp_dir.h"
+#include "tests/app/main_scene_fixture.h"
 
 namespace {
 
 using tonkerel::GameState;
 using tonkerel::ScreenType;
 
-class MainSceneTest : public ::testing::Test {
+class MainSceneTest : public scenetest::MainSceneFixture {
 protected:
     void SetUp() override {
-        engine::EngineOptions options;
-        options.dataFolder = dir.path() / "data";
-        engine = std::make_unique<engine::Engine>(options);
-        main.emplace(*engine, tonkerel::MainSceneOptions{});
+        startEngine();
+        buildScene();
         frame();
-    }
-    void TearDown() override {
-        // The scene points into the main scene: the engine goes first.
-        engine.reset();
-        main.reset();
     }
 
-    void frame() { engine->runFrame(1.0f / 60.0f); }
-    void back() {
-        const double now = engine->time().realtimeSinceStartup();
-        engine->input().pressKey(engine::Key::Escape, now);
-        frame();
-        engine->input().releaseKey(engine::Key::Escape, now);
-        frame();
-    }
-    void runFor(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i)
-            frame();
-    }
     bool menuShown() const { return main->songMenu->gameObject().activeInHierarchy(); }
     ScreenType screen() const { return main->field.hub->currentScreen; }
-
-    testsupport::TempDir dir;
-    std::optional<tonkerel::MainScene> main;
-    std::unique_ptr<engine::Engine> engine;
 };
 
 TEST_F(MainSceneTest, TheBackKeyStepsBackScreenByScreen) {

@@ -3,54 +3,28 @@
 // their close control) and hide once their close animation is over, the list staying up.
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
-
 #include "app/main_scene.h"
 #include "app/song_menu_panel.h"
 #include "engine/core/engine.h"
-#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "screens/ball_shop_controller.h"
 #include "screens/main_menu_controller.h"
 #include "screens/menu_navigator.h"
 #include "screens/screen_animator.h"
-#include "tests/support/temp_dir.h"
+#include "tests/app/main_scene_fixture.h"
 
 namespace {
 
-class MenuScreensTest : public ::testing::Test {
+class MenuScreensTest : public scenetest::MainSceneFixture {
 protected:
     void SetUp() override {
-        engine::EngineOptions options;
-        options.dataFolder = dir.path() / "data";
-        engine = std::make_unique<engine::Engine>(options);
-        main.emplace(*engine, tonkerel::MainSceneOptions{});
+        startEngine();
+        buildScene();
         frame();
         main->menu->showMainMenu();
         frame();
     }
-    void TearDown() override {
-        engine.reset();
-        main.reset();
-    }
-    void frame() { engine->runFrame(1.0f / 60.0f); }
-    void runFor(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i)
-            frame();
-    }
-    void back() {
-        const double now = engine->time().realtimeSinceStartup();
-        engine->input().pressKey(engine::Key::Escape, now);
-        frame();
-        engine->input().releaseKey(engine::Key::Escape, now);
-        frame();
-    }
     static float scaleOf(engine::GameObject& object) { return object.transform().localScale().x; }
-
-    testsupport::TempDir dir;
-    std::optional<tonkerel::MainScene> main;
-    std::unique_ptr<engine::Engine> engine;
 };
 
 TEST_F(MenuScreensTest, TheShopPopsInAndTheBackKeyClosesItAnimated) {

@@ -2,8 +2,6 @@
 // rolled up after a play of two stars or more, and the paced interstitial as the player leaves.
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,17 +13,15 @@
 #include "gameplay/game_result_controller.h"
 #include "progress/play_counter.h"
 #include "screens/main_menu_controller.h"
-#include "tests/support/temp_dir.h"
+#include "tests/app/main_scene_fixture.h"
 
 namespace {
 
-class ResultEngagementTest : public ::testing::Test {
+class ResultEngagementTest : public scenetest::MainSceneFixture {
 protected:
     void SetUp() override {
-        engine::EngineOptions options;
-        options.dataFolder = dir.path() / "data";
-        engine = std::make_unique<engine::Engine>(options);
-        main.emplace(*engine, tonkerel::MainSceneOptions{});
+        startEngine();
+        buildScene();
         // The offers: shown, or passed by the draw.
         main->rating.prompt->onEvent = [this](const std::string& what) {
             if (what == "shown" || what == "passed") ++ratingOffers;
@@ -34,10 +30,6 @@ protected:
             if (event.kind == "interstitial") ++interstitials;
         };
         run(1.0f);
-    }
-    void TearDown() override {
-        engine.reset();
-        main.reset();
     }
     void run(float seconds) {
         for (float t = 0.0f; t < seconds; t += 0.1f)
@@ -49,9 +41,6 @@ protected:
         run(1.5f);
     }
 
-    testsupport::TempDir dir;
-    std::optional<tonkerel::MainScene> main;
-    std::unique_ptr<engine::Engine> engine;
     int ratingOffers = 0;
     int interstitials = 0;
 };

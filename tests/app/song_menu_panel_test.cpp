@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +26,8 @@
 #include "screens/level_fetch.h"
 #include "screens/main_menu_controller.h"
 #include "screens/song_cell_view.h"
+#include "tests/app/main_scene_fixture.h"
 #include "tests/engine/ui_test_support.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -166,17 +164,16 @@ TEST_F(SongMenuPanelTest, TheScrollBarDragsTheList) {
 }
 
 // The main scene on a song table of its own.
-class SongMenuSceneTest : public ::testing::Test {
+class SongMenuSceneTest : public scenetest::MainSceneFixture {
 protected:
     void SetUp() override {
         dir.write("content/song_table.json", songTable(30));
         engine::EngineOptions options;
-        options.dataFolder = dir.path() / "data";
         // The test's song table first; the shipped sounds behind it.
         options.contentRoots = engine::Resources::defaultRoots();
         options.contentRoots.insert(options.contentRoots.begin(), dir.path() / "content");
-        engine = std::make_unique<engine::Engine>(options);
-        main.emplace(*engine, tonkerel::MainSceneOptions{});
+        startEngine(options);
+        buildScene();
         // A player ten songs in, before the menu starts.
         for (int i = 0; i < 10; ++i) {
             main->field.hub->setSongStatus("s" + std::to_string(i), 1);
@@ -188,16 +185,7 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 60.0f) + 1; ++i)
             frame();
     }
-    void TearDown() override {
-        engine.reset();
-        main.reset();
-    }
-    void frame() { engine->runFrame(1.0f / 60.0f); }
     SongListController& list() { return main->songMenu->controller(); }
-
-    testsupport::TempDir dir;
-    std::optional<tonkerel::MainScene> main;
-    std::unique_ptr<engine::Engine> engine;
 };
 
 TEST_F(SongMenuSceneTest, TheMenuGlidesToTheFrontierItsTabsFillTheListAndAPlayComesBack) {
