@@ -22,6 +22,7 @@
 #include "framework/scene_controller.h"
 #include "framework/toast_holder.h"
 #include "framework/toast_manager.h"
+#include "screens/avatar_provider.h"
 #include "screens/ball_shop_controller.h"
 #include "screens/menu_navigator.h"
 #include "screens/screen_animator.h"
@@ -32,7 +33,6 @@
 #include "engine/ui/recycling_list_view.h"
 #include "engagement/house_ads.h"
 #include "engine/core/engine.h"
-#include "screens/avatar_provider.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/platform/window.h"
@@ -88,6 +88,8 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     ranks = LeaderboardScreen::build(*field.canvas, {backend, catalogue.get(), field.hub});
     ranks.attach(gameService, &MainScene::showToast);
     dialogs = ResultDialogs::build(*field.canvas, field.controller, field.audio);
+    sharing = std::make_unique<DesktopSharing>(options.picturesFolder, &MainScene::showToast);
+    sharing->attach(*dialogs.shareButton);
     unlockScreen = UnlockSongScreen::build(*field.canvas);
     rating = RatingPromptPanel::build(*field.canvas, MainMenuLayout::kBannerRoom);
     ads = HouseAds::install(scene, options.ads);
@@ -95,8 +97,6 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     if (onlineBackend) {
         engine::Handle<BackendManager> manager(onlineBackend);
         ads->gameConfig = [manager]() -> const nlohmann::json* {
-    sharing = std::make_unique<DesktopSharing>(options.picturesFolder, &MainScene::showToast);
-    sharing->attach(*dialogs.shareButton);
             return manager ? &manager->gameConfig : nullptr;
         };
     }
@@ -191,6 +191,10 @@ void MainScene::buildMenu(engine::Scene& scene) {
                        backend, levelFetch});
     SongListController& songList = songMenu->controller();
     menu->reloadSongList = [&songList] { songList.reloadData(); };
+    // Every song its own avatar: the built-in ones now, the service's as it announces them.
+    AvatarProvider* avatars = scene.createObject("AvatarProvider").addComponent<AvatarProvider>();
+    avatars->avatarKeys = songData.builtInSongIds();
+    avatars->drawPicturesForKeys();
     // Songs the service announces while the whole list is up show at once, with their toast.
     if (onlineBackend) {
         const GameDataManager* hub = field.hub;
@@ -217,10 +221,6 @@ void MainScene::buildMenu(engine::Scene& scene) {
     songList.setCellServices(rows);
     field.controller->setMenuLink(menu);
 }
-    // Every song its own avatar: the built-in ones now, the service's as it announces them.
-    AvatarProvider* avatars = scene.createObject("AvatarProvider").addComponent<AvatarProvider>();
-    avatars->avatarKeys = songData.builtInSongIds();
-    avatars->drawPicturesForKeys();
 
 engine::Text* MainScene::buildBestLine(engine::GameObject*& panel) {
     engine::GameObject* container = field.canvas->findChild("GameContainer");
@@ -474,6 +474,7 @@ void MainScene::reportTo(PlayReport& report) {
     menu->onUnlockShown = [target](const std::string&) { target->onDialog("unlock", true); };
     menu->onScreen = [target](const char* name) { target->onScreen(name); };
     promo.ads->onEvent = [target](const char* what, int promoId) { target->onPromo(what, promoId); };
+    sharing->onShare = [target](const ShareEvent& event) { target->onShare(event); };
     updateNotice->onEvent = [target](const char* what, const std::string& address) {
         target->onNotice("update", what, address);
     };
@@ -491,4 +492,3 @@ void MainScene::reportTo(PlayReport& report) {
 }
 
 }  // namespace tonkerel
-    sharing->onShare = [target](const ShareEvent& event) { target->onShare(event); };

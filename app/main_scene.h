@@ -45,6 +45,7 @@ class PopupWindowManager;
 namespace tonkerel {
 
 class AdsManager;
+class DesktopSharing;
 class BackendManager;
 class BannedNotice;
 class LevelFetch;
@@ -52,7 +53,6 @@ class MenuNavigator;
 class NetworkChecker;
 class PlayReport;
 class SceneController;
-class DesktopSharing;
 class SongMenuPanel;
 class UpdateNotice;
 
@@ -61,15 +61,15 @@ struct MainSceneOptions {
     HouseAdBehaviour ads = HouseAdBehaviour::Fill;
     // Whether the menu's web links open the browser (not in headless runs and tests).
     bool openUrls = false;
+    // Where shared pictures are copied; empty: the user's pictures folder.
+    std::filesystem::path picturesFolder;
+    // What the platform says of the screen: a notched phone's top bar makes room for the notch.
+    bool screenHasNotch = false;
     // The backend service to talk to; none, or one without an address, plays offline.
     std::optional<BackendSettings> backend;
 };
 
 class MainScene {
-    // Where shared pictures are copied; empty: the user's pictures folder.
-    std::filesystem::path picturesFolder;
-    // What the platform says of the screen: a notched phone's top bar makes room for the notch.
-    bool screenHasNotch = false;
 public:
     MainScene(engine::Engine& engine, const MainSceneOptions& options);
     ~MainScene();
@@ -131,6 +131,8 @@ public:
     Dorvane::GameComponent::Common::UI::PopupWindow::PopupWindowManager* popups = nullptr;
     // The home scene's controller, the popups' back-popup holder.
     SceneController* sceneController = nullptr;
+    // The result's share control and what it shares through.
+    std::unique_ptr<DesktopSharing> sharing;
     // Set when the player asked to quit (the back key on the main menu).
     bool quitRequested = false;
 
@@ -138,8 +140,6 @@ private:
     void setupHub(GameDataManager& hub);
     // The online client on its own object, before the hub wakes (and holds it off on a first
     // launch).
-    // The result's share control and what it shares through.
-    std::unique_ptr<DesktopSharing> sharing;
     void setupBackend(GameDataManager& hub);
     void buildMenu(engine::Scene& scene);
     void wireDialogs();

@@ -97,6 +97,15 @@ void PlayReport::onPromo(const char* what, int promoId) {
     e["id"] = promoId;
 }
 
+void PlayReport::onShare(const ShareEvent& event) {
+    nlohmann::json& e = add("share");
+    e["permission"] = event.granted ? "granted" : "denied";
+    if (!event.granted) return;
+    e["picture"] = event.picture;
+    e["saved"] = event.savedTo.empty() ? nlohmann::json() : nlohmann::json(event.savedTo);
+    e["clipboard"] = event.copiedToClipboard;
+}
+
 void PlayReport::onNotice(const char* name, const char* what, const std::string& address) {
     nlohmann::json& e = add("notice");
     e["name"] = name;
@@ -118,15 +127,6 @@ void PlayReport::onBackend(const BackendEvent& event) {
     // The push channel's polls are chatter; what they bring shows as "push" events.
     if (event.kind == "request" && event.name == protocol::kPushPollRequest) return;
     nlohmann::json& e = add("backend");
-void PlayReport::onShare(const ShareEvent& event) {
-    nlohmann::json& e = add("share");
-    e["permission"] = event.granted ? "granted" : "denied";
-    if (!event.granted) return;
-    e["picture"] = event.picture;
-    e["saved"] = event.savedTo.empty() ? nlohmann::json() : nlohmann::json(event.savedTo);
-    e["clipboard"] = event.copiedToClipboard;
-}
-
     e["kind"] = event.kind;
     if (!event.name.empty()) e[event.kind == "login" ? "way" : "request"] = event.name;
     e["outcome"] = event.outcome;

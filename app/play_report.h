@@ -50,12 +50,12 @@ public:
     void onPopup(const Dorvane::GameComponent::Common::UI::PopupWindow::BasePopupWindow& window, bool open);
     // The cross-promotion panel: "shown", "view", "click" or "closed", with the entry's id.
     void onPromo(const char* what, int promoId);
+    // A tap on a share control: the permission, the picture and where its copy went.
+    void onShare(const ShareEvent& event);
     // A notice ("update", "banned") shown, or its button opening `address`.
     void onNotice(const char* name, const char* what, const std::string& address);
     // What the rating prompt did: "shown", "passed", "like", "rate", "notRate", "remindLater".
     void onRating(const char* what);
-    // A tap on a share control: the permission, the picture and where its copy went.
-    void onShare(const ShareEvent& event);
     // An opened push notification and what came of it.
     void onPush(const PushNotificationController::Opened& opened);
     // The online service: its availability, the login, each request answered, the ranks.
