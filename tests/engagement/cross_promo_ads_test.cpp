@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engagement/cross_promo_ads.h"
@@ -38,6 +39,16 @@ json entry(int id, const std::string& picture) {
             {"image_id", picture},
             {"name", "Game " + std::to_string(id)},
             {"description", "Its description"}};
+}
+
+// An entry with one field changed, or left out.
+json with(json e, const char* field, json value) {
+    e[field] = std::move(value);
+    return e;
+}
+json without(json e, const char* field) {
+    e.erase(field);
+    return e;
 }
 
 class CrossPromoAdsTest : public ::testing::Test {
@@ -101,66 +112,16 @@ TEST_F(CrossPromoAdsTest, EntriesWithAMissingOrWrongFieldAreSkippedWithALogLine)
     missingUrl.erase("description");
     const std::pair<std::string, json> bad[] = {
         {"\"id\" is missing", json{{"img_url", "http://x/p"}, {"image_id", "p"}}},
-        {"\"id\" is not an integer",
-         [] {
-             json e = entry(3, "c");
-             e["id"] = "3";
-             return e;
-         }()},
-        {"\"id\" is not an integer",
-         [] {
-             json e = entry(3, "c");
-             e["id"] = 1e12;
-             return e;
-         }()},
-        {"\"img_url\" is missing",
-         [] {
-             json e = entry(4, "d");
-             e.erase("img_url");
-             return e;
-         }()},
-        {"\"img_url\" is not an http",
-         [] {
-             json e = entry(5, "e");
-             e["img_url"] = "file:///etc/passwd";
-             return e;
-         }()},
-        {"\"image_id\" is not a text",
-         [] {
-             json e = entry(6, "f");
-             e["image_id"] = 6;
-             return e;
-         }()},
-        {"\"image_id\" is not a plain",
-         [] {
-             json e = entry(7, "g");
-             e["image_id"] = "../g";
-             return e;
-         }()},
-        {"\"image_id\" is not a plain",
-         [] {
-             json e = entry(8, "h");
-             e["image_id"] = "";
-             return e;
-         }()},
-        {"\"url\" is not an http",
-         [] {
-             json e = entry(9, "i");
-             e["url"] = "javascript:alert(1)";
-             return e;
-         }()},
-        {"\"name\" is not a text",
-         [] {
-             json e = entry(10, "j");
-             e["name"] = json::array();
-             return e;
-         }()},
-        {"\"description\" is not a text",
-         [] {
-             json e = entry(11, "k");
-             e["description"] = nullptr;
-             return e;
-         }()},
+        {"\"id\" is not an integer", with(entry(3, "c"), "id", "3")},
+        {"\"id\" is not an integer", with(entry(3, "c"), "id", 1e12)},
+        {"\"img_url\" is missing", without(entry(4, "d"), "img_url")},
+        {"\"img_url\" is not an http", with(entry(5, "e"), "img_url", "file:///etc/passwd")},
+        {"\"image_id\" is not a text", with(entry(6, "f"), "image_id", 6)},
+        {"\"image_id\" is not a plain", with(entry(7, "g"), "image_id", "../g")},
+        {"\"image_id\" is not a plain", with(entry(8, "h"), "image_id", "")},
+        {"\"url\" is not an http", with(entry(9, "i"), "url", "javascript:alert(1)")},
+        {"\"name\" is not a text", with(entry(10, "j"), "name", json::array())},
+        {"\"description\" is not a text", with(entry(11, "k"), "description", nullptr)},
         {"not an object", json("entry")},
     };
     json list = json::array({entry(1, "a"), missingUrl});
