@@ -38,17 +38,29 @@ CommandRun run(const std::string& arguments) {
     return result;
 }
 
-TEST(OperatorCommandsTest, WorkOnTheStoreOfARunningServer) {
+// A server running on a folder of its own, the settings it wrote there, and the folder as the
+// commands are given it.
+class OperatorCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.start({"--data-dir", dir.path().string()}));
+        std::string error;
+        ASSERT_TRUE(tonkerel::server::ServerSettings::load(dir.path(), settings, error)) << error;
+    }
+    testsupport::ServiceClient newClient() const {
+        return testsupport::ServiceClient(server.port(), settings.apiKeys[0].key,
+                                          settings.apiKeys[0].secret);
+    }
+
     testsupport::TempDir dir;
     const std::string data = "--data-dir " + dir.path().string();
     ServerProcess server;
-    ASSERT_TRUE(server.start({"--data-dir", dir.path().string()}));
     tonkerel::server::ServerSettings settings;
-    std::string error;
-    ASSERT_TRUE(tonkerel::server::ServerSettings::load(dir.path(), settings, error)) << error;
+};
+
+TEST_F(OperatorCommandsTest, WorkOnTheStoreOfARunningServer) {
     for (auto [name, score] : {std::pair{"ann", 70}, std::pair{"bob", 90}}) {
-        testsupport::ServiceClient client(server.port(), settings.apiKeys[0].key,
-                                          settings.apiKeys[0].secret);
+        testsupport::ServiceClient client = newClient();
         ASSERT_EQ(client.registerAccount(name, "486").status, 200);
         ASSERT_EQ(
             client.udr("update_high_score", {{"score", score}, {"star", 1}, {"song_id", "waltz"}})
@@ -78,15 +90,8 @@ TEST(OperatorCommandsTest, WorkOnTheStoreOfARunningServer) {
     EXPECT_NE(run("").status, 0);  // a command is required
 }
 
-TEST(OperatorCommandsTest, TheSecretsStayOutOfTheLog) {
-    testsupport::TempDir dir;
-    ServerProcess server;
-    ASSERT_TRUE(server.start({"--data-dir", dir.path().string()}));
-    tonkerel::server::ServerSettings settings;
-    std::string error;
-    ASSERT_TRUE(tonkerel::server::ServerSettings::load(dir.path(), settings, error));
-    testsupport::ServiceClient client(server.port(), settings.apiKeys[0].key,
-                                      settings.apiKeys[0].secret);
+TEST_F(OperatorCommandsTest, TheSecretsStayOutOfTheLog) {
+    testsupport::ServiceClient client = newClient();
     client.registerAccount("someone", "486");
     client.authenticate("someone", "wrong-password");
     server.kill(SIGTERM);
@@ -102,16 +107,8 @@ TEST(OperatorCommandsTest, TheSecretsStayOutOfTheLog) {
 
 // The operator's `push send` is another process on the store: the running server notices the
 // message and answers the device's held poll with it.
-TEST(OperatorCommandsTest, PushSendWakesTheHeldPollOfARunningServer) {
-    testsupport::TempDir dir;
-    const std::string data = "--data-dir " + dir.path().string();
-    ServerProcess server;
-    ASSERT_TRUE(server.start({"--data-dir", dir.path().string()}));
-    tonkerel::server::ServerSettings settings;
-    std::string error;
-    ASSERT_TRUE(tonkerel::server::ServerSettings::load(dir.path(), settings, error)) << error;
-    testsupport::ServiceClient device(server.port(), settings.apiKeys[0].key,
-                                      settings.apiKeys[0].secret);
+TEST_F(OperatorCommandsTest, PushSendWakesTheHeldPollOfARunningServer) {
+    testsupport::ServiceClient device = newClient();
     ASSERT_EQ(device.registerAccount("ann", "486").status, 200);
     std::future<testsupport::ServiceAnswer> held = std::async(std::launch::async, [&] {
         return device.request("PushPollRequest", {{"wait", 20}});
