@@ -71,25 +71,17 @@ void BallShopController::reportContentMistakes() const {
 
 void BallShopController::showSelectedBallMenu() {
     loadBallInfo();
-    if (navigator_) {
-        navigator_->Open(&gameObject());
-    } else {
-        gameObject().setActive(true);
-    }
+    MenuNavigator::openScreen(navigator_.get(), gameObject());
     if (services_.hub) updateDiamondNum(services_.hub->getNumDiamond());
 }
 
 void BallShopController::hideSelectedBallMenu() {
-    if (navigator_) {
-        navigator_->Close(&gameObject());
-    } else {
-        gameObject().setActive(false);
-    }
+    MenuNavigator::closeScreen(navigator_.get(), gameObject());
 }
 
 // A shop on its way out is closed already.
 bool BallShopController::isShowSelectedBallMenu() const {
-    return gameObject().activeInHierarchy() && (!navigator_ || navigator_->isOpen(&gameObject()));
+    return MenuNavigator::screenShown(navigator_.get(), gameObject());
 }
 
 void BallShopController::updateDiamondNum(int n) {

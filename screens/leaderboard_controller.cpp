@@ -46,11 +46,7 @@ bool holds(const std::vector<LeaderboardEntry>& entries, const std::string& user
 }  // namespace
 
 void LeaderboardController::showLeaderboard() {
-    if (navigator_) {
-        navigator_->Open(&gameObject());
-    } else {
-        gameObject().setActive(true);
-    }
+    MenuNavigator::openScreen(navigator_.get(), gameObject());
     board_ = Board::Song;
     songId_ = services_.hub ? services_.hub->getLastSongID() : std::string();
     if (songId_.empty() && services_.catalogue) {
@@ -65,16 +61,12 @@ void LeaderboardController::hideLeaderboard() {
     // Whatever is still on its way belongs to a screen no one looks at.
     ++asked_;
     loading_ = false;
-    if (navigator_) {
-        navigator_->Close(&gameObject());
-    } else {
-        gameObject().setActive(false);
-    }
+    MenuNavigator::closeScreen(navigator_.get(), gameObject());
 }
 
 // A screen on its way out is closed already.
 bool LeaderboardController::isShowLeaderboard() const {
-    return gameObject().activeInHierarchy() && (!navigator_ || navigator_->isOpen(&gameObject()));
+    return MenuNavigator::screenShown(navigator_.get(), gameObject());
 }
 
 void LeaderboardController::selectBoard(Board board) {

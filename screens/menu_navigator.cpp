@@ -31,7 +31,8 @@ void MenuNavigator::GoBack() {
 }
 
 void MenuNavigator::Open(engine::GameObject* screen) {
-    if (!screen || (!m_navigationHistory.empty() && m_navigationHistory.back().get() == screen)) return;
+    if (!screen || (!m_navigationHistory.empty() && m_navigationHistory.back().get() == screen))
+        return;
     GoToMenu(screen);
 }
 
@@ -50,6 +51,26 @@ void MenuNavigator::Close(engine::GameObject* screen) {
 
 bool MenuNavigator::isOpen(const engine::GameObject* screen) const {
     return screen && placeOf(screen) > 0;
+}
+
+void MenuNavigator::openScreen(MenuNavigator* navigator, engine::GameObject& screen) {
+    if (navigator) {
+        navigator->Open(&screen);
+    } else {
+        screen.setActive(true);
+    }
+}
+
+void MenuNavigator::closeScreen(MenuNavigator* navigator, engine::GameObject& screen) {
+    if (navigator) {
+        navigator->Close(&screen);
+    } else {
+        screen.setActive(false);
+    }
+}
+
+bool MenuNavigator::screenShown(const MenuNavigator* navigator, const engine::GameObject& screen) {
+    return screen.activeInHierarchy() && (!navigator || navigator->isOpen(&screen));
 }
 
 std::size_t MenuNavigator::placeOf(const engine::GameObject* screen) const {

@@ -39,6 +39,13 @@ public:
     // Whether the screen was gone to and not yet left (the initial screen never is).
     bool isOpen(const engine::GameObject* screen) const;
 
+    // For a screen that may be built without a navigator (as tests build one alone): opened,
+    // closed and asked through `navigator` when there is one, else only shown or hidden.
+    static void openScreen(MenuNavigator* navigator, engine::GameObject& screen);
+    static void closeScreen(MenuNavigator* navigator, engine::GameObject& screen);
+    // Shown and, with a navigator, not on its way out.
+    static bool screenShown(const MenuNavigator* navigator, const engine::GameObject& screen);
+
     // Bottom first: the initial screen, then each screen gone to.
     const std::vector<engine::Handle<engine::GameObject>>& navigationHistory() const {
         return m_navigationHistory;
