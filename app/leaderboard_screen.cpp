@@ -11,6 +11,7 @@
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
 #include "screens/menu_palette.h"
+#include "screens/menu_tab.h"
 #include "screens/rank_info_row.h"
 
 namespace tonkerel {
@@ -30,6 +31,7 @@ constexpr float kHeaderHeight = 150.0f;
 constexpr float kTabsY = 180.0f;
 constexpr Vec2 kTabSize{184.0f, 58.0f};
 constexpr float kTabSpacing = 196.0f;
+constexpr float kTabFont = 26.0f;
 constexpr float kBoardY = 250.0f;
 constexpr Vec2 kBoardSize{604.0f, 64.0f};
 constexpr float kArrowSize = 52.0f;
@@ -70,23 +72,6 @@ engine::Button& roundControl(GameObject& parent, const char* name, Vec2 anchor, 
     UiBuilder::text(object, "Glyph", kMiddle, {0.0f, 1.0f}, {size, size}, glyphSize,
                     rgb(255, 255, 255, 0.9f), glyph);
     return pressable(object, face);
-}
-
-// One tab of the row over the board: glassy when off, bright when on.
-engine::Toggle& tab(GameObject& parent, const char* name, float x, const char* caption,
-                    engine::ToggleGroup& group) {
-    GameObject& object = UiBuilder::place(parent, name, kTop, {x, -kTabsY}, kTabSize);
-    engine::UiImage& back =
-        rimmed(UiBuilder::gradient(object, kGlass, kGlass, kTabSize.y * 0.5f), kGlassEdge, 2.0f);
-    GameObject& mark = UiBuilder::place(object, "On", kMiddle, {0.0f, 0.0f}, kTabSize);
-    engine::UiImage& bright = UiBuilder::gradient(mark, kCyan, kCyanDeep, kTabSize.y * 0.5f);
-    bright.raycastTarget = false;
-    UiBuilder::text(object, "Label", kMiddle, {0.0f, 0.0f}, kTabSize, 26.0f, kWhite, caption);
-    engine::Toggle* toggle = object.addComponent<engine::Toggle>();
-    toggle->setTargetGraphic(&back);
-    toggle->setCheckmark(&bright);
-    toggle->setGroup(&group);
-    return *toggle;
 }
 
 // A slot of `height` whose top is `top` units under the parent's top edge, with a row in it.
@@ -161,7 +146,8 @@ void buildBody(GameObject& root, LeaderboardScreen& screen, LeaderboardControlle
     engine::ToggleGroup* group = body.addComponent<engine::ToggleGroup>();
     for (std::size_t i = 0; i < screen.tabs.size(); ++i) {
         const float x = (static_cast<float>(i) - 1.0f) * kTabSpacing;
-        screen.tabs[i] = &tab(body, LeaderboardScreen::kTabNames[i], x, kTabCaptions[i], *group);
+        screen.tabs[i] = &MenuTab::build(body, LeaderboardScreen::kTabNames[i], {x, -kTabsY},
+                                         kTabSize, kTabFont, kTabCaptions[i], *group);
     }
     parts.tabs = screen.tabs;
     parts.title = &buildBoardLine(body, screen, parts.songPicker);

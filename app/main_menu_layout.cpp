@@ -9,6 +9,7 @@
 #include "engine/ui/toggle_group.h"
 #include "engine/ui/ui_builder.h"
 #include "screens/menu_palette.h"
+#include "screens/menu_tab.h"
 #include "engine/ui/ui_image.h"
 
 namespace tonkerel {
@@ -28,24 +29,10 @@ constexpr Vec2 kMiddle{0.5f, 0.5f};
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kBarTop = rgb(30, 34, 84);
 constexpr Color kBarBottom = rgb(12, 14, 38);
-
-// One of the two tabs: glassy when off, bright when on (its mark is the bright face).
-engine::Toggle& tab(GameObject& parent, const char* name, float x, const char* text, engine::ToggleGroup& group) {
-    const Vec2 size{268.0f, 62.0f};
-    GameObject& object = UiBuilder::place(parent, name, {0.5f, 1.0f}, {x, -46.0f}, size);
-    engine::UiImage& back = UiBuilder::gradient(object, kGlass, kGlass, size.y / 2.0f);
-    back.outlineColor = kGlassEdge;
-    back.outlineThickness = 2.0f;
-    GameObject& mark = UiBuilder::place(object, "On", kMiddle, {0.0f, 0.0f}, size);
-    engine::UiImage& bright = UiBuilder::gradient(mark, kCyan, kCyanDeep, size.y / 2.0f);
-    bright.raycastTarget = false;
-    UiBuilder::text(object, "Label", kMiddle, {0.0f, 0.0f}, size, 27.0f, kWhite, text);
-    engine::Toggle* toggle = object.addComponent<engine::Toggle>();
-    toggle->setTargetGraphic(&back);
-    toggle->setCheckmark(&bright);
-    toggle->setGroup(&group);
-    return *toggle;
-}
+// The two tabs on the bottom bar.
+constexpr Vec2 kTabSize{268.0f, 62.0f};
+constexpr float kTabY = 46.0f;
+constexpr float kTabFont = 27.0f;
 
 // A full-screen card over a dim backdrop that takes every touch.
 GameObject& card(GameObject& canvas, const char* name, Vec2 size) {
@@ -116,8 +103,10 @@ void MainMenuLayout::buildBottomBar(engine::GameObject& canvas) {
     UiBuilder::gradient(edge, rgb(140, 248, 255, 0.5f), rgb(140, 248, 255, 0.5f)).raycastTarget = false;
 
     engine::ToggleGroup* group = bottomBar->addComponent<engine::ToggleGroup>();
-    allSongsTab = &tab(*bottomBar, "TabAllSongs", -140.0f, "All songs", *group);
-    favouritesTab = &tab(*bottomBar, "TabFavourites", 140.0f, "\u2665 Favourites", *group);
+    allSongsTab = &MenuTab::build(*bottomBar, "TabAllSongs", {-140.0f, -kTabY}, kTabSize, kTabFont,
+                                  "All songs", *group);
+    favouritesTab = &MenuTab::build(*bottomBar, "TabFavourites", {140.0f, -kTabY}, kTabSize,
+                                    kTabFont, "\u2665 Favourites", *group);
 
     const Vec2 size{138.0f, 52.0f};
     const float kSmallFont = 0.37f;
