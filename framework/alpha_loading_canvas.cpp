@@ -3,8 +3,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
@@ -48,10 +46,7 @@ void AlphaLoadingCanvas::resetClassState() {
 
 AlphaLoadingCanvas& AlphaLoadingCanvas::build(engine::Scene& scene, const LoadingLook& look) {
     using engine::UiBuilder;
-    engine::GameObject& root = scene.createObject("AlphaLoadingCanvas");
-    engine::RectTransform::ensure(root);
-    root.addComponent<engine::CanvasScaler>()->matchWidthOrHeight = 0.5f;
-    root.addComponent<engine::Canvas>()->sortOrder = kSortOrder;
+    engine::GameObject& root = canvasRoot(scene, "AlphaLoadingCanvas", kSortOrder);
 
     engine::GameObject& back = scene.createObject("AlphaLoadingBackground", &root);
     engine::RectTransform::ensure(back).stretchToFill();

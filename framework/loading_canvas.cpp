@@ -3,10 +3,24 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 
 namespace tonkerel {
+
+engine::GameObject& LoadingCanvas::canvasRoot(engine::Scene& scene, const char* name,
+                                              int sortOrder) {
+    engine::GameObject& root = scene.createObject(name);
+    engine::RectTransform::ensure(root);
+    root.addComponent<engine::CanvasScaler>()->matchWidthOrHeight = 0.5f;
+    root.addComponent<engine::Canvas>()->sortOrder = sortOrder;
+    return root;
+}
 
 void LoadingCanvas::creep() {
     if (progress <= kHighestBeforeEnd - 1) {

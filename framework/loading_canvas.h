@@ -3,7 +3,7 @@
 // EndLoading() sets 100, shown as "57%" and, when the template has one, as a bar's fill. The
 // steps come from the canvas's own random source, so a loading screen draws nothing from the
 // game's seeded one and a headless run plays the same with it as without.
-// Depends on the engine's Text and UiImage.
+// Depends on the engine's canvas, Text and UiImage.
 #pragma once
 
 #include <array>
@@ -14,6 +14,8 @@
 #include "engine/core/random.h"
 
 namespace engine {
+class GameObject;
+class Scene;
 class Text;
 class UiImage;
 }  // namespace engine
@@ -39,6 +41,10 @@ public:
     void seedCreep(std::uint64_t seed) { random_.reseed(seed); }
 
 protected:
+    // A template's root at the scene's root: a canvas of its own at `sortOrder`, scaled halfway
+    // between the screen's width and height.
+    static engine::GameObject& canvasRoot(engine::Scene& scene, const char* name, int sortOrder);
+
     void update() override { creep(); }
 
 private:
