@@ -3,11 +3,7 @@
 // own row marked, and the trophy boards come back empty rather than failing.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <memory>
-#include <optional>
-#include <thread>
 
 #include "app/main_scene.h"
 #include "backend/backend_manager.h"
@@ -18,13 +14,13 @@
 #include "progress/game_data_manager.h"
 #include "screens/main_menu_controller.h"
 #include "screens/rank_info_row.h"
-#include "tests/backend/backend_fixture.h"
+#include "tests/backend/scene_launch.h"
 #include "tests/server/support/running_service.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-using testsupport::BackendFixture;
+using testsupport::SceneLaunch;
 using tonkerel::GameDataManager;
 using tonkerel::LeaderboardController;
 
@@ -32,58 +28,36 @@ class LeaderboardScreenBackendTest : public ::testing::Test {
 protected:
     void SetUp() override { GameDataManager::isSignedInToGameService = false; }
     void TearDown() override {
-        engine.reset();
-        main.reset();
+        game.close();
         GameDataManager::isSignedInToGameService = false;
     }
-    void launch() {
-        main.reset();
-        engine.reset();
-        engine::EngineOptions options;
-        options.dataFolder = dir.path() / "data";
-        engine = std::make_unique<engine::Engine>(options);
-        tonkerel::BackendSettings settings = BackendFixture::shippedSettings();
-        settings.url = BackendFixture::urlOf(service.port());
-        tonkerel::MainSceneOptions sceneOptions;
-        sceneOptions.backend = settings;
-        main.emplace(*engine, sceneOptions);
-        frame();
-    }
-    void frame() { engine->runFrame(1.0f / 60.0f); }
-    bool runUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-    LeaderboardController& ranks() { return *main->ranks.controller; }
+    void launch() { game.launch(dir.path() / "data", SceneLaunch::online(service.port())); }
+    void frame() { game.frame(); }
+    bool runUntil(const std::function<bool()>& done) { return game.runUntil(done); }
+    LeaderboardController& ranks() { return *game.main->ranks.controller; }
 
     testsupport::RunningService service{testsupport::ServiceBackend::Sqlite};
     testsupport::TempDir dir;
-    std::optional<tonkerel::MainScene> main;
-    std::unique_ptr<engine::Engine> engine;
+    SceneLaunch game;
 };
 
 TEST_F(LeaderboardScreenBackendTest, TheRanksButtonOpensTheLastSongsBoardWithThePlayersRowMarked) {
     ASSERT_TRUE(service.ok());
     launch();  // a first launch stays offline
     launch();
-    ASSERT_TRUE(runUntil([&] { return main->onlineBackend->isLoggedIn; }));
-    const std::string song = main->firstSongId();
-    main->menu->loadNewGame(song);
-    main->field.controller->pressStart();
+    ASSERT_TRUE(runUntil([&] { return game.loggedIn(); }));
+    const std::string song = game.main->firstSongId();
+    game.main->menu->loadNewGame(song);
+    game.main->field.controller->pressStart();
     frame();
-    main->field.controller->gameOver();
+    game.main->field.controller->gameOver();
     ASSERT_TRUE(runUntil([&] { return service.store().countPlays(song) == 1; }));
-    main->menu->showMainMenu();
+    game.main->menu->showMainMenu();
 
-    main->menuLayout.leaderboardButton->click();
+    game.main->menuLayout.leaderboardButton->click();
     EXPECT_TRUE(GameDataManager::isSignedInToGameService);
     EXPECT_FALSE(ranks().isShowLeaderboard()) << "the first press signs in";
-    main->menuLayout.leaderboardButton->click();
+    game.main->menuLayout.leaderboardButton->click();
     ASSERT_TRUE(ranks().isShowLeaderboard());
     EXPECT_EQ(ranks().boardName(), song);
     EXPECT_TRUE(ranks().isLoading());
