@@ -1,10 +1,13 @@
 #include "framework/popup_window/base_popup_window.h"
 
+#include <utility>
+
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "framework/back_key_manager.h"
@@ -44,6 +47,11 @@ void BasePopupWindow::runAction(const std::function<void()>& action) {
     if (!action) return;
     std::function<void()> running = action;
     running();
+}
+
+void BasePopupWindow::listenOnly(engine::Button& button, std::function<void()> action) {
+    button.onClick.removeAllListeners();
+    button.onClick.addListener(std::move(action));
 }
 
 void BasePopupWindow::Initialize() {

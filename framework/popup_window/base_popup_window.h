@@ -19,6 +19,7 @@
 #include "framework/popup_window/popup_window_template.h"
 
 namespace engine {
+class Button;
 class GameObject;
 class RectTransform;
 class Text;
@@ -87,6 +88,9 @@ public:
 protected:
     // Runs a copy of a stored action: the action may show the window again, which replaces it.
     static void runAction(const std::function<void()>& action);
+    // Leaves `action` the button's one listener, so a window initialised again does not stack
+    // its listeners.
+    static void listenOnly(engine::Button& button, std::function<void()> action);
 
     void _OnAppeared(bool _pushBackKey);
     // Closes at once, whatever `_immediately` says: there is no slide out.

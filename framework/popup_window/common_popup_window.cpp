@@ -45,14 +45,10 @@ PopupWindowTemplate CommonPopupWindow::Template(const PopupLook& look) {
 }
 
 void CommonPopupWindow::Initialize() {
-    okButton->onClick.removeAllListeners();
-    cancelButton->onClick.removeAllListeners();
-    mask->onClick.removeAllListeners();
-    xCloseButton->onClick.removeAllListeners();
-    okButton->onClick.addListener([this] { OnOkClicked(); });
-    cancelButton->onClick.addListener([this] { OnCancelClicked(); });
-    mask->onClick.addListener([this] { OnMaskClicked(); });
-    xCloseButton->onClick.addListener([this] { OnXCloseClicked(); });
+    listenOnly(*okButton, [this] { OnOkClicked(); });
+    listenOnly(*cancelButton, [this] { OnCancelClicked(); });
+    listenOnly(*mask, [this] { OnMaskClicked(); });
+    listenOnly(*xCloseButton, [this] { OnXCloseClicked(); });
     if (overlayBg) overlayBg->setActive(false);
     BasePopupWindow::Initialize();
 }

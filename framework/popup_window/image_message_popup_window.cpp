@@ -60,10 +60,8 @@ PopupWindowTemplate ImageMessagePopupWindow::Template(const PopupLook& look) {
 }
 
 void ImageMessagePopupWindow::Initialize() {
-    for (engine::Button* button : {okButton, xCloseButton, mask}) {
-        button->onClick.removeAllListeners();
-        button->onClick.addListener([this] { OnOkClicked(); });
-    }
+    for (engine::Button* button : {okButton, xCloseButton, mask})
+        listenOnly(*button, [this] { OnOkClicked(); });
     BasePopupWindow::Initialize();
 }
 

@@ -28,10 +28,8 @@ PopupWindowTemplate SimpleMessagePopupWindow::Template(const PopupLook& look) {
 }
 
 void SimpleMessagePopupWindow::Initialize() {
-    for (engine::Button* button : {okButton, mask, xCloseButton}) {
-        button->onClick.removeAllListeners();
-        button->onClick.addListener([this] { OnOkClicked(); });
-    }
+    for (engine::Button* button : {okButton, mask, xCloseButton})
+        listenOnly(*button, [this] { OnOkClicked(); });
     BasePopupWindow::Initialize();
 }
 

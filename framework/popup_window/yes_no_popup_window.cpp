@@ -35,12 +35,10 @@ PopupWindowTemplate YesNoPopupWindow::Template(const PopupLook& look) {
 }
 
 void YesNoPopupWindow::Initialize() {
-    for (engine::Button* button : {yesButton, noButton, mask, xCloseButton})
-        button->onClick.removeAllListeners();
-    yesButton->onClick.addListener([this] { OnYesClicked(); });
-    noButton->onClick.addListener([this] { OnNoClicked(); });
-    mask->onClick.addListener([this] { OnCloseClicked(); });
-    xCloseButton->onClick.addListener([this] { OnCloseClicked(); });
+    listenOnly(*yesButton, [this] { OnYesClicked(); });
+    listenOnly(*noButton, [this] { OnNoClicked(); });
+    listenOnly(*mask, [this] { OnCloseClicked(); });
+    listenOnly(*xCloseButton, [this] { OnCloseClicked(); });
     BasePopupWindow::Initialize();
 }
 
