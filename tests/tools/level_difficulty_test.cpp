@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numeric>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gameplay/level_data.h"
 #include "progress/song_data.h"
@@ -98,6 +102,29 @@ TEST(LevelDifficultyTest, InfoAndTheSongTableShowTheFigure) {
     ASSERT_EQ(empty.status, 0) << empty.err;
     EXPECT_THAT(empty.out, Not(HasSubstr("difficulty")));
     EXPECT_EQ(tonkerel::SongData::fromJsonText(empty.out).listSong()[0].difficulty, 0.0f);
+}
+
+// The shipped order climbs gently: every built-in song has a figure, and each quarter of the
+// list is on average at least as hard as the quarter before it.
+TEST(LevelDifficultyTest, TheShippedOrderClimbs) {
+    std::ifstream file(std::filesystem::path(TONKEREL_BUILD_CONTENT_DIR) / "song_table.json");
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    const tonkerel::SongData table = tonkerel::SongData::fromJsonText(text);
+    ASSERT_GE(table.listSong().size(), 8u);
+    std::vector<double> figures;
+    for (const tonkerel::Song& song : table.listSong()) {
+        EXPECT_GT(song.difficulty, 0.0f) << song.id;
+        figures.push_back(song.difficulty);
+    }
+    constexpr std::size_t kParts = 4;
+    double previous = 0;
+    for (std::size_t part = 0; part < kParts; ++part) {
+        const auto begin = figures.begin() + static_cast<long>(figures.size() * part / kParts);
+        const auto end = figures.begin() + static_cast<long>(figures.size() * (part + 1) / kParts);
+        const double mean = std::accumulate(begin, end, 0.0) / static_cast<double>(end - begin);
+        EXPECT_GE(mean, previous) << "quarter " << part + 1 << " of song_order.txt";
+        previous = mean;
+    }
 }
 
 }  // namespace
