@@ -462,6 +462,47 @@ TEST(LevelConvertTest, ALongRestAndABusyAccompanimentStayWithinTheGamesLimits) {
               tonkerel::LevelLimits::kMostNotesPerBox);
 }
 
+// Found by the fuzzer: at under 4 beats a minute a long file lasts weeks, past the 32-bit
+// milliseconds a level's times are written in; the converter made a level the game's checks
+// refused. Such a song is refused in one line, saying why.
+TEST(LevelConvertTest, ASongOutlastingALevelsTimesIsRefusedInOneLine) {
+    testsupport::TempDir dir;
+    MidiWriter writer;
+    writer.addTempo(0, 3.6);
+    addNotes(writer, writer.addTrack(), {{60, 0, 1}, {62, 150000, 1}});
+    const std::string level = (dir / "level.json").string();
+    const ToolRun run = convert({save(writer, dir, "crawl.mid"), "-o", level});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(oneLine(run.err), HasSubstr("days from its first melody note; a level's times "
+                                            "(whole milliseconds) reach 24 days"));
+    EXPECT_FALSE(std::filesystem::exists(level));
+}
+
+// Every input that once made the converter fail stays a case: a level that passes the
+// game's checks, or one line.
+TEST(LevelConvertTest, InputsTheFuzzerFoundGiveALevelOrOneLine) {
+    testsupport::TempDir dir;
+    const std::filesystem::path found =
+        std::filesystem::path(TONKEREL_SOURCE_CONTENT_DIR).parent_path() /
+        "tests/fuzz/reproducers/midi_convert";
+    ASSERT_TRUE(std::filesystem::is_directory(found)) << found;
+    for (const auto& entry : std::filesystem::directory_iterator(found)) {
+        const std::string level = (dir / "level.json").string();
+        std::filesystem::remove(level);
+        const ToolRun run = convert({entry.path().string(), "-o", level});
+        if (run.status == 0) {
+            std::ostringstream checked;
+            EXPECT_EQ(tonkerel::LevelCheck::run({level}, checked), 0)
+                << entry.path() << checked.str();
+        } else {
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1)
+                << entry.path() << run.err;
+            EXPECT_THAT(run.err, ::testing::Not(HasSubstr("fails the game's checks")))
+                << entry.path();
+        }
+    }
+}
+
 // Files the tool must refuse, each made from a good one.
 struct BadFile {
     const char* name;
@@ -631,6 +672,10 @@ TEST(MidiWriterTest, RefusesWhatAMidiFileCannotHold) {
     MidiWriter longName;
     longName.addTrack(std::string(200, 'x'));
     EXPECT_THAT(refusal(longName), HasSubstr("too long"));
+    // Past four bytes of ticks libsmf would stop the program.
+    MidiWriter late;
+    late.addNote(late.addTrack(), {60, 600000, 1});
+    EXPECT_THAT(refusal(late), HasSubstr("note 60 at beat 600000"));
     MidiWriter noWhere;
     noWhere.addNote(noWhere.addTrack(), {60, 0, 1});
     std::string error;

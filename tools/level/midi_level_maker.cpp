@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <vector>
@@ -481,6 +482,14 @@ MidiLevelMaker::Result MidiLevelMaker::make(const MidiFile& file, const Options&
     Summary& summary = result.summary;
     const std::vector<Row> rows = rowsOf(chords, timing.tileSeconds(), summary.rowsCut);
     const Board board(timing, rows.front().start);
+    // Times are whole milliseconds in 32 bits in the level; a song at a crawling tempo over a
+    // long file outlasts them.
+    if (board.ms(rows.back().end) > std::numeric_limits<int>::max()) {
+        result.error =
+            "the song lasts " + LevelTiming::text((rows.back().end - rows.front().start) / 86400) +
+            " days from its first melody note; a level's times (whole milliseconds) reach 24 days";
+        return result;
+    }
 
     Json rowsJson = Json::array();
     for (const Row& row : rows)

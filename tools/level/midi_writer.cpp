@@ -21,6 +21,9 @@ constexpr int kNoteOff = 0x80;
 constexpr int kNoteOn = 0x90;
 constexpr int kLargestTempo = 0xFFFFFF;
 constexpr std::size_t kLongestName = 0x7F;
+// The latest time libsmf writes: its times between events take at most four bytes, and it
+// stops the program when the file it wrote does not read back.
+constexpr double kLatestPulse = 0x0FFFFFFF;
 
 // At one pulse, tempo first, then the notes that end, then those that start: a key played
 // again at once is let go before it is struck.
@@ -101,7 +104,8 @@ std::string MidiWriter::problem() const {
     if (ticksPerBeat_ < 1 || ticksPerBeat_ > 0x7FFF) return "ticks per beat out of 1..32767";
     if (strayNotes_ > 0) return std::to_string(strayNotes_) + " notes on a track never added";
     for (const Tempo& tempo : tempos_) {
-        const bool ok = tempo.beat >= 0 && tempo.bpm > 0 && 60e6 / tempo.bpm <= kLargestTempo;
+        const bool ok = tempo.beat >= 0 && tempo.bpm > 0 && 60e6 / tempo.bpm <= kLargestTempo &&
+                        tempo.beat * ticksPerBeat_ <= kLatestPulse;
         if (!ok)
             return "tempo " + std::to_string(tempo.bpm) + " at beat " + std::to_string(tempo.beat) +
                    " cannot be written";
@@ -112,7 +116,8 @@ std::string MidiWriter::problem() const {
         for (const Note& note : track.notes) {
             const bool ok = note.pitch >= 0 && note.pitch <= 127 && note.velocity >= 1 &&
                             note.velocity <= 127 && note.channel >= 0 && note.channel <= 15 &&
-                            note.beat >= 0 && note.beats > 0;
+                            note.beat >= 0 && note.beats > 0 &&
+                            (note.beat + note.beats) * ticksPerBeat_ <= kLatestPulse;
             if (!ok)
                 return "note " + std::to_string(note.pitch) + " at beat " +
                        std::to_string(note.beat) + " cannot be written";

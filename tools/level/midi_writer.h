@@ -33,7 +33,8 @@ public:
     void addTempo(double beat, double bpm);
 
     // False, with the reason in `error`, for a format other than 0 or 1, a note out of
-    // 0..127 or on a track that does not exist, or a file libsmf cannot write.
+    // 0..127, on a track that does not exist or later than 2^28 ticks, or a file libsmf
+    // cannot write.
     bool save(const std::string& path, std::string& error) const;
 
 private:
