@@ -235,8 +235,7 @@ std::string BallShopScreen::itemName(int ballId) {
 
 BallShopScreen BallShopScreen::build(GameObject& canvas, GameDataManager& hub, GameAudio* audio) {
     BallShopScreen screen;
-    GameObject& root = canvas.scene().createObject("BallShopScreen", &canvas);
-    engine::RectTransform::ensure(root).stretchToFill();
+    GameObject& root = engine::UiBuilder::fill(canvas, "BallShopScreen");
     screen.root = &root;
     // The body first: the header draws over the cards scrolling out under it. Between them they
     // cover the screen, which keeps touches off the menu underneath.

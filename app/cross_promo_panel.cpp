@@ -65,10 +65,8 @@ engine::Button& closeMark(GameObject& card) {
 CrossPromoPanel CrossPromoPanel::build(GameObject& canvas) {
     CrossPromoPanel built;
     engine::Scene& scene = canvas.scene();
-    built.layer = &scene.createObject("CrossPromoLayer", &canvas);
-    engine::RectTransform::ensure(*built.layer).stretchToFill();
-    GameObject& root = scene.createObject("CrossPromo", built.layer);
-    engine::RectTransform::ensure(root).stretchToFill();
+    built.layer = &UiBuilder::fill(canvas, "CrossPromoLayer");
+    GameObject& root = UiBuilder::fill(*built.layer, "CrossPromo");
     // The backdrop takes every touch that misses the card's controls.
     root.addComponent<engine::UiImage>()->color = rgb(0, 2, 10, 0.72f);
 

@@ -188,8 +188,7 @@ void buildBody(GameObject& root, LeaderboardScreen& screen, LeaderboardControlle
 LeaderboardScreen LeaderboardScreen::build(GameObject& canvas,
                                            const LeaderboardController::Services& services) {
     LeaderboardScreen screen;
-    GameObject& root = canvas.scene().createObject("LeaderboardScreen", &canvas);
-    engine::RectTransform::ensure(root).stretchToFill();
+    GameObject& root = UiBuilder::fill(canvas, "LeaderboardScreen");
     screen.root = &root;
     LeaderboardController::Parts parts;
     buildBody(root, screen, parts);

@@ -36,10 +36,8 @@ constexpr float kTabFont = 27.0f;
 
 // A full-screen card over a dim backdrop that takes every touch.
 GameObject& card(GameObject& canvas, const char* name, Vec2 size) {
-    GameObject& root = canvas.scene().createObject(name, &canvas);
-    engine::RectTransform::ensure(root).stretchToFill();
-    GameObject& backdrop = canvas.scene().createObject("Backdrop", &root);
-    engine::RectTransform::ensure(backdrop).stretchToFill();
+    GameObject& root = UiBuilder::fill(canvas, name);
+    GameObject& backdrop = UiBuilder::fill(root, "Backdrop");
     backdrop.addComponent<engine::UiImage>()->color = {0.0f, 0.01f, 0.04f, 0.7f};
     GameObject& face = UiBuilder::place(root, "Card", kMiddle, {0.0f, 20.0f}, size);
     engine::UiImage& image = UiBuilder::gradient(face, rgb(64, 74, 160), rgb(30, 34, 92), 34.0f);

@@ -44,11 +44,9 @@ engine::GameObject& star(engine::GameObject& parent, const char* name, Vec2 at, 
 }
 
 engine::GameObject& panel(engine::GameObject& root, const char* name) {
-    engine::GameObject& object = root.scene().createObject(name, &root);
-    engine::RectTransform::ensure(object).stretchToFill();
+    engine::GameObject& object = engine::UiBuilder::fill(root, name);
     // The whole screen dims and takes every touch, so nothing under the dialog reacts.
-    engine::GameObject& backdrop = root.scene().createObject("Backdrop", &object);
-    engine::RectTransform::ensure(backdrop).stretchToFill();
+    engine::GameObject& backdrop = engine::UiBuilder::fill(object, "Backdrop");
     engine::UiImage* shade = backdrop.addComponent<engine::UiImage>();
     shade->color = {0.0f, 0.01f, 0.04f, 0.66f};
     object.setActive(false);
@@ -115,11 +113,12 @@ engine::Button& shareControl(engine::GameObject& parent, Vec2 at) {
     button->setTargetGraphic(face);
     engine::UiBuilder::text(object, "Arrow", kMiddle, {0.0f, 6.0f}, {40.0f, 40.0f}, 28.0f, ink,
                             "\u2B06");
-    const std::array<std::pair<Vec2, Vec2>, 3> tray{
-        {{{-15.0f, -13.0f}, {4.0f, 16.0f}}, {{15.0f, -13.0f}, {4.0f, 16.0f}}, {{0.0f, -19.0f}, {34.0f, 4.0f}}}};
+    const std::array<std::pair<Vec2, Vec2>, 3> tray{{{{-15.0f, -13.0f}, {4.0f, 16.0f}},
+                                                     {{15.0f, -13.0f}, {4.0f, 16.0f}},
+                                                     {{0.0f, -19.0f}, {34.0f, 4.0f}}}};
     for (const auto& [centre, bar] : tray) {
-        engine::UiImage* side =
-            engine::UiBuilder::place(object, "Tray", kMiddle, centre, bar).addComponent<engine::UiImage>();
+        engine::UiImage* side = engine::UiBuilder::place(object, "Tray", kMiddle, centre, bar)
+                                    .addComponent<engine::UiImage>();
         side->color = ink;
         side->cornerRadius = 2.0f;
         side->raycastTarget = false;
@@ -243,8 +242,7 @@ ResultDialogs ResultDialogs::build(engine::GameObject& canvas, GameController* g
                                    GameAudio* audio) {
     ResultDialogs dialogs;
     // Made after the game UI, so it draws over it and its touches come first.
-    engine::GameObject& root = canvas.scene().createObject("ResultDialogs", &canvas);
-    engine::RectTransform::ensure(root).stretchToFill();
+    engine::GameObject& root = engine::UiBuilder::fill(canvas, "ResultDialogs");
     dialogs.controller = root.addComponent<GameResultController>();
     dialogs.controller->setController(game);
     dialogs.controller->setAudio(audio);

@@ -269,8 +269,7 @@ engine::RecyclingListView& buildList(GameObject& panel, float bottomRoom, engine
 
 // The row in front of the first song out of reach: what opens the songs below it.
 GameObject& noticeRow(GameObject& content) {
-    GameObject& row = content.scene().createObject("NoticeRow", &content);
-    engine::RectTransform::ensure(row).stretchToFill();
+    GameObject& row = UiBuilder::fill(content, "NoticeRow");
     GameObject& band = UiBuilder::object(row, "Band");
     engine::RectTransform& rect = *engine::RectTransform::of(band);
     rect.stretchToFill();
@@ -296,8 +295,7 @@ std::string songsText(int count, const char* what) {
 SongMenuPanel& SongMenuPanel::build(GameObject& canvas,
                                     const SongListController::Services& services,
                                     float bottomRoom) {
-    GameObject& root = canvas.scene().createObject("MenuPanel", &canvas);
-    engine::RectTransform::ensure(root).stretchToFill();
+    GameObject& root = UiBuilder::fill(canvas, "MenuPanel");
     // Body first: the header draws over the rows. Between them they cover the screen, which
     // keeps touches off the board underneath.
     engine::Slider* slider = nullptr;

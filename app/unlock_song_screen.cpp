@@ -86,8 +86,7 @@ void medallion(GameObject& card) {
 
 UnlockSongScreen UnlockSongScreen::build(GameObject& canvas) {
     UnlockSongScreen screen;
-    GameObject& root = canvas.scene().createObject("UnlockSongScreen", &canvas);
-    engine::RectTransform::ensure(root).stretchToFill();
+    GameObject& root = engine::UiBuilder::fill(canvas, "UnlockSongScreen");
     // The backdrop takes every touch that misses the card's buttons.
     root.addComponent<engine::UiImage>()->color = rgb(4, 6, 20, 0.74f);
     screen.root = &root;

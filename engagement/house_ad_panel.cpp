@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
 #include "gameplay/game_constants.h"
 
@@ -65,8 +66,7 @@ void HouseAdPanel::build() {
     engine::GameObject& root = gameObject();
     HouseAdLook::makeCanvas(root, kSortOrder);
 
-    content_ = &scene().createObject("Content", &root);
-    engine::RectTransform::ensure(*content_).stretchToFill();
+    content_ = &engine::UiBuilder::fill(root, "Content");
     // The backdrop is what takes the touches: it covers the whole screen.
     auto* backdrop = content_->addComponent<engine::UiImage>();
     backdrop->gradient = true;

@@ -48,8 +48,7 @@ AlphaLoadingCanvas& AlphaLoadingCanvas::build(engine::Scene& scene, const Loadin
     using engine::UiBuilder;
     engine::GameObject& root = canvasRoot(scene, "AlphaLoadingCanvas", kSortOrder);
 
-    engine::GameObject& back = scene.createObject("AlphaLoadingBackground", &root);
-    engine::RectTransform::ensure(back).stretchToFill();
+    engine::GameObject& back = engine::UiBuilder::fill(root, "AlphaLoadingBackground");
     engine::UiImage* dim = back.addComponent<engine::UiImage>();
     dim->color = engine::rgb(0, 0, 0, look.overlayAlpha);
 

@@ -49,12 +49,10 @@ SceneLoadingCanvas& SceneLoadingCanvas::build(engine::Scene& scene, const Loadin
     using engine::UiBuilder;
     engine::GameObject& root = canvasRoot(scene, "SceneLoadingCanvas", kSortOrder);
 
-    engine::GameObject& back = scene.createObject("LoadingBackground", &root);
-    engine::RectTransform::ensure(back).stretchToFill();
+    engine::GameObject& back = engine::UiBuilder::fill(root, "LoadingBackground");
     UiBuilder::gradient(back, look.backTop, look.backBottom);
 
-    engine::GameObject& middle = scene.createObject("LoadingContent", &root);
-    engine::RectTransform::ensure(middle).stretchToFill();
+    engine::GameObject& middle = engine::UiBuilder::fill(root, "LoadingContent");
     if (!look.title.empty()) {
         UiBuilder::text(middle, "LoadingTitle", {0.5f, 0.5f}, {0.0f, 150.0f}, {600.0f, 140.0f},
                         104.0f, look.text, look.title);
@@ -65,8 +63,7 @@ SceneLoadingCanvas& SceneLoadingCanvas::build(engine::Scene& scene, const Loadin
     groove->color = engine::rgb(255, 255, 255, 0.12f);
     groove->cornerRadius = kBarHeight * 0.5f;
     groove->raycastTarget = false;
-    engine::GameObject& fillObject = scene.createObject("LoadingBarFill", &track);
-    engine::RectTransform::ensure(fillObject).stretchToFill();
+    engine::GameObject& fillObject = engine::UiBuilder::fill(track, "LoadingBarFill");
     engine::UiImage& fill =
         UiBuilder::gradient(fillObject, look.accent, look.accentDeep, kBarHeight * 0.5f);
     fill.fillMethod = engine::ImageFill::Horizontal;

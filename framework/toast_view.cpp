@@ -55,8 +55,7 @@ ToastView& ToastView::build(engine::Scene& scene, engine::GameObject* parent) {
     pill.outlineColor = rgb(255, 255, 255, 0.16f);
     pill.outlineThickness = 2.0f;
 
-    engine::GameObject& labelObject = scene.createObject("Label", &root);
-    engine::RectTransform::ensure(labelObject).stretchToFill();
+    engine::GameObject& labelObject = engine::UiBuilder::fill(root, "Label");
     engine::Text* label = labelObject.addComponent<engine::Text>();
     label->fontSize = kFontSize;
     label->color = rgb(255, 255, 255);

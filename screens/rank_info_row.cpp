@@ -67,8 +67,7 @@ engine::Text& span(engine::GameObject& card, const char* name, float left, float
 }  // namespace
 
 RankInfoRow& RankInfoRow::build(engine::GameObject& parent, const char* name) {
-    engine::GameObject& row = parent.scene().createObject(name, &parent);
-    engine::RectTransform::ensure(row).stretchToFill();
+    engine::GameObject& row = engine::UiBuilder::fill(parent, name);
     RankInfoRow* rankRow = row.addComponent<RankInfoRow>();
 
     engine::GameObject& card = parent.scene().createObject("Card", &row);

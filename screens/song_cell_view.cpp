@@ -314,8 +314,7 @@ SongCellView::Progress SongCellView::readProgress(const GameDataManager& hub, co
 }
 
 SongCellView& SongCellView::build(GameObject& parent, const std::string& name, bool withAvatar) {
-    GameObject& root = parent.scene().createObject(name, &parent);
-    engine::RectTransform::ensure(root).stretchToFill();
+    GameObject& root = engine::UiBuilder::fill(parent, name);
     GameObject& card = parent.scene().createObject("Card", &root);
     engine::RectTransform& cardRect = engine::RectTransform::ensure(card);
     cardRect.stretchToFill();

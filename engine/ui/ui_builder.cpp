@@ -1,5 +1,7 @@
 #include "engine/ui/ui_builder.h"
 
+#include <utility>
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/rect_transform.h"
@@ -8,9 +10,15 @@
 
 namespace engine {
 
-GameObject& UiBuilder::object(GameObject& parent, const char* name) {
-    GameObject& object = parent.scene().createObject(name, &parent);
+GameObject& UiBuilder::object(GameObject& parent, std::string name) {
+    GameObject& object = parent.scene().createObject(std::move(name), &parent);
     RectTransform::ensure(object);
+    return object;
+}
+
+GameObject& UiBuilder::fill(GameObject& parent, std::string name) {
+    GameObject& object = UiBuilder::object(parent, std::move(name));
+    RectTransform::of(object)->stretchToFill();
     return object;
 }
 

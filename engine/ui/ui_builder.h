@@ -1,8 +1,9 @@
-// Laying UI out in code: an object with a rectangle, as it comes or placed from an anchor of its
-// parent, a text on one, and a rounded gradient. Every screen of the game builds its layout from
-// these. Depends on the scene, RectTransform, Text and UiImage.
+// Laying UI out in code: an object with a rectangle, as it comes, covering its parent or placed
+// from an anchor of its parent, a text on one, and a rounded gradient. Every screen of the game
+// builds its layout from these. Depends on the scene, RectTransform, Text and UiImage.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/core/math.h"
@@ -22,7 +23,9 @@ constexpr Color rgb(int r, int g, int b, float a = 1.0f) {
 class UiBuilder {
 public:
     // A UI object under `parent` with its rectangle as a new one comes, for the caller to lay out.
-    static GameObject& object(GameObject& parent, const char* name);
+    static GameObject& object(GameObject& parent, std::string name);
+    // A UI object under `parent` covering it.
+    static GameObject& fill(GameObject& parent, std::string name);
     // A UI object under `parent` whose centre sits `at` canvas units from `anchor` (0..1 of the
     // parent's rectangle), `size` big.
     static GameObject& place(GameObject& parent, const char* name, Vec2 anchor, Vec2 at, Vec2 size);
