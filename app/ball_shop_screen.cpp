@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/main_menu_layout.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
@@ -38,7 +39,7 @@ constexpr float kPriceTagY = kBallY - kBallSize * 0.5f;
 constexpr float kCaptionY = -82.0f;
 constexpr float kGridTopPadding = 18.0f;
 // The bottom keeps clear of the banner the menu leaves room for.
-constexpr float kBannerRoom = 60.0f;
+constexpr float kBannerRoom = MainMenuLayout::kBannerRoom;
 constexpr float kGridBottomPadding = 80.0f + kBannerRoom;
 constexpr float kBottomFadeHeight = 64.0f + kBannerRoom;
 constexpr float kTopFadeHeight = 22.0f;

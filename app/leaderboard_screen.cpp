@@ -1,5 +1,6 @@
 #include "app/leaderboard_screen.h"
 
+#include "app/main_menu_layout.h"
 #include "backend/backend_game_service.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -41,7 +42,7 @@ constexpr float kHeadingHeight = 36.0f;
 constexpr float kBadgeSize = 124.0f;
 constexpr Vec2 kRefreshSize{250.0f, 58.0f};
 // The bottom keeps clear of the banner the menu leaves room for.
-constexpr float kBannerRoom = 60.0f;
+constexpr float kBannerRoom = MainMenuLayout::kBannerRoom;
 constexpr float kRefreshY = kBannerRoom + 38.0f;
 
 constexpr Vec2 kTop{0.5f, 1.0f};
