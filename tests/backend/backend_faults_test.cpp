@@ -32,11 +32,7 @@ void unavailable(httplib::Response& response) {
 
 class BackendFaultsTest : public ::testing::Test {
 protected:
-    tonkerel::BackendManager& logIn() {
-        tonkerel::BackendManager& manager = fixture.start(service.url());
-        EXPECT_TRUE(fixture.logIn());
-        return manager;
-    }
+    tonkerel::BackendManager& logIn() { return fixture.startLoggedIn(service.url()); }
     // The score report's answer: "none" when the callback never ran, "error" for null.
     std::string reportOutcome(tonkerel::BackendManager& manager, double seconds = 1.0) {
         std::string outcome = "none";

@@ -3,6 +3,8 @@
 // with short real pauses so the network moves between them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -39,6 +41,12 @@ public:
     void runFor(double seconds);
     bool logIn(double seconds = 10.0) {
         return runUntil([this] { return manager_->isLoggedIn; }, seconds);
+    }
+    // A new manager on `url` that the test expects to log in.
+    tonkerel::BackendManager& startLoggedIn(const std::string& url) {
+        tonkerel::BackendManager& manager = start(url);
+        EXPECT_TRUE(logIn());
+        return manager;
     }
 
     TestEngine test;

@@ -24,9 +24,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(service.ok()); }
 
     tonkerel::BackendManager& logIn() {
-        tonkerel::BackendManager& manager = fixture.start(BackendFixture::urlOf(service.port()));
-        EXPECT_TRUE(fixture.logIn());
-        return manager;
+        return fixture.startLoggedIn(BackendFixture::urlOf(service.port()));
     }
     void addSong(const std::string& id, const std::string& level = BackendFixture::level()) {
         ASSERT_GT(service.store().addSong({id, "Title of " + id, "Us", 0}, level), 0);

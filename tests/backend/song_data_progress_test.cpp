@@ -20,11 +20,7 @@ using testsupport::FakeService;
 
 class SongDataProgressTest : public ::testing::Test {
 protected:
-    tonkerel::BackendManager& logIn() {
-        tonkerel::BackendManager& manager = fixture.start(service.url());
-        EXPECT_TRUE(fixture.logIn());
-        return manager;
-    }
+    tonkerel::BackendManager& logIn() { return fixture.startLoggedIn(service.url()); }
 
     FakeService service;
     BackendFixture fixture;
