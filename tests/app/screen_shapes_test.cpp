@@ -4,8 +4,7 @@
 // make room for the notch.
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
+#include <string>
 
 #include "app/main_scene.h"
 #include "app/song_menu_panel.h"
@@ -18,7 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "screens/main_menu_controller.h"
 #include "screens/safe_area_header.h"
-#include "tests/support/temp_dir.h"
+#include "tests/app/main_scene_fixture.h"
 
 namespace {
 
@@ -31,56 +30,56 @@ engine::RectF onScreen(engine::GameObject& object) {
         engine::RectTransform::of(object)->rectInCanvas());
 }
 
-TEST(ScreenShapesTest, TheBannerKeepsUnderTheBottomBarAtEveryShape) {
-    const engine::Vec2 shapes[] = {
-        {540.0f, 960.0f}, {720.0f, 1280.0f}, {1280.0f, 720.0f}, {1080.0f, 2340.0f}};
-    for (const engine::Vec2 shape : shapes) {
-        SCOPED_TRACE(testing::Message() << shape.x << "x" << shape.y);
-        testsupport::TempDir dir;
-        std::optional<tonkerel::MainScene> main;
-        engine::EngineOptions options;
-        options.dataFolder = dir.path() / "data";
-        auto engine = std::make_unique<engine::Engine>(options);
-        engine->input().screenSize = shape;
-        main.emplace(*engine, tonkerel::MainSceneOptions{});
-        engine->runFrame(1.0f / 60.0f);
+// The main scene on a first launch in a window of this shape, the menu shown for a frame.
+class ScreenShapesTest : public scenetest::MainSceneFixture {
+protected:
+    void showMenuAt(engine::Vec2 shape, const tonkerel::MainSceneOptions& options = {}) {
+        startEngine().input().screenSize = shape;
+        buildScene(options);
+        frame();
         main->menu->showMainMenu();
-        for (int i = 0; i < 10; ++i)
-            engine->runFrame(1.0f / 60.0f);
-
-        const tonkerel::HouseBannerStrip* banner = tonkerel::HouseAds::banner(*main->ads);
-        ASSERT_TRUE(banner && banner->isVisible());
-        const float wide = shape.x / shape.y > 9.0f / 16.0f + 0.001f ? 1.0f : 0.0f;
-        EXPECT_EQ(main->field.scaler->matchWidthOrHeight, wide);
-        EXPECT_EQ(
-            banner->strip()->parent()->getComponent<engine::CanvasScaler>()->matchWidthOrHeight,
-            wide);
-
-        const engine::RectF strip = onScreen(*banner->strip());
-        const engine::RectF bar = onScreen(*main->menuLayout.bottomBar);
-        const engine::RectF ranks = onScreen(main->menuLayout.leaderboardButton->gameObject());
-        EXPECT_GE(strip.y, bar.y + bar.h - 1.0f) << "the banner stays under the bar";
-        EXPECT_LT(ranks.y + ranks.h, strip.y) << "the settings row is in sight";
-        EXPECT_LE(ranks.x + ranks.w, shape.x);
-
-        engine.reset();
-        main.reset();
+        frame();
     }
+};
+
+class BannerAtShapeTest : public ScreenShapesTest,
+                          public ::testing::WithParamInterface<engine::Vec2> {};
+
+TEST_P(BannerAtShapeTest, TheBannerKeepsUnderTheBottomBar) {
+    const engine::Vec2 shape = GetParam();
+    showMenuAt(shape);
+    for (int i = 0; i < 9; ++i)
+        frame();
+
+    const tonkerel::HouseBannerStrip* banner = tonkerel::HouseAds::banner(*main->ads);
+    ASSERT_TRUE(banner && banner->isVisible());
+    const float wide = shape.x / shape.y > 9.0f / 16.0f + 0.001f ? 1.0f : 0.0f;
+    EXPECT_EQ(main->field.scaler->matchWidthOrHeight, wide);
+    EXPECT_EQ(banner->strip()->parent()->getComponent<engine::CanvasScaler>()->matchWidthOrHeight,
+              wide);
+
+    const engine::RectF strip = onScreen(*banner->strip());
+    const engine::RectF bar = onScreen(*main->menuLayout.bottomBar);
+    const engine::RectF ranks = onScreen(main->menuLayout.leaderboardButton->gameObject());
+    EXPECT_GE(strip.y, bar.y + bar.h - 1.0f) << "the banner stays under the bar";
+    EXPECT_LT(ranks.y + ranks.h, strip.y) << "the settings row is in sight";
+    EXPECT_LE(ranks.x + ranks.w, shape.x);
 }
 
-TEST(ScreenShapesTest, OnANotchedPhoneThePurseAndTheListMoveDownUnderABar) {
-    testsupport::TempDir dir;
-    std::optional<tonkerel::MainScene> main;
-    engine::EngineOptions options;
-    options.dataFolder = dir.path() / "data";
-    auto engine = std::make_unique<engine::Engine>(options);
-    engine->input().screenSize = {1125.0f, 2436.0f};
-    tonkerel::MainSceneOptions sceneOptions;
-    sceneOptions.screenHasNotch = true;
-    main.emplace(*engine, sceneOptions);
-    engine->runFrame(1.0f / 60.0f);
-    main->menu->showMainMenu();
-    engine->runFrame(1.0f / 60.0f);
+INSTANTIATE_TEST_SUITE_P(Shapes, BannerAtShapeTest,
+                         ::testing::Values(engine::Vec2{540.0f, 960.0f},
+                                           engine::Vec2{720.0f, 1280.0f},
+                                           engine::Vec2{1280.0f, 720.0f},
+                                           engine::Vec2{1080.0f, 2340.0f}),
+                         [](const ::testing::TestParamInfo<engine::Vec2>& info) {
+                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.y));
+                         });
+
+TEST_F(ScreenShapesTest, OnANotchedPhoneThePurseAndTheListMoveDownUnderABar) {
+    tonkerel::MainSceneOptions notched;
+    notched.screenHasNotch = true;
+    showMenuAt({1125.0f, 2436.0f}, notched);
 
     const auto* header = main->menuLayout.topBar->getComponent<tonkerel::SafeAreaHeader>();
     ASSERT_NE(header->header(), nullptr);
@@ -93,8 +92,6 @@ TEST(ScreenShapesTest, OnANotchedPhoneThePurseAndTheListMoveDownUnderABar) {
     EXPECT_NEAR(onScreen(main->songMenu->gameObject()).y, bar.h, 0.5f);
     EXPECT_EQ(main->songMenu->gameObject().getComponent<tonkerel::SafeAreaHeader>()->header(),
               nullptr);
-    engine.reset();
-    main.reset();
 }
 
 }  // namespace
