@@ -7,6 +7,7 @@
 
 #include "server/operator_commands.h"
 #include "tests/server/support/running_service.h"
+#include "tests/server/support/service_test.h"
 
 namespace {
 
@@ -15,23 +16,8 @@ using testsupport::ServiceAnswer;
 using testsupport::ServiceBackend;
 using testsupport::ServiceClient;
 
-constexpr const char* kPassword = "486";
-
-class GameServiceTest : public ::testing::TestWithParam<ServiceBackend> {
+class GameServiceTest : public testsupport::ServiceTest {
 protected:
-    void SetUp() override {
-        service = std::make_unique<RunningService>(GetParam());
-        ASSERT_TRUE(service->ok());
-    }
-
-    // A registered player with a session.
-    ServiceClient player(const std::string& name) {
-        ServiceClient client = service->client();
-        ServiceAnswer answer = client.registerAccount(name, kPassword);
-        EXPECT_EQ(answer.status, 200) << answer.text;
-        return client;
-    }
-
     static nlohmann::json ranksOf(const ServiceAnswer& answer) {
         return answer.body["scriptData"]["data"]["data"];
     }
@@ -44,17 +30,6 @@ protected:
                                                 {"OS", "Android"},
                                                 {"ignore_bonus", true}});
     }
-
-    int operatorCommand(const std::function<int(tonkerel::server::OperatorCommands&)>& command) {
-        std::ostringstream out, err;
-        tonkerel::server::OperatorCommands commands(service->store(), out, err);
-        int status = command(commands);
-        lastOutput = out.str() + err.str();
-        return status;
-    }
-
-    std::unique_ptr<RunningService> service;
-    std::string lastOutput;
 };
 
 TEST_P(GameServiceTest, RegisterThenAuthenticateAnswersThePlayerDataAndConfig) {
@@ -64,7 +39,7 @@ TEST_P(GameServiceTest, RegisterThenAuthenticateAnswersThePlayerDataAndConfig) {
                   return c.configSet(service->options().dataDir + "/config.json");
               }),
               0)
-        << lastOutput;
+        << commandOutput;
     ServiceClient client = service->client();
     ServiceAnswer registered = client.registerAccount("device-0a1b", kPassword);
     ASSERT_EQ(registered.status, 200) << registered.text;
@@ -90,7 +65,7 @@ TEST_P(GameServiceTest, RegisterThenAuthenticateAnswersThePlayerDataAndConfig) {
 TEST_P(GameServiceTest, ABannedPlayerStillLogsInAndReadsTheBan) {
     ServiceClient client = player("cheater");
     ASSERT_EQ(operatorCommand([](auto& c) { return c.setBanned("cheater", true); }), 0)
-        << lastOutput;
+        << commandOutput;
     ServiceAnswer login = client.authenticate("cheater", kPassword);
     ASSERT_EQ(login.status, 200);
     EXPECT_EQ(login.body["scriptData"]["player_Data"]["is_banned"], 1);
@@ -294,7 +269,7 @@ TEST_P(GameServiceTest, NewSongsAreAnnouncedAfterTheDevicesVersionAndServed) {
                   return c.songsAdd({dir + "/level.json", "first-new", "First", "Me"});
               }),
               0)
-        << lastOutput;
+        << commandOutput;
     EXPECT_NE(operatorCommand([&](auto& c) {
                   return c.songsAdd({dir + "/bad.json", "bad-song", "", ""});
               }),
@@ -306,7 +281,7 @@ TEST_P(GameServiceTest, NewSongsAreAnnouncedAfterTheDevicesVersionAndServed) {
                   return c.songsAdd({dir + "/still.json", "still-song", "", ""});
               }),
               0);
-    EXPECT_NE(lastOutput.find("speed_offset -8"), std::string::npos) << lastOutput;
+    EXPECT_NE(commandOutput.find("speed_offset -8"), std::string::npos) << commandOutput;
     EXPECT_NE(operatorCommand([&](auto& c) {
                   return c.songsAdd({dir + "/level.json", "../up", "", ""});
               }),
@@ -442,7 +417,7 @@ TEST_P(GameServiceTest, PromotionsComeWithTheLogin) {
                       {"Other Game", "Play it", "https://example.org/app", dir + "/promo.png"});
               }),
               0)
-        << lastOutput;
+        << commandOutput;
     ServiceClient client = player("p");
     nlohmann::json ads =
         client.authenticate("p", kPassword).body["scriptData"]["player_Data"]["list_ads"];

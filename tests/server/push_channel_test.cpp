@@ -8,6 +8,7 @@
 
 #include "server/operator_commands.h"
 #include "tests/server/support/running_service.h"
+#include "tests/server/support/service_test.h"
 
 namespace {
 
@@ -18,25 +19,12 @@ using testsupport::ServiceBackend;
 using testsupport::ServiceClient;
 using tonkerel::server::PushFields;
 
-class PushChannelTest : public ::testing::TestWithParam<ServiceBackend> {
+class PushChannelTest : public testsupport::ServiceTest {
 protected:
-    void SetUp() override {
-        service = std::make_unique<RunningService>(GetParam());
-        ASSERT_TRUE(service->ok());
-    }
-
-    ServiceClient device(const std::string& name) {
-        ServiceClient client = service->client();
-        EXPECT_EQ(client.registerAccount(name, "486").status, 200);
-        return client;
-    }
-
-    int send(PushFields fields) {
-        std::ostringstream out, err;
-        tonkerel::server::OperatorCommands commands(service->store(), out, err);
-        int status = commands.pushSend(fields);
-        output = out.str() + err.str();
-        return status;
+    int send(const PushFields& fields) {
+        return operatorCommand([&](tonkerel::server::OperatorCommands& commands) {
+            return commands.pushSend(fields);
+        });
     }
 
     static ServiceAnswer poll(ServiceClient& client, int64_t ack = 0, int wait = 0) {
@@ -49,20 +37,17 @@ protected:
         EXPECT_EQ(answer.status, 200) << answer.text;
         return answer.body.value("messages", nlohmann::json::array());
     }
-
-    std::unique_ptr<RunningService> service;
-    std::string output;
 };
 
 TEST_P(PushChannelTest, AMessageReachesEachDeviceItIsForOnce) {
-    ServiceClient ann = device("ann");
-    ServiceClient bob = device("bob");
+    ServiceClient ann = player("ann");
+    ServiceClient bob = player("bob");
     EXPECT_TRUE(messagesOf(poll(ann)).empty());
 
     ASSERT_EQ(send({"ann", false, "We miss you", "A free song waits", "comeback_and_unlock_song"}),
               0)
-        << output;
-    EXPECT_EQ(output, "push message queued for 1 player\n");
+        << commandOutput;
+    EXPECT_EQ(commandOutput, "push message queued for 1 player\n");
     nlohmann::json got = messagesOf(poll(ann));
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0]["title"], "We miss you");
@@ -73,8 +58,8 @@ TEST_P(PushChannelTest, AMessageReachesEachDeviceItIsForOnce) {
     EXPECT_EQ(messagesOf(poll(ann)).size(), 1u);
     EXPECT_TRUE(messagesOf(poll(bob)).empty());
 
-    ASSERT_EQ(send({"", true, "New songs", "Three new songs", ""}), 0) << output;
-    EXPECT_EQ(output, "push message queued for 2 players\n");
+    ASSERT_EQ(send({"", true, "New songs", "Three new songs", ""}), 0) << commandOutput;
+    EXPECT_EQ(commandOutput, "push message queued for 2 players\n");
     got = messagesOf(poll(ann, first));
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0]["title"], "New songs");
@@ -84,25 +69,25 @@ TEST_P(PushChannelTest, AMessageReachesEachDeviceItIsForOnce) {
 }
 
 TEST_P(PushChannelTest, AHeldPollIsAnsweredAsSoonAsAMessageComes) {
-    ServiceClient ann = device("ann");
+    ServiceClient ann = player("ann");
     const auto started = std::chrono::steady_clock::now();
     std::future<ServiceAnswer> held =
         std::async(std::launch::async, [&] { return poll(ann, 0, 20); });
     ASSERT_EQ(held.wait_for(600ms), std::future_status::timeout) << "answered with nothing waiting";
-    ASSERT_EQ(send({"ann", false, "Back?", "Come and play", ""}), 0) << output;
+    ASSERT_EQ(send({"ann", false, "Back?", "Come and play", ""}), 0) << commandOutput;
     ASSERT_EQ(held.wait_for(5s), std::future_status::ready);
     EXPECT_LT(std::chrono::steady_clock::now() - started, 6s);
     EXPECT_EQ(messagesOf(held.get()).size(), 1u);
 
     // A held poll ends empty when its wait is over.
-    ServiceClient bob = device("bob");
+    ServiceClient bob = player("bob");
     const auto waited = std::chrono::steady_clock::now();
     EXPECT_TRUE(messagesOf(poll(bob, 0, 1)).empty());
     EXPECT_GE(std::chrono::steady_clock::now() - waited, 900ms);
 }
 
 TEST_P(PushChannelTest, ADevicesNewPollTakesThePlaceOfItsHeldOne) {
-    ServiceClient first = device("ann");
+    ServiceClient first = player("ann");
     ServiceClient second = service->client();
     second.setToken(first.token());
     std::future<ServiceAnswer> old =
@@ -112,13 +97,13 @@ TEST_P(PushChannelTest, ADevicesNewPollTakesThePlaceOfItsHeldOne) {
         std::async(std::launch::async, [&] { return poll(second, 0, 20); });
     ASSERT_EQ(old.wait_for(5s), std::future_status::ready);
     EXPECT_TRUE(messagesOf(old.get()).empty());
-    ASSERT_EQ(send({"ann", false, "Hi", "There", ""}), 0) << output;
+    ASSERT_EQ(send({"ann", false, "Hi", "There", ""}), 0) << commandOutput;
     ASSERT_EQ(now.wait_for(5s), std::future_status::ready);
     EXPECT_EQ(messagesOf(now.get()).size(), 1u);
 }
 
 TEST_P(PushChannelTest, RefusesBadPollsAndBadMessages) {
-    ServiceClient ann = device("ann");
+    ServiceClient ann = player("ann");
     EXPECT_EQ(poll(ann, 0, 26).status, 400);
     EXPECT_EQ(ann.request("PushPollRequest", {{"ack", "all"}}).status, 400);
     ServiceClient stranger = service->client();
@@ -139,7 +124,7 @@ TEST_P(PushChannelTest, RefusesBadPollsAndBadMessages) {
              {{"ann", false, "T", "B", "Unlock-Song"}, "--action must be"},
          }) {
         EXPECT_EQ(send(bad.fields), 1) << bad.reason;
-        EXPECT_NE(output.find(bad.reason), std::string::npos) << output;
+        EXPECT_NE(commandOutput.find(bad.reason), std::string::npos) << commandOutput;
     }
     EXPECT_TRUE(messagesOf(poll(ann)).empty());
 }
