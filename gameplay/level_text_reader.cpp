@@ -137,8 +137,7 @@ public:
         int* stars[] = {&level_.scoreStar1, &level_.scoreStar2, &level_.scoreStar3};
         for (int i = 0; i < 3; ++i)
             *stars[i] = starGiven_[i] ? *stars[i] : defaults[i];
-        if (notObject_)
-            engine::Log::warning("Level " + levelId_ + ": the file is not a JSON object");
+        if (notObject_) warn("the file is not a JSON object");
         warnSkipped(skippedSegments_, "segments that are not objects");
         warnSkipped(skippedRows_, "rows that are not arrays");
         warnSkipped(skippedCells_, "cells that are not objects");
