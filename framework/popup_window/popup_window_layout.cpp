@@ -21,12 +21,6 @@ constexpr float kPanelRadius = 40.0f;
 constexpr float kCloseSize = 60.0f;
 constexpr float kShadowDrop = 8.0f;
 
-engine::GameObject& fullScreen(engine::Scene& scene, const char* name, engine::GameObject* parent) {
-    engine::GameObject& object = scene.createObject(name, parent);
-    engine::RectTransform::ensure(object).stretchToFill();
-    return object;
-}
-
 }  // namespace
 
 PopupWindowFrame PopupWindowLayout::frame(engine::Scene& scene, const char* name,
@@ -34,20 +28,22 @@ PopupWindowFrame PopupWindowLayout::frame(engine::Scene& scene, const char* name
                                           float messageBottom, const PopupLook& look,
                                           bool withOverlay) {
     PopupWindowFrame frame;
-    frame.root = &fullScreen(scene, name, nullptr);
+    frame.root = &scene.createObject(name);
+    engine::RectTransform::ensure(*frame.root).stretchToFill();
 
-    frame.backdrop = fullScreen(scene, "Backdrop", frame.root).addComponent<engine::UiImage>();
+    frame.backdrop =
+        engine::UiBuilder::fill(*frame.root, "Backdrop").addComponent<engine::UiImage>();
     frame.backdrop->color = look.backdrop;
     frame.backdrop->raycastTarget = false;
     if (withOverlay) {
-        frame.overlay = &fullScreen(scene, "OverlayBg", frame.root);
+        frame.overlay = &engine::UiBuilder::fill(*frame.root, "OverlayBg");
         engine::UiBuilder::gradient(*frame.overlay, look.overlayTop, look.overlayBottom)
             .raycastTarget = false;
         frame.overlay->setActive(false);
     }
 
     // The whole screen behind the panel takes the taps that miss it.
-    engine::GameObject& mask = fullScreen(scene, maskName, frame.root);
+    engine::GameObject& mask = engine::UiBuilder::fill(*frame.root, maskName);
     engine::UiImage* catcher = mask.addComponent<engine::UiImage>();
     catcher->color = {0.0f, 0.0f, 0.0f, 0.0f};
     frame.mask = mask.addComponent<engine::Button>();
@@ -57,13 +53,13 @@ PopupWindowFrame PopupWindowLayout::frame(engine::Scene& scene, const char* name
     engine::GameObject& panel = engine::UiBuilder::place(*frame.root, "Window", kMiddle,
                                                          {0.0f, 0.0f}, {kPanelWidth, panelHeight});
     // The panel's own object carries no picture, so its shadow can sit under its face.
-    engine::GameObject& shadow = fullScreen(scene, "Shadow", &panel);
+    engine::GameObject& shadow = engine::UiBuilder::fill(panel, "Shadow");
     engine::RectTransform::of(shadow)->setAnchoredPosition({0.0f, -kShadowDrop});
     engine::UiImage* shade = shadow.addComponent<engine::UiImage>();
     shade->color = {0.0f, 0.0f, 0.0f, 0.35f};
     shade->cornerRadius = kPanelRadius;
     engine::UiImage& face = engine::UiBuilder::gradient(
-        fullScreen(scene, "Face", &panel), look.panelTop, look.panelBottom, kPanelRadius);
+        engine::UiBuilder::fill(panel, "Face"), look.panelTop, look.panelBottom, kPanelRadius);
     face.outlineColor = look.panelEdge;
     face.outlineThickness = 3.0f;
     frame.panel = &panel;
