@@ -13,7 +13,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/ui/text.h"
+#include "framework/toast_manager.h"
 #include "gameplay/level_limits.h"
+#include "progress/file_manager.h"
+#include "screens/main_menu_controller.h"
+#include "tests/app/main_scene_fixture.h"
 #include "tests/app/play_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tools/level/level_check.h"
@@ -115,6 +120,31 @@ TEST(UnplayableLevelTest, AFileOverTheCapIsNeitherReadNorPlayed) {
     EXPECT_TRUE(log.contains(LogLevel::Error, "Level test could not be read: " + said));
     EXPECT_TRUE(log.contains(LogLevel::Error, "Level test cannot be played"));
     EXPECT_EQ(f.controller->levelData(), nullptr);
+}
+
+// In the game as it is built, the player is told: the menu's song start meets the refusal.
+class UnplayableLevelInTheGameTest : public scenetest::MainSceneFixture {};
+
+TEST_F(UnplayableLevelInTheGameTest, AToastSaysTheSongCannotBePlayedAndNoPlayStarts) {
+    startEngine().input().screenSize = {1080.0f, 1920.0f};
+    buildScene();
+    frame();
+    json level = json::parse(playtest::shortRows(3));
+    level["speed_offset"] = -8;
+    ASSERT_TRUE(tonkerel::FileManager::writeText("/stuck.json", level.dump()));
+    main->menu->loadNewGame("stuck");
+    frame();
+    std::vector<std::string> toasts;
+    for (const auto& toast : tonkerel::ToastManager::Instance()->shownToasts()) {
+        if (const auto* text = toast ? toast->getComponentInChildren<engine::Text>() : nullptr)
+            toasts.push_back(text->text());
+    }
+    EXPECT_THAT(toasts, Contains(std::string(tonkerel::GameController::kRefusedToast)));
+    tonkerel::GameController& game = *main->field.controller;
+    game.pressStart();
+    runFor(6);
+    EXPECT_EQ(game.state, GameState::PREPARING);
+    EXPECT_EQ(game.levelData(), nullptr);
 }
 
 }  // namespace
