@@ -56,7 +56,10 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& why) {
         event.kind = ScriptEvent::Kind::Start;
     } else if (word == "tap") {
         event.kind = ScriptEvent::Kind::Tap;
-        if (!(in >> event.control)) {
+        // A control's name is one word of printable characters, as the scene names them.
+        const auto printable = [](unsigned char c) { return c > 0x20 && c != 0x7f; };
+        if (!(in >> event.control) ||
+            !std::all_of(event.control.begin(), event.control.end(), printable)) {
             why = "tap takes the name of a control";
             return false;
         }
@@ -143,7 +146,9 @@ std::string InputScript::format(const std::vector<ScriptEvent>& events) {
         if (e.kind == ScriptEvent::Kind::Start) {
             std::snprintf(line, sizeof line, "%.9f start\n", e.time);
         } else if (e.kind == ScriptEvent::Kind::Tap) {
-            std::snprintf(line, sizeof line, "%.9f tap %.80s\n", e.time, e.control.c_str());
+            std::snprintf(line, sizeof line, "%.9f tap ", e.time);
+            text += line + e.control + "\n";
+            continue;
         } else if (e.kind == ScriptEvent::Kind::PlaySong || e.kind == ScriptEvent::Kind::LikeSong) {
             std::snprintf(line, sizeof line, "%.9f %s %d\n", e.time,
                           e.kind == ScriptEvent::Kind::PlaySong ? "play" : "like", e.finger);

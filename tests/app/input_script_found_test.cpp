@@ -1,5 +1,5 @@
 // Scripts the fuzzer once failed on stay cases: each parses into events in time order within
-// the bounds the parser promises, or is refused naming its line.
+// the bounds the parser promises, and written back reads the same, or is refused naming its line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,6 +35,11 @@ TEST(InputScriptFoundTest, EveryFoundScriptParsesWithinBoundsOrNamesItsLine) {
             EXPECT_GE(InputScript::frameOf(event.time, 1.0 / 60), 1u) << entry.path();
             last = event.time;
         }
+        const auto again = InputScript::parse(InputScript::format(*events), &error);
+        ASSERT_TRUE(again) << entry.path() << ": " << error;
+        ASSERT_EQ(again->size(), events->size()) << entry.path();
+        for (std::size_t i = 0; i < events->size(); ++i)
+            EXPECT_EQ((*again)[i].control, (*events)[i].control) << entry.path();
     }
 }
 

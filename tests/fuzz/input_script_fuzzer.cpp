@@ -1,8 +1,7 @@
 // Fuzzes the parser of the headless mode's input scripts (--inputs): any text gives the events
 // in time order, every number within the bounds the header promises and a frame for each, or
 // nothing with an error naming a line; and what was parsed, written back with format(), parses
-// again to the same events (times to the nanosecond format keeps), unless it holds a tap
-// whose name format() cannot write.
+// again to the same events (times to the nanosecond format keeps).
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -45,18 +44,6 @@ bool withinBounds(const ScriptEvent& event) {
     return true;
 }
 
-// format() writes a tap's control name as a C string of at most 80 bytes: a longer name, or
-// one holding a NUL byte, does not come back as it was.
-constexpr std::size_t kWrittenTapName = 80;
-
-bool formatWritesWhole(const std::vector<ScriptEvent>& events) {
-    return std::none_of(events.begin(), events.end(), [](const ScriptEvent& event) {
-        return event.kind == ScriptEvent::Kind::Tap &&
-               (event.control.size() > kWrittenTapName ||
-                event.control.find('\0') != std::string::npos);
-    });
-}
-
 bool sameEvent(const ScriptEvent& a, const ScriptEvent& b) {
     return a.kind == b.kind && a.finger == b.finger && a.position == b.position && a.key == b.key &&
            a.control == b.control && std::fabs(a.time - b.time) <= 1e-9;
@@ -77,7 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!withinBounds((*events)[i])) std::abort();
         if (i > 0 && (*events)[i].time < (*events)[i - 1].time) std::abort();
     }
-    if (!formatWritesWhole(*events)) return 0;
     const auto again = InputScript::parse(InputScript::format(*events), &error);
     if (!again || again->size() != events->size()) std::abort();
     for (std::size_t i = 0; i < events->size(); ++i) {
