@@ -290,8 +290,9 @@ int HeadlessGame::run() {
                     final["boxesPassedTotal"].get<int>(), final["revivalCount"].get<int>());
     }
     for (const std::string& failure : feed.songActFailures()) std::fprintf(stderr, "tonkerel: %s\n", failure.c_str());
+    for (const std::string& refusal : report.refusedLevels()) std::fprintf(stderr, "tonkerel: %s\n", refusal.c_str());
     for (const std::string& failure : outputs.failures()) std::fprintf(stderr, "tonkerel: %s\n", failure.c_str());
-    if (!feed.songActFailures().empty()) return 2;
+    if (!feed.songActFailures().empty() || !report.refusedLevels().empty()) return 2;
     return outputs.failures().empty() ? 0 : 1;
 }
 

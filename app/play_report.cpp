@@ -65,6 +65,13 @@ void PlayReport::onGameOver(GameOverCause cause) { add("gameOver")["cause"] = ga
 
 void PlayReport::onRevival(int count) { add("revival")["count"] = count; }
 
+void PlayReport::onLevelRefused(std::string_view songId, std::string_view reason) {
+    nlohmann::json& e = add("levelRefused");
+    e["songId"] = std::string(songId);
+    e["reason"] = std::string(reason);
+    refusedLevels_.push_back("the level of " + std::string(songId) + " cannot be played: " + std::string(reason));
+}
+
 void PlayReport::onDialog(const char* name, bool open) {
     nlohmann::json& e = add("dialog");
     e["name"] = name;

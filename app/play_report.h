@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -41,6 +42,9 @@ public:
     void onScore(int score) override;
     void onGameOver(GameOverCause cause) override;
     void onRevival(int count) override;
+    void onLevelRefused(std::string_view songId, std::string_view reason) override;
+    // Why the levels that could not be played were refused, one line each.
+    const std::vector<std::string>& refusedLevels() const { return refusedLevels_; }
     // What happens around the play: dialogs, ads and the songs it opens.
     void onDialog(const char* name, bool open);
     void onAd(const std::string& kind, const std::string& network, const std::string& outcome);
@@ -79,6 +83,7 @@ private:
     nlohmann::json events_ = nlohmann::json::array();
     std::function<nlohmann::json()> menuState_;
     const GameResultController* result_ = nullptr;
+    std::vector<std::string> refusedLevels_;
 };
 
 }  // namespace tonkerel

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/headless_game.h"
 #include "engine/core/log.h"
 #include "engine/ui/text.h"
 #include "framework/toast_manager.h"
@@ -145,6 +146,26 @@ TEST_F(UnplayableLevelInTheGameTest, AToastSaysTheSongCannotBePlayedAndNoPlaySta
     runFor(6);
     EXPECT_EQ(game.state, GameState::PREPARING);
     EXPECT_EQ(game.levelData(), nullptr);
+}
+
+TEST(UnplayableLevelHeadlessTest, ARunAskedToPlayItSaysWhyAndExitsTwo) {
+    testsupport::TempDir dir;
+    json level = json::parse(playtest::shortRows(3));
+    level["speed_offset"] = -100;
+    dir.write("data/climbing.json", level.dump());
+    tonkerel::HeadlessOptions options;
+    options.song = "climbing";
+    options.bot = true;
+    options.seconds = 5;
+    options.quiet = true;
+    options.dataDir = (dir / "data").string();
+    tonkerel::HeadlessGame game(options);
+    EXPECT_EQ(game.run(), 2);
+    bool refused = false;
+    for (const json& e : game.report()["events"])
+        refused |= e["type"] == "levelRefused" && e["songId"] == "climbing";
+    EXPECT_TRUE(refused);
+    for (const json& e : game.report()["events"]) EXPECT_NE(e["type"], "spawn") << "no play started";
 }
 
 }  // namespace
