@@ -41,8 +41,7 @@ void readLinks(const nlohmann::json& root, MainMenuController::Links& links) {
 // Keys the game already answers to; a lane on one of them would do two things at once.
 const char* otherUseOf(engine::Key key) {
     switch (key) {
-        case engine::Key::Escape:
-        case engine::Key::Backspace: return "the back key";
+        case engine::Key::Escape: return "the back key";
         case engine::Key::P: return "the pause key";
         case engine::Key::F11: return "the fullscreen key";
         default: return nullptr;

@@ -97,9 +97,7 @@ void SceneController::update() {
 
 void SceneController::lateUpdate() {
     const engine::Input& input = engine().input();
-    if (holdingPress_ && !input.getKey(engine::Key::Escape) &&
-        !input.getKey(engine::Key::Backspace))
-        holdingPress_ = false;
+    if (holdingPress_ && !input.getKey(engine::Key::Escape)) holdingPress_ = false;
 }
 
 void SceneController::onDestroy() {

@@ -29,9 +29,9 @@ public:
     bool getKey(Key key) const { return keys_[index(key)].held; }
     bool getKeyDown(Key key) const { return keys_[index(key)].down; }
     bool getKeyUp(Key key) const { return keys_[index(key)].up; }
-    // Escape and Backspace both stand for the phone's back key.
-    bool backKeyDown() const { return getKeyDown(Key::Escape) || getKeyDown(Key::Backspace); }
-    bool backKeyUp() const { return getKeyUp(Key::Escape) || getKeyUp(Key::Backspace); }
+    // Escape stands for the phone's back key; Backspace stays free for editing text.
+    bool backKeyDown() const { return getKeyDown(Key::Escape); }
+    bool backKeyUp() const { return getKeyUp(Key::Escape); }
     double keyTimestamp(Key key) const { return keys_[index(key)].timestamp; }
     // UTF-8 text typed since the previous frame (the window's text input), for input fields.
     const std::string& typedText() const { return typed_; }

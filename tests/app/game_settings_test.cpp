@@ -47,7 +47,6 @@ TEST(GameSettingsTest, LaneKeysThatCollideOrDoSomethingElseAreRefusedForTheDefau
         {R"(["A", "S", "D", "A"])", "the key A is given to two lanes"},
         {R"(["F", "Nope", "J", "K"])", "the key F is given to two lanes"},  // lane 2 falls back to F
         {R"(["Escape", "F", "J", "K"])", "lane 1 key Escape is the back key"},
-        {R"(["D", "Backspace", "J", "K"])", "lane 2 key Backspace is the back key"},
         {R"(["D", "F", "P", "K"])", "lane 3 key P is the pause key"},
         {R"(["D", "F", "J", "F11"])", "lane 4 key F11 is the fullscreen key"},
     };

@@ -119,7 +119,7 @@ TEST(InputTest, KeyFlagsLastOneFrameAndAQuickPressStillShows) {
 
 class BackKeyTest : public ::testing::TestWithParam<std::pair<Key, bool>> {};
 
-TEST_P(BackKeyTest, IsEscapeOrBackspace) {
+TEST_P(BackKeyTest, IsEscapeOnly) {
     const auto [key, isBack] = GetParam();
     Input input;
     input.pressKey(key, 0.0);
@@ -132,7 +132,7 @@ TEST_P(BackKeyTest, IsEscapeOrBackspace) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, BackKeyTest,
                          ::testing::Values(std::pair{Key::Escape, true},
-                                           std::pair{Key::Backspace, true},
+                                           std::pair{Key::Backspace, false},
                                            std::pair{Key::Return, false},
                                            std::pair{Key::B, false}));
 
