@@ -1,0 +1,91 @@
+// Every shipped song ends on its tune: the last row's first box carries the tune's last note on
+// top, and nothing else sounding there, its second box or the accompaniment, lies above it, or
+// the ending sounds unresolved.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/level/song_source.h"
+
+namespace {
+
+using tonkerel::BeatCount;
+using tonkerel::SongSource;
+
+// The keys sounding in the last row above the top of its first box's last chord.
+std::vector<int> keysAboveTheTune(const SongSource& song) {
+    const SongSource::Row& last = song.melody.back();
+    const std::vector<int>& final = last.parts.back().keys;
+    const int tune = final.empty() ? 0 : *std::max_element(final.begin(), final.end());
+    std::vector<int> above;
+    for (int key : last.secondBox)
+        if (key > tune)
+            above.push_back(key);
+    const auto& accomp = song.accompaniment;
+    for (std::size_t i = 0; i < accomp.size(); ++i) {
+        // A chord stops where the next one starts.
+        BeatCount end = accomp[i].start + accomp[i].chord.beats;
+        if (i + 1 < accomp.size() && accomp[i + 1].start < end)
+            end = accomp[i + 1].start;
+        if (end <= last.start)
+            continue;
+        for (int key : accomp[i].chord.keys)
+            if (key > tune)
+                above.push_back(key);
+    }
+    return above;
+}
+
+SongSource parsed(const std::string& text) {
+    SongSource::Result result = SongSource::parse(text, "test.song");
+    EXPECT_TRUE(result.problems.empty());
+    return result.song.value_or(SongSource{});
+}
+
+TEST(ShippedSongEnding, FindsWhatSoundsAboveTheLastNote) {
+    const std::string head = "title: T\nsinger: S\ntempo: 100\n";
+    struct Case {
+        std::string body;
+        std::vector<int> above;
+    };
+    const Case cases[] = {
+        {"melody: C4 E4 C4*2\naccomp: C3*2 C3+G3+E4*2\n", {64}},
+        {"melody: C4 E4 C4*2\naccomp: C3+E4*2 C3+G3*2\n", {}},
+        {"melody: C4 E4 C4&E4+G4*2\naccomp: C3*4\n", {64, 67}},
+        {"melody: C4 E4 C4&E3+G3*2\naccomp: C3*4\n", {}},
+        {"melody: C4 E4 C4+G4*2\naccomp: C3*2 E3+C4*2\n", {}},
+        {"melody: C4 E4 C4*2\naccomp: C3*3 E4\n", {64}},
+    };
+    for (const Case& c : cases) {
+        const SongSource song = parsed(head + c.body);
+        ASSERT_FALSE(song.melody.empty()) << c.body;
+        EXPECT_EQ(keysAboveTheTune(song), c.above) << c.body;
+    }
+}
+
+TEST(ShippedSongEnding, EverySongEndsWithTheTuneOnTop) {
+    const std::filesystem::path songs = std::filesystem::path(TONKEREL_SOURCE_CONTENT_DIR) / "songs";
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(songs)) {
+        if (entry.path().extension() != ".song")
+            continue;
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        SongSource::Result result = SongSource::parse(text.str(), entry.path().filename().string());
+        ASSERT_TRUE(result.song) << entry.path();
+        ++count;
+        std::ostringstream keys;
+        for (int key : keysAboveTheTune(*result.song))
+            keys << key << ' ';
+        EXPECT_TRUE(keys.str().empty()) << entry.path().filename() << ": above the tune: " << keys.str();
+    }
+    EXPECT_GT(count, 0);
+}
+
+}  // namespace
