@@ -14,27 +14,33 @@ bool KeyboardLanes::aim(int lane, engine::Vec2& screen) const {
     const PlayFieldParts& parts = controller_->parts();
     if (!parts.camera || !parts.lanes[static_cast<std::size_t>(lane)]) return false;
     const float laneX = parts.lanes[static_cast<std::size_t>(lane)]->transform().localPosition().x;
+    // Only what the player can see: a box still above the screen is not in reach of a key.
+    const float screenTop =
+        parts.camera->screenToWorldPoint({0.0f, parts.camera->screenSize().y}).y;
     const Box* lowest = nullptr;
-    const Box* lowestInLane = nullptr;
+    const Box* inLane = nullptr;
     float lowestY = std::numeric_limits<float>::max();
-    float lowestInLaneY = lowestY;
-    for (const ObjectPool* pool : {&controller_->longBoxPool, &controller_->shortBoxPool, &controller_->bonusBoxPool}) {
+    for (const ObjectPool* pool :
+         {&controller_->longBoxPool, &controller_->shortBoxPool, &controller_->bonusBoxPool}) {
         for (const auto& handle : pool->activeObjects()) {
             const Box* box = handle ? handle->getComponent<Box>() : nullptr;
             if (!box || box->touched) continue;
-            const engine::Vec3 at = box->transform().position();
-            if (at.y < lowestY) lowest = box, lowestY = at.y;
-            if (std::fabs(box->transform().localPosition().x - laneX) < 0.4f && at.y < lowestInLaneY) {
-                lowestInLane = box, lowestInLaneY = at.y;
+            const float y = box->transform().position().y;
+            if (y >= screenTop) continue;
+            const bool mine = std::fabs(box->transform().localPosition().x - laneX) < 0.4f;
+            if (y < lowestY - kSameRow) {
+                lowest = box, lowestY = y, inLane = mine ? box : nullptr;
+            } else if (mine && std::fabs(y - lowestY) <= kSameRow) {
+                inLane = box;
             }
         }
     }
-    const Box* target = lowestInLane ? lowestInLane : lowest;
-    if (!target) return false;
-    // A little above the box's bottom edge, where a finger would land.
-    const float y = (lowestInLane ? lowestInLaneY : lowestY) + 0.35f;
-    const float worldX = lowestInLane ? lowestInLane->transform().position().x
-                                      : laneX + controller_->board->transform().position().x;
+    if (!lowest) return false;
+    // A little above the row's bottom edge, where a finger would land; beside the row when the
+    // lane has no box in it, which fails as such a touch does.
+    const float y = lowestY + 0.35f;
+    const float worldX = inLane ? inLane->transform().position().x
+                                : laneX + controller_->board->transform().position().x;
     screen = parts.camera->worldToScreenPoint({worldX, y, 0.0f});
     return true;
 }

@@ -1,6 +1,7 @@
 // Plays the four lanes from the keyboard (D, F, J, K unless the settings say otherwise): a key
-// press taps the lowest untouched box of its lane, or the lane's empty spot at the height of the
-// lowest box row, and holding the key holds a long box. It works through the touch path, as a
+// press touches its lane at the height of the lowest row of untouched boxes on screen, so it taps
+// that row's box in the lane or, with none there, taps beside the row; holding the key holds a
+// long box. With no box on screen a key does nothing. It works through the touch path, as a
 // finger on that spot would.
 #pragma once
 
@@ -18,6 +19,8 @@ class GameController;
 class KeyboardLanes : public engine::Component {
 public:
     static constexpr int kFirstFinger = 100;
+    // Boxes whose bottoms are this close (world units) stand in one row.
+    static constexpr float kSameRow = 0.1f;
 
     void setController(GameController* controller) { controller_ = controller; }
     void setKeys(const std::array<engine::Key, 4>& keys) { keys_ = keys; }
@@ -31,7 +34,8 @@ private:
     bool aim(int lane, engine::Vec2& screen) const;
 
     GameController* controller_ = nullptr;
-    std::array<engine::Key, 4> keys_{engine::Key::D, engine::Key::F, engine::Key::J, engine::Key::K};
+    std::array<engine::Key, 4> keys_{engine::Key::D, engine::Key::F, engine::Key::J,
+                                     engine::Key::K};
     std::array<bool, 4> down_{};
     std::array<engine::Vec2, 4> at_{};
 };

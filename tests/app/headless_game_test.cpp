@@ -207,4 +207,37 @@ TEST(HeadlessGameTest, LaneKeysTapTheLowestBoxOfTheirLane) {
     EXPECT_TRUE(eventsOf(report, "gameOver").empty());
 }
 
+// A key touches its lane at the lowest row on screen, never a later box of its lane.
+TEST(HeadlessGameTest, LaneKeysPlayOnlyTheLowestRowOnScreen) {
+    const struct {
+        const char* script;
+        std::vector<int> tapped;
+        const char* gameOver;  // the cause, or "" when the play goes on
+        double seconds;
+    } cases[] = {
+        // F's first box is in the second row: F taps beside the first row and fails.
+        {"4.3 key down F\n4.35 key up F\n", {}, "wrongTap", 30},
+        // J takes the first row, then F the second, which has become the lowest.
+        {"4.3 key down J\n4.35 key up J\n4.6 key down F\n4.65 key up F\n", {1, 2}, "", 4.7},
+        // J twice: the second row is then the lowest and has no J box, so J taps beside it
+        // rather than taking J's next box out of order.
+        {"4.3 key down J\n4.35 key up J\n4.4 key down J\n4.45 key up J\n", {1}, "wrongTap", 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        testsupport::TempDir dir;
+        dir.write("keys.txt", std::string("0 start\n") + c.script);
+        HeadlessOptions options;
+        options.inputs = (dir.path() / "keys.txt").string();
+        options.seconds = c.seconds;
+        const json report = play(options, dir);
+        std::vector<int> tapped;
+        for (const json& e : eventsOf(report, "tap"))
+            tapped.push_back(e["index"]);
+        EXPECT_EQ(tapped, c.tapped);
+        const std::vector<json> over = eventsOf(report, "gameOver");
+        EXPECT_EQ(over.empty() ? std::string() : over[0]["cause"].get<std::string>(), c.gameOver);
+    }
+}
+
 }  // namespace
