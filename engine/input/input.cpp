@@ -84,6 +84,14 @@ void Input::beginFrame() {
     queue_.clear();
     typed_.assign(typingQueue_);
     typingQueue_.clear();
+    wheel_ = wheelQueue_;
+    wheelQueue_ = {0.0f, 0.0f};
+}
+
+void Input::turnWheel(Vec2 position, Vec2 notches) {
+    wheelQueue_.x += notches.x;
+    wheelQueue_.y += notches.y;
+    wheelPosition_ = position;
 }
 
 bool Input::apply(const Event& event) {
@@ -173,6 +181,7 @@ void Input::typeText(std::string_view utf8) { typingQueue_.append(utf8); }
 void Input::clear() {
     queue_.clear();
     typingQueue_.clear();
+    wheelQueue_ = {0.0f, 0.0f};
     for (Waiting& waiting : waiting_) waiting.release();
     for (Touch& t : touches_) t.phase = TouchPhase::Canceled;
     for (KeyState& k : keys_) {

@@ -35,6 +35,10 @@ public:
     double keyTimestamp(Key key) const { return keys_[index(key)].timestamp; }
     // UTF-8 text typed since the previous frame (the window's text input), for input fields.
     const std::string& typedText() const { return typed_; }
+    // Mouse wheel or touchpad notches turned since the previous frame (y up: away from the
+    // player), and the pointer's screen position then.
+    Vec2 wheelDelta() const { return wheel_; }
+    Vec2 wheelPosition() const { return wheelPosition_; }
 
     // Feeding events. A press of a finger that is still down moves it.
     void pressTouch(int fingerId, Vec2 position, double timestamp);
@@ -44,6 +48,7 @@ public:
     void pressKey(Key key, double timestamp);
     void releaseKey(Key key, double timestamp);
     void typeText(std::string_view utf8);
+    void turnWheel(Vec2 position, Vec2 notches);
     // Drops every touch and held key (focus lost).
     void clear();
 
@@ -90,6 +95,9 @@ private:
     std::array<bool, static_cast<std::size_t>(Key::Count)> keyChangedThisFrame_{};
     // Both keep their capacity, so typing does not allocate once warm.
     std::string typingQueue_;
+    Vec2 wheel_{0.0f, 0.0f};
+    Vec2 wheelQueue_{0.0f, 0.0f};
+    Vec2 wheelPosition_{0.0f, 0.0f};
     std::string typed_;
 };
 

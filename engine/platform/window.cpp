@@ -195,6 +195,9 @@ void Window::handle(const SDL_Event& event, Engine& engine) {
         case SDL_MOUSEMOTION:
             handleMouse(event, engine.input());
             break;
+        case SDL_MOUSEWHEEL:
+            handleWheel(event, engine.input());
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
@@ -286,6 +289,15 @@ void Window::handleMouse(const SDL_Event& event, Input& input) {
         mouseDown_ = false;
         input.releaseTouch(0, at, secondsOf(event));
     }
+}
+
+void Window::handleWheel(const SDL_Event& event, Input& input) {
+    if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
+    const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    // Touchpads send fractions of a notch; the precise values keep their glide smooth.
+    input.turnWheel(fromWindow(static_cast<float>(event.wheel.mouseX),
+                               static_cast<float>(event.wheel.mouseY)),
+                    {flip * event.wheel.preciseX, flip * event.wheel.preciseY});
 }
 
 void Window::handleFinger(const SDL_Event& event, Input& input) {

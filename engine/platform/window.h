@@ -106,6 +106,7 @@ private:
     void handleWindowEvent(const SDL_Event& event, Engine& engine);
     void handleKey(const SDL_Event& event, Input& input);
     void handleMouse(const SDL_Event& event, Input& input);
+    void handleWheel(const SDL_Event& event, Input& input);
     void handleFinger(const SDL_Event& event, Input& input);
     void updatePause(Engine& engine);
     void lose(Engine& engine);

@@ -56,6 +56,24 @@ void EventSystem::update() {
     const auto& touches = engine().input().touches();
     for (std::size_t i = 0; i < touches.size() && eventsEnabled_; ++i)
         handleTouch(touches[i]);
+    if (eventsEnabled_) scroll();
+}
+
+// The wheel goes to the nearest control that scrolls, above what is under the pointer.
+void EventSystem::scroll() {
+    const Input& input = engine().input();
+    const Vec2 notches = input.wheelDelta();
+    if (notches.x == 0.0f && notches.y == 0.0f) return;
+    const UiHit hit = raycast(input.wheelPosition());
+    Component* target =
+        hit.graphic ? handlerAbove(hit.graphic->gameObject(), &PointerHandler::handlesScroll)
+                    : nullptr;
+    if (!target) return;
+    PointerEvent data;
+    data.position = hit.canvas->screenToCanvas(input.wheelPosition());
+    data.screenPosition = input.wheelPosition();
+    data.delta = notches;
+    send(target, &PointerHandler::onScroll, data);
 }
 
 void EventSystem::handleTouch(const Touch& touch) {
@@ -119,8 +137,12 @@ void EventSystem::press(const Touch& touch) {
     // A finger id seen again without its end (events were off meanwhile) starts afresh.
     if (find(touch.fingerId)) release(touch.fingerId, touch.position, false);
     const UiHit hit = raycast(touch.position);
-    Component* pressed = hit.graphic ? handlerAbove(hit.graphic->gameObject(), false) : nullptr;
-    Component* dragged = hit.graphic ? handlerAbove(hit.graphic->gameObject(), true) : nullptr;
+    Component* pressed =
+        hit.graphic ? handlerAbove(hit.graphic->gameObject(), &PointerHandler::handlesPress)
+                    : nullptr;
+    Component* dragged = hit.graphic
+                             ? handlerAbove(hit.graphic->gameObject(), &PointerHandler::handlesDrag)
+                             : nullptr;
     setSelected(pressed);
     if (!pressed && !dragged) return;
 
@@ -171,7 +193,8 @@ void EventSystem::release(int fingerId, Vec2 screen, bool allowClick) {
     if (allowClick && pointer.clickable && pointer.press) {
         const UiHit hit = raycast(screen);
         const Component* under =
-            hit.graphic ? handlerAbove(hit.graphic->gameObject(), false) : nullptr;
+            hit.graphic ? handlerAbove(hit.graphic->gameObject(), &PointerHandler::handlesPress)
+                        : nullptr;
         if (under && under == pointer.press.get()) {
             send(pointer.press, &PointerHandler::onPointerClick, data);
         }
@@ -207,12 +230,12 @@ PointerEvent EventSystem::eventFor(const Pointer& pointer, Vec2 screen) const {
             pointer.pressScreen / scale, screen};
 }
 
-Component* EventSystem::handlerAbove(GameObject& from, bool forDrag) {
+Component* EventSystem::handlerAbove(GameObject& from, Takes takes) {
     for (GameObject* object = &from; object; object = object->parent()) {
         for (const auto& component : object->components()) {
             PointerHandler* handler = handlerOf(component.get());
             if (!handler || !component->isActiveAndEnabled()) continue;
-            if (forDrag ? handler->handlesDrag() : handler->handlesPress()) return component.get();
+            if ((handler->*takes)()) return component.get();
         }
         if (object->getComponent<Canvas>()) break;  // the UI tree ends at its canvas
     }

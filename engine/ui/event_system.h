@@ -69,6 +69,7 @@ private:
     using Event = void (PointerHandler::*)(const PointerEvent&);
 
     void handleTouch(const Touch& touch);
+    void scroll();
     void press(const Touch& touch);
     void move(const Touch& touch);
     void release(int fingerId, Vec2 screen, bool allowClick);
@@ -78,7 +79,8 @@ private:
     const Pointer* find(int fingerId) const;
     void erase(int fingerId);
     PointerEvent eventFor(const Pointer& pointer, Vec2 screen) const;
-    static Component* handlerAbove(GameObject& from, bool forDrag);
+    using Takes = bool (PointerHandler::*)() const;
+    static Component* handlerAbove(GameObject& from, Takes takes);
     static void send(const Handle<Component>& target, Event event, const PointerEvent& data);
 
     std::vector<Pointer> pointers_;

@@ -36,6 +36,9 @@ public:
     virtual void onDrag(const PointerEvent& /*event*/) {}
     // The drag ended: released or cancelled (also when events are switched off).
     virtual void onEndDrag(const PointerEvent& /*event*/) {}
+    // The mouse wheel turned over it; delta holds the notches (y up: away from the player).
+    virtual bool handlesScroll() const { return false; }
+    virtual void onScroll(const PointerEvent& /*event*/) {}
     // Something else was pressed since this was: an input field stops editing.
     virtual void onDeselect() {}
 };

@@ -101,6 +101,9 @@ void RecyclingListView::readRows() {
         top += size + (row + 1 < count_ ? spacing : 0.0f);
     }
     contentHeight_ = top + paddingBottom;
+    // A wheel notch moves about three rows, as a desktop list does.
+    if (scroll_ && count_ > 0 && rowSizes_[0] > 0.0f)
+        scroll_->wheelStep = 3.0f * (rowSizes_[0] + spacing);
 }
 
 // Rows hang from the content's top edge, which spans the viewport's width.

@@ -236,6 +236,19 @@ void ScrollView::onDrag(const PointerEvent& event) {
     setContentPosition(position);
 }
 
+void ScrollView::onScroll(const PointerEvent& event) {
+    if (dragging_ || !contentIsChildOfViewport()) return;
+    const Vec2 current = contentPosition();
+    Vec2 position = current;
+    // Turning away shows what is above: the content moves down. A sideways swipe to the right
+    // shows what is right; a list that only goes sideways takes the plain wheel too.
+    if (vertical) position.y -= event.delta.y * wheelStep;
+    if (horizontal) position.x += ((vertical ? 0.0f : event.delta.y) - event.delta.x) * wheelStep;
+    position += offsetToInside(position - current);
+    stopMovement();
+    setContentPosition(position);
+}
+
 void ScrollView::onEndDrag(const PointerEvent& /*event*/) {
     dragging_ = false;
 }

@@ -37,6 +37,8 @@ public:
     bool inertia = true;
     // Share of the speed kept after one second of gliding.
     float decelerationRate = 0.135f;
+    // Content units one wheel notch moves: about three rows of a desktop list.
+    float wheelStep = 120.0f;
 
     void setContent(RectTransform* content);
     void setViewport(RectTransform* viewport);
@@ -63,6 +65,8 @@ public:
     Slider* verticalSlider() const { return slider_.get(); }
 
     bool handlesDrag() const override { return true; }
+    bool handlesScroll() const override { return true; }
+    void onScroll(const PointerEvent& event) override;
     void onPotentialDrag(const PointerEvent& event) override;
     void onBeginDrag(const PointerEvent& event) override;
     void onDrag(const PointerEvent& event) override;

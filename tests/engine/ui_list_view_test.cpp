@@ -127,6 +127,14 @@ TEST_F(UiListViewTest, DraggingTheListBringsInNewRows) {
     expectCellsInPlace();
 }
 
+TEST_F(UiListViewTest, AWheelNotchMovesThreeRowsAndBringsThemIn) {
+    input().turnWheel(screenOf({320, 400}), {0.0f, -1.0f});
+    frame();
+    EXPECT_FLOAT_EQ(list->scrollOffset(), 3 * kRow);
+    EXPECT_EQ(list->firstVisibleRow(), 3);
+    expectCellsInPlace();
+}
+
 TEST_F(UiListViewTest, FirstAndLastVisibleRowsCountPartlyShownRows) {
     struct Case {
         float offset;

@@ -170,4 +170,31 @@ TEST_F(UiScrollViewTest, ARowsButtonGivesWayToADrag) {
     EXPECT_GT(offset(), 10.0f);
 }
 
+// The wheel over the view, even over a row's button, scrolls it a step a notch within its ends;
+// elsewhere it does nothing.
+TEST_F(UiScrollViewTest, TheWheelScrollsTheViewUnderThePointer) {
+    engine::GameObject& row = place("Row", content->gameObject(), {0, 1800, 400, 200});
+    button("Play", row, {0, 0, 400, 200}, nullptr);
+    const struct {
+        Vec2 at;
+        float notches;  // up (away from the player) is positive
+        float offset;
+    } turns[] = {
+        {{200, 500}, -1.0f, 120.0f},   // down a notch: what is below comes up
+        {{200, 300}, -0.5f, 180.0f},   // a touchpad's half notch
+        {{200, 300}, 1.0f, 60.0f},     // back up
+        {{200, 300}, 10.0f, 0.0f},     // held at the top
+        {{200, 300}, -100.0f, 1400.0f}, // and at the bottom
+        {{700, 300}, 5.0f, 1400.0f},   // beside the view: nothing
+    };
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.notches);
+        input().turnWheel(screenOf(turn.at), {0.0f, turn.notches});
+        frame();
+        EXPECT_NEAR(offset(), turn.offset, 1e-3f);
+        frame();
+        EXPECT_NEAR(offset(), turn.offset, 1e-3f) << "and stays there";
+    }
+}
+
 }  // namespace

@@ -121,6 +121,26 @@ TEST_F(WindowEventsTest, TheMouseIsFingerZeroWithYUp) {
     EXPECT_EQ(input().touchCount(), 0);
 }
 
+TEST_F(WindowEventsTest, TheWheelTurnsForOneFrameAtThePointer) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = windowId_;
+    e.wheel.preciseY = -1.5f;
+    e.wheel.mouseX = 100;
+    e.wheel.mouseY = 200;
+    push(e);
+    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling sends it the other way
+    push(e);
+    e.wheel.preciseY = 1.0f;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    push(e);
+    frame();
+    EXPECT_EQ(input().wheelDelta(), (Vec2{0.0f, 1.0f})) << "-1.5, then +1.5 flipped, then +1";
+    EXPECT_EQ(input().wheelPosition(), (Vec2{100.0f, kHeight - 200.0f}));
+    frame();
+    EXPECT_EQ(input().wheelDelta(), (Vec2{0.0f, 0.0f}));
+}
+
 TEST_F(WindowEventsTest, MouseEventsMadeFromTouchesAreLeftToTheFingers) {
     mouseButton(SDL_MOUSEBUTTONDOWN, 100, 200, SDL_TOUCH_MOUSEID);
     finger(SDL_FINGERDOWN, 42, 0.5f, 0.25f);
