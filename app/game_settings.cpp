@@ -44,6 +44,8 @@ const char* otherUseOf(engine::Key key) {
         case engine::Key::Escape: return "the back key";
         case engine::Key::P: return "the pause key";
         case engine::Key::F11: return "the fullscreen key";
+        case engine::Key::Space:
+        case engine::Key::Return: return "a key that presses the focused control";
         default: return nullptr;
     }
 }

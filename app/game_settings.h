@@ -5,7 +5,8 @@
 // [{"key", "secret"}...], "device_password"}; "url": "" plays offline).
 // A missing file is written with the defaults so there is one to edit; a bad value is logged
 // and its default kept. Lane keys that share a key, or take one the game uses otherwise (the
-// back key, P, F11), are refused as a whole for the defaults; so is a file past kMaxFileBytes.
+// back key, P, F11, Space and Return, which press the focused control), are refused as a whole
+// for the defaults; so is a file past kMaxFileBytes.
 #pragma once
 
 #include <array>

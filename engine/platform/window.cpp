@@ -48,6 +48,9 @@ Key keyFromSdl(SDL_Keycode code) {
             return Key::Down;
         case SDLK_F11:
             return Key::F11;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return Key::Shift;
         default:
             return Key::Unknown;
     }

@@ -49,6 +49,8 @@ TEST(GameSettingsTest, LaneKeysThatCollideOrDoSomethingElseAreRefusedForTheDefau
         {R"(["Escape", "F", "J", "K"])", "lane 1 key Escape is the back key"},
         {R"(["D", "F", "P", "K"])", "lane 3 key P is the pause key"},
         {R"(["D", "F", "J", "F11"])", "lane 4 key F11 is the fullscreen key"},
+        {R"(["Space", "F", "J", "K"])", "lane 1 key Space is a key that presses the focused control"},
+        {R"(["D", "F", "J", "Return"])", "lane 4 key Return is a key that presses the focused control"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);

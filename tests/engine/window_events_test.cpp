@@ -188,6 +188,8 @@ TEST_F(WindowEventsTest, KeysMapToEngineKeys) {
         {SDLK_DOWN, Key::Down},
         {SDLK_ESCAPE, Key::Escape},
         {SDLK_BACKSPACE, Key::Backspace},
+        {SDLK_LSHIFT, Key::Shift},
+        {SDLK_RSHIFT, Key::Shift},
     };
     for (const auto& [code, want] : cases) {
         SCOPED_TRACE(engine::keyName(want));
