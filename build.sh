@@ -12,7 +12,7 @@ packages=(
     nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
     libsodium-dev libcli11-dev libfluidsynth-dev fluid-soundfont-gm libsmf-dev
     fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
-    libboost-dev libpqxx-dev libhiredis-dev postgresql-15 redis-server chromium libnotify-dev dbus-daemon
+    libboost-dev libpqxx-dev libhiredis-dev postgresql-15 redis-server chromium libnotify-dev dbus-daemon libasound2-dev
 )
 
 install_missing() {
