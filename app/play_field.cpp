@@ -141,8 +141,7 @@ void PlayField::buildGameUi(PlayField& field) {
     const engine::Color white{1.0f, 1.0f, 1.0f, 1.0f};
     const engine::Color base = GameConstants::kColorBase;
     field.scoreText = &engine::UiBuilder::text(container, "Score", {0.5f, 1.0f}, {0.0f, -95.0f},
-                                               {600.0f, 150.0f}, 120.0f, white);
-    field.scoreText->setText("0");
+                                               {600.0f, 150.0f}, 120.0f, white, "0");
     field.songNameText =
         &engine::UiBuilder::text(container, "SongName", {0.5f, 0.0f}, {0.0f, 88.0f},
                                  {600.0f, 50.0f}, 30.0f, {1.0f, 1.0f, 1.0f, 0.55f});

@@ -8,6 +8,15 @@
 #include "protocol/wire.h"
 
 namespace tonkerel {
+namespace {
+
+// The key in double quotes, built by appending: GCC 12 takes `"\"" + std::string(key)` for an
+// overlapping copy at -O3 and stops the Release build.
+std::string quotedKey(std::string_view key) {
+    return std::string("\"").append(key).append("\"");
+}
+
+}  // namespace
 
 const nlohmann::json* AnswerCheck::dataObject(const ServiceResponse& response) {
     return object(response.scriptData, protocol::kKeyData, true);
@@ -29,7 +38,7 @@ const nlohmann::json* AnswerCheck::object(const nlohmann::json& parent, std::str
     const nlohmann::json* value = find(parent, key, required);
     if (!value) return nullptr;
     if (value->is_object()) return value;
-    fault("\"" + std::string(key) + "\" is not an object");
+    fault(quotedKey(key) + " is not an object");
     return nullptr;
 }
 
@@ -40,12 +49,12 @@ const nlohmann::json* AnswerCheck::objectList(const nlohmann::json& parent, std:
     if (!value->is_array() ||
         !std::all_of(value->begin(), value->end(),
                      [](const nlohmann::json& item) { return item.is_object(); })) {
-        fault("\"" + std::string(key) + "\" is not a list of objects");
+        fault(quotedKey(key) + " is not a list of objects");
         return nullptr;
     }
     if (value->size() > maxLength) {
-        fault("\"" + std::string(key) + "\" holds " + std::to_string(value->size()) +
-              " entries, more than " + std::to_string(maxLength));
+        fault(quotedKey(key) + " holds " + std::to_string(value->size()) + " entries, more than " +
+              std::to_string(maxLength));
         return nullptr;
     }
     return value;
@@ -61,12 +70,12 @@ std::optional<std::int64_t> AnswerCheck::integer(const nlohmann::json& parent, s
                        !(value->is_number_unsigned() &&
                          value->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX));
     if (!whole) {
-        fault("\"" + std::string(key) + "\" is not a whole number");
+        fault(quotedKey(key) + " is not a whole number");
         return std::nullopt;
     }
     const std::int64_t number = value->get<std::int64_t>();
     if (number < min || number > max) {
-        fault("\"" + std::string(key) + "\" is " + std::to_string(number) + ", outside " +
+        fault(quotedKey(key) + " is " + std::to_string(number) + ", outside " +
               std::to_string(min) + ".." + std::to_string(max));
         return std::nullopt;
     }
@@ -78,7 +87,7 @@ std::optional<bool> AnswerCheck::boolean(const nlohmann::json& parent, std::stri
     const nlohmann::json* value = find(parent, key, required);
     if (!value) return std::nullopt;
     if (value->is_boolean()) return value->get<bool>();
-    fault("\"" + std::string(key) + "\" is not true or false");
+    fault(quotedKey(key) + " is not true or false");
     return std::nullopt;
 }
 
@@ -87,12 +96,11 @@ std::optional<std::string> AnswerCheck::text(const nlohmann::json& parent, std::
     const nlohmann::json* value = find(parent, key, required);
     if (!value) return std::nullopt;
     if (!value->is_string()) {
-        fault("\"" + std::string(key) + "\" is not a string");
+        fault(quotedKey(key) + " is not a string");
         return std::nullopt;
     }
     if (value->get_ref<const std::string&>().size() > maxLength) {
-        fault("\"" + std::string(key) + "\" is longer than " + std::to_string(maxLength) +
-              " bytes");
+        fault(quotedKey(key) + " is longer than " + std::to_string(maxLength) + " bytes");
         return std::nullopt;
     }
     return value->get<std::string>();
@@ -102,7 +110,7 @@ std::optional<std::string> AnswerCheck::songId(const nlohmann::json& parent, std
                                                bool required) {
     std::optional<std::string> id = text(parent, key, required, protocol::SongId::kMaxLength);
     if (id && !protocol::SongId::isValid(*id)) {
-        fault("\"" + std::string(key) + "\" is not a song id");
+        fault(quotedKey(key) + " is not a song id");
         return std::nullopt;
     }
     return id;

@@ -34,8 +34,9 @@ public:
     }
     bool fail(const char* key, const char* problem) {
         const auto id = entry_.find("id");
-        const std::string label =
-            id != entry_.end() && id->is_number_integer() ? " " + id->dump() : "";
+        const std::string label = id != entry_.end() && id->is_number_integer()
+                                      ? std::string(" ").append(id->dump())
+                                      : "";
         engine::Log::warning("Cross-promotion entry" + label + " skipped: \"" + key + "\" " +
                              problem);
         return false;

@@ -157,7 +157,7 @@ void GameResultController::showSpeed(float playSpeed) {
 void GameResultController::startRankText() {
     CountUpText* rankText = parts_.rankText;
     if (!rankText) return;
-    scratch_.assign("/");
+    scratch_.assign(1, '/');
     scratch_ += TextFormat::ThousandsText(totalRank);
     rankText->setSuffic(scratch_);
     rankText->startRun(lastRank, rank, kRankRunSeconds, [this] {

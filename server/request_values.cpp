@@ -6,7 +6,7 @@ namespace tonkerel::server {
 
 namespace {
 ApiError badValue(std::string_view key, std::string_view what) {
-    return {400, "\"" + std::string(key) + "\" must be " + std::string(what), 0};
+    return {400, std::string("\"").append(key).append("\" must be ").append(what), 0};
 }
 }  // namespace
 

@@ -103,7 +103,8 @@ void UdrOperations::highScore(const nlohmann::json& data, int64_t accountId,
     for (auto key : {"game_id"sv, "OS"sv})
         if (data.contains(key) && !data[key].is_string())
             return respond(
-                ApiError{400, "\"" + std::string(key) + "\" must be a string", 0}.toResponse());
+                ApiError{400, std::string("\"").append(key).append("\" must be a string"), 0}
+                    .toResponse());
     ScoreReport report{accountId, std::get<std::string>(songId), std::get<int64_t>(score),
                        int(std::get<int64_t>(star))};
     context_.scores.submit(
@@ -149,7 +150,8 @@ HttpResponse UdrOperations::updatePlayerData(const nlohmann::json& data, int64_t
     fields.erase(std::string(protocol::kOpUpdatePlayerData));
     for (std::string_view key : kReservedPlayerKeys)
         if (fields.contains(key))
-            return ApiError{400, "\"" + std::string(key) + "\" is the service's to set", 0}
+            return ApiError{400, std::string("\"").append(key).append("\" is the service's to set"),
+                            0}
                 .toResponse();
     return result(context_.store.mergePlayerData(accountId, JsonBody::dump(fields)));
 }

@@ -123,8 +123,8 @@ private:
         const auto found = object.find(key);
         if (found == object.end()) return nullptr;
         if (hasKind(*found, kind)) return &*found;
-        problem(place, "\"" + std::string(key) + "\" should be " + kindName(kind) + ", not " +
-                           shown(*found));
+        problem(place, std::string("\"").append(key).append("\" should be ") + kindName(kind) +
+                           ", not " + shown(*found));
         return nullptr;
     }
 

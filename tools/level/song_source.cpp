@@ -55,7 +55,7 @@ bool isHeader(std::string_view label) {
 }
 
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    return std::string("'").append(text).append("'");
 }
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
