@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/tools/shipped_songs.h"
 #include "tools/level/song_source.h"
 
 namespace {
@@ -69,23 +68,15 @@ TEST(ShippedSongEnding, FindsWhatSoundsAboveTheLastNote) {
 }
 
 TEST(ShippedSongEnding, EverySongEndsWithTheTuneOnTop) {
-    const std::filesystem::path songs = std::filesystem::path(TONKEREL_SOURCE_CONTENT_DIR) / "songs";
-    int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(songs)) {
-        if (entry.path().extension() != ".song")
-            continue;
-        std::ifstream file(entry.path());
-        std::stringstream text;
-        text << file.rdbuf();
-        SongSource::Result result = SongSource::parse(text.str(), entry.path().filename().string());
-        ASSERT_TRUE(result.song) << entry.path();
-        ++count;
+    const auto songs = shippedsongs::all();
+    ASSERT_FALSE(songs.empty());
+    for (const shippedsongs::ShippedSong& song : songs) {
+        ASSERT_TRUE(song.parsed.song) << song.file;
         std::ostringstream keys;
-        for (int key : keysAboveTheTune(*result.song))
+        for (int key : keysAboveTheTune(*song.parsed.song))
             keys << key << ' ';
-        EXPECT_TRUE(keys.str().empty()) << entry.path().filename() << ": above the tune: " << keys.str();
+        EXPECT_TRUE(keys.str().empty()) << song.file << ": above the tune: " << keys.str();
     }
-    EXPECT_GT(count, 0);
 }
 
 }  // namespace
