@@ -142,10 +142,9 @@ std::optional<WavFormat> readFormat(const std::vector<std::uint8_t>& bytes, Span
     return format;
 }
 
+// 24-bit PCM or 32-bit float; 16-bit files are kept as they are (AudioClip::decodeWav).
 float decodeSample(const std::uint8_t* p, const WavFormat& format) {
     switch (format.bits) {
-        case 16:
-            return static_cast<float>(static_cast<std::int16_t>(readU16(p))) / 32768.0f;
         case 24: {
             // Shift the three bytes to the top of 32 bits so the sign comes along.
             const std::uint32_t raw = (static_cast<std::uint32_t>(p[0]) << 8) |
@@ -179,31 +178,45 @@ float finiteOrSilent(float value) {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioClip::fromSamples(std::vector<float> samples, int channels,
-                                                  int sampleRate, std::string name) {
+bool AudioClip::layoutFits(std::size_t sampleCount, int channels, int sampleRate,
+                           const std::string& name) {
     if (channels < 1 || channels > 2) {
         Log::error("Clip '" + name + "' has " + std::to_string(channels) +
                    " channels; only mono and stereo clips are played");
-        return nullptr;
+        return false;
     }
     if (sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate) {
         Log::error("Clip '" + name + "' has an out-of-range sample rate of " +
                    std::to_string(sampleRate) + " Hz");
-        return nullptr;
+        return false;
     }
-    if (samples.empty() || samples.size() % static_cast<std::size_t>(channels) != 0) {
+    if (sampleCount == 0 || sampleCount % static_cast<std::size_t>(channels) != 0) {
         Log::error("Clip '" + name + "' needs a whole, non-zero number of frames (" +
-                   std::to_string(samples.size()) + " samples given)");
-        return nullptr;
+                   std::to_string(sampleCount) + " samples given)");
+        return false;
     }
-    if (samples.size() / static_cast<std::size_t>(channels) > kMaxFrames) {
+    if (sampleCount / static_cast<std::size_t>(channels) > kMaxFrames) {
         Log::error("Clip '" + name + "' is too long to play");
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+std::shared_ptr<AudioClip> AudioClip::fromSamples(std::vector<float> samples, int channels,
+                                                  int sampleRate, std::string name) {
+    if (!layoutFits(samples.size(), channels, sampleRate, name)) return nullptr;
     // The mixer trusts its input; one bad sample would otherwise poison the whole output.
     std::transform(samples.begin(), samples.end(), samples.begin(), finiteOrSilent);
     return std::shared_ptr<AudioClip>(
-        new AudioClip(std::move(samples), channels, sampleRate, std::move(name)));
+        new AudioClip(std::move(samples), {}, channels, sampleRate, std::move(name)));
+}
+
+std::vector<float> AudioClip::toFloats() const {
+    if (!floats_.empty()) return floats_;
+    std::vector<float> out(pcm16_.size());
+    for (std::size_t i = 0; i < pcm16_.size(); ++i)
+        out[i] = static_cast<float>(pcm16_[i]) * kPcm16Scale;
+    return out;
 }
 
 std::shared_ptr<AudioClip> AudioClip::decodeWav(const std::vector<std::uint8_t>& bytes,
@@ -228,13 +241,22 @@ std::shared_ptr<AudioClip> AudioClip::decodeWav(const std::vector<std::uint8_t>&
     }
     const std::size_t sampleCount = frames * static_cast<std::size_t>(format->channels);
     const std::size_t bytesPerSample = static_cast<std::size_t>(format->bits / 8);
-    std::vector<float> samples(sampleCount);
     const std::uint8_t* data = bytes.data() + chunks->data->offset;
+    const int sampleRate = static_cast<int>(format->sampleRate);
+    if (format->tag == kTagPcm && format->bits == 16) {
+        std::vector<std::int16_t> pcm16(sampleCount);
+        for (std::size_t i = 0; i < sampleCount; ++i) {
+            pcm16[i] = static_cast<std::int16_t>(readU16(data + i * bytesPerSample));
+        }
+        if (!layoutFits(sampleCount, format->channels, sampleRate, name)) return nullptr;
+        return std::shared_ptr<AudioClip>(
+            new AudioClip({}, std::move(pcm16), format->channels, sampleRate, std::move(name)));
+    }
+    std::vector<float> samples(sampleCount);
     for (std::size_t i = 0; i < sampleCount; ++i) {
         samples[i] = decodeSample(data + i * bytesPerSample, *format);
     }
-    return fromSamples(std::move(samples), format->channels, static_cast<int>(format->sampleRate),
-                       std::move(name));
+    return fromSamples(std::move(samples), format->channels, sampleRate, std::move(name));
 }
 
 std::vector<std::uint8_t> AudioClip::encodeWav(const float* interleaved, std::size_t frames,

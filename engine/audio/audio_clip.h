@@ -1,5 +1,6 @@
-// A sound clip: immutable float samples (interleaved, mono or stereo) at the clip's own rate,
-// with a name for the log. Clips are shared: players, the mixer's voices and the content cache
+// A sound clip: immutable samples (interleaved, mono or stereo) at the clip's own rate, with a
+// name for the log. A 16-bit file stays 16-bit in memory (the piano's long clips would take
+// twice the room as floats); clips made in code and 24-bit or float files are kept as floats. Clips are shared: players, the mixer's voices and the content cache
 // all hold the same one. Also reads and writes RIFF WAVE files (16-bit, 24-bit, 32-bit float).
 // Depends on the engine log only.
 #pragma once
@@ -33,21 +34,41 @@ public:
                                                int channels, int sampleRate,
                                                WavEncoding encoding = WavEncoding::Pcm16);
 
+    // A 16-bit sample's value is sample / 32768.
+    static constexpr float kPcm16Scale = 1.0f / 32768.0f;
+
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
     int sampleRate() const { return sampleRate_; }
-    std::size_t frames() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+    std::size_t sampleCount() const { return floats_.size() + pcm16_.size(); }
+    std::size_t frames() const { return sampleCount() / static_cast<std::size_t>(channels_); }
     double lengthSeconds() const { return static_cast<double>(frames()) / sampleRate_; }
-    const std::vector<float>& samples() const { return samples_; }
+    // Exactly one of the two holds the samples; the other is null.
+    const float* floatData() const { return floats_.empty() ? nullptr : floats_.data(); }
+    const std::int16_t* pcm16Data() const { return pcm16_.empty() ? nullptr : pcm16_.data(); }
+    float sample(std::size_t index) const {
+        return floats_.empty() ? static_cast<float>(pcm16_[index]) * kPcm16Scale : floats_[index];
+    }
+    // A float copy of every sample, for tools and tests; the mixer reads the storage itself.
+    std::vector<float> toFloats() const;
+    std::size_t storageBytes() const {
+        return floats_.size() * sizeof(float) + pcm16_.size() * sizeof(std::int16_t);
+    }
 
 private:
-    AudioClip(std::vector<float> samples, int channels, int sampleRate, std::string name)
-        : samples_(std::move(samples)),
+    AudioClip(std::vector<float> floats, std::vector<std::int16_t> pcm16, int channels,
+              int sampleRate, std::string name)
+        : floats_(std::move(floats)),
+          pcm16_(std::move(pcm16)),
           channels_(channels),
           sampleRate_(sampleRate),
           name_(std::move(name)) {}
 
-    const std::vector<float> samples_;
+    static bool layoutFits(std::size_t sampleCount, int channels, int sampleRate,
+                           const std::string& name);
+
+    const std::vector<float> floats_;
+    const std::vector<std::int16_t> pcm16_;
     const int channels_;
     const int sampleRate_;
     const std::string name_;

@@ -22,24 +22,32 @@ float fractionOf(std::uint64_t position) {
     return static_cast<float>(static_cast<std::uint32_t>(position)) * kFractionScale;
 }
 
+float readSample(const float* data, std::size_t at) {
+    return data[at];
+}
+
+float readSample(const std::int16_t* data, std::size_t at) {
+    return static_cast<float>(data[at]) * AudioClip::kPcm16Scale;
+}
+
 // The hot loop: `frames` output frames of a voice whose read frame and the one after it both
 // lie inside the clip, so nothing here checks bounds. The gain moves by gainStep per frame.
-template <int Channels>
-void mixSpan(const float* data, std::uint64_t& position, std::uint64_t step, float gain,
+template <int Channels, typename Sample>
+void mixSpan(const Sample* data, std::uint64_t& position, std::uint64_t step, float gain,
              float gainStep, float* out, int frames) {
     for (int i = 0; i < frames; ++i) {
         const std::size_t at = static_cast<std::size_t>(position >> 32) * Channels;
         const float fraction = fractionOf(position);
         if constexpr (Channels == 1) {
-            const float a = data[at];
-            const float sample = (a + (data[at + 1] - a) * fraction) * gain;
+            const float a = readSample(data, at);
+            const float sample = (a + (readSample(data, at + 1) - a) * fraction) * gain;
             out[2 * i] += sample;
             out[2 * i + 1] += sample;
         } else {
-            const float left = data[at];
-            const float right = data[at + 1];
-            out[2 * i] += (left + (data[at + 2] - left) * fraction) * gain;
-            out[2 * i + 1] += (right + (data[at + 3] - right) * fraction) * gain;
+            const float left = readSample(data, at);
+            const float right = readSample(data, at + 1);
+            out[2 * i] += (left + (readSample(data, at + 2) - left) * fraction) * gain;
+            out[2 * i + 1] += (right + (readSample(data, at + 3) - right) * fraction) * gain;
         }
         gain += gainStep;
         position += step;
@@ -155,7 +163,8 @@ void AudioMixer::startVoice(const MixerCommand& command) {
     const AudioClip& clip = *command.clip;
     Voice& voice = voices_[command.voice];
     voice = Voice{};
-    voice.data = clip.samples().data();
+    voice.data = clip.floatData();
+    voice.pcm16 = clip.pcm16Data();
     voice.frames = clip.frames();
     voice.channels = clip.channels();
     voice.rateRatio = static_cast<double>(clip.sampleRate()) / kSampleRate;
@@ -208,6 +217,19 @@ void AudioMixer::mixBlock(float* out, int frames) {
     limitInto(out, frames);
 }
 
+template <typename Sample>
+void AudioMixer::mixFrom(Voice& voice, const Sample* data, float gainStep, float* out, int count) {
+    if (voice.channels == 1) {
+        mixSpan<1>(data, voice.position, voice.step, voice.gain, gainStep, out, count);
+    } else {
+        mixSpan<2>(data, voice.position, voice.step, voice.gain, gainStep, out, count);
+    }
+}
+
+float AudioMixer::Voice::read(std::size_t at) const {
+    return pcm16 ? readSample(pcm16, at) : readSample(data, at);
+}
+
 void AudioMixer::mixVoice(int index, int frames) {
     Voice& voice = voices_[static_cast<std::size_t>(index)];
     retarget(voice);
@@ -246,12 +268,10 @@ void AudioMixer::mixVoice(int index, int frames) {
             const std::uint64_t inside = (lastFrame - voice.position + voice.step - 1) / voice.step;
             count = static_cast<int>(
                 std::min<std::uint64_t>(static_cast<std::uint64_t>(count), inside));
-            if (voice.channels == 1) {
-                mixSpan<1>(voice.data, voice.position, voice.step, voice.gain, gainStep, out,
-                           count);
+            if (voice.pcm16) {
+                mixFrom(voice, voice.pcm16, gainStep, out, count);
             } else {
-                mixSpan<2>(voice.data, voice.position, voice.step, voice.gain, gainStep, out,
-                           count);
+                mixFrom(voice, voice.data, gainStep, out, count);
             }
         } else {
             // The clip's last frame: interpolate toward its first frame when looping, else hold.
@@ -262,8 +282,8 @@ void AudioMixer::mixVoice(int index, int frames) {
             const std::size_t channels = static_cast<std::size_t>(voice.channels);
             for (std::size_t c = 0; c < static_cast<std::size_t>(kChannels); ++c) {
                 const std::size_t source = std::min(c, channels - 1);
-                const float a = voice.data[at * channels + source];
-                const float b = voice.data[next * channels + source];
+                const float a = voice.read(at * channels + source);
+                const float b = voice.read(next * channels + source);
                 out[c] += (a + (b - a) * fraction) * voice.gain;
             }
             voice.position += voice.step;

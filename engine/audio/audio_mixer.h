@@ -90,7 +90,9 @@ public:
 
 private:
     struct Voice {
+        // One of the two is set, as the clip keeps its samples.
         const float* data = nullptr;
+        const std::int16_t* pcm16 = nullptr;
         std::uint64_t frames = 0;
         // 32.32 fixed-point play position and step per output frame.
         std::uint64_t position = 0;
@@ -109,6 +111,8 @@ private:
         bool paused = false;
         bool stopping = false;
         bool active = false;
+
+        float read(std::size_t at) const;
     };
 
     struct PublishedVoice {
@@ -121,6 +125,8 @@ private:
     void startVoice(const MixerCommand& command);
     void mixBlock(float* out, int frames);
     void mixVoice(int index, int frames);
+    template <typename Sample>
+    void mixFrom(Voice& voice, const Sample* data, float gainStep, float* out, int count);
     float targetGain(const Voice& voice) const;
     void retarget(Voice& voice) const;
     bool wrapOrEnd(int index);

@@ -102,10 +102,15 @@ TEST(AudioClipWav, RoundTripKeepsLayoutAndSamples) {
         EXPECT_EQ(clip->sampleRate(), c.rate);
         EXPECT_EQ(clip->frames(), frames);
         EXPECT_DOUBLE_EQ(clip->lengthSeconds(), static_cast<double>(frames) / c.rate);
-        ASSERT_EQ(clip->samples().size(), samples.size());
+        ASSERT_EQ(clip->sampleCount(), samples.size());
         for (std::size_t i = 0; i < samples.size(); ++i) {
-            ASSERT_NEAR(clip->samples()[i], samples[i], c.tolerance) << "sample " << i;
+            ASSERT_NEAR(clip->sample(i), samples[i], c.tolerance) << "sample " << i;
         }
+        // A 16-bit file stays 16-bit in memory: half the room of floats.
+        const bool pcm16 = c.encoding == WavEncoding::Pcm16;
+        EXPECT_EQ(clip->pcm16Data() != nullptr, pcm16);
+        EXPECT_EQ(clip->floatData() != nullptr, !pcm16);
+        EXPECT_EQ(clip->storageBytes(), samples.size() * (pcm16 ? 2u : 4u));
     }
 }
 
@@ -114,10 +119,10 @@ TEST(AudioClipWav, SixteenBitWritingClampsAndSilencesBadValues) {
                                         std::numeric_limits<float>::infinity()};
     const auto clip = AudioClip::decodeWav(AudioClip::encodeWav(samples.data(), 4, 1, 48000), "c");
     ASSERT_NE(clip, nullptr);
-    EXPECT_NEAR(clip->samples()[0], 1.0f, 1e-4f);
-    EXPECT_NEAR(clip->samples()[1], -1.0f, 1e-4f);
-    EXPECT_EQ(clip->samples()[2], 0.0f);
-    EXPECT_EQ(clip->samples()[3], 0.0f);
+    EXPECT_NEAR(clip->toFloats()[0], 1.0f, 1e-4f);
+    EXPECT_NEAR(clip->toFloats()[1], -1.0f, 1e-4f);
+    EXPECT_EQ(clip->toFloats()[2], 0.0f);
+    EXPECT_EQ(clip->toFloats()[3], 0.0f);
 }
 
 TEST(AudioClipWav, ReadsTwentyFourBitAndExtensibleFloat) {
@@ -129,9 +134,9 @@ TEST(AudioClipWav, ReadsTwentyFourBitAndExtensibleFloat) {
     const auto clip24 = AudioClip::decodeWav(pcm24, "pcm24");
     ASSERT_NE(clip24, nullptr);
     ASSERT_EQ(clip24->frames(), 3u);
-    EXPECT_FLOAT_EQ(clip24->samples()[0], -1.0f);
-    EXPECT_FLOAT_EQ(clip24->samples()[1], 0.5f);
-    EXPECT_FLOAT_EQ(clip24->samples()[2], -1.0f / 8388608.0f);
+    EXPECT_FLOAT_EQ(clip24->toFloats()[0], -1.0f);
+    EXPECT_FLOAT_EQ(clip24->toFloats()[1], 0.5f);
+    EXPECT_FLOAT_EQ(clip24->toFloats()[2], -1.0f / 8388608.0f);
 
     const Bytes extensible = riff([](Bytes& out) {
         Bytes format = formatChunk(0xFFFE, 2, 48000, 32);
@@ -147,7 +152,7 @@ TEST(AudioClipWav, ReadsTwentyFourBitAndExtensibleFloat) {
     const auto clipFloat = AudioClip::decodeWav(extensible, "extensible");
     ASSERT_NE(clipFloat, nullptr);
     EXPECT_EQ(clipFloat->channels(), 2);
-    EXPECT_EQ(clipFloat->samples(), (std::vector<float>{0.25f, -0.75f}));
+    EXPECT_EQ(clipFloat->toFloats(), (std::vector<float>{0.25f, -0.75f}));
 }
 
 TEST(AudioClipWav, SkipsOddSizedChunksByTheirPadByteAndDropsAPartialFrame) {
@@ -160,7 +165,7 @@ TEST(AudioClipWav, SkipsOddSizedChunksByTheirPadByteAndDropsAPartialFrame) {
     LogCapture log;
     const auto clip = AudioClip::decodeWav(bytes, "odd");
     ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->samples(), (std::vector<float>{0.5f, -0.5f}));
+    EXPECT_EQ(clip->toFloats(), (std::vector<float>{0.5f, -0.5f}));
     EXPECT_TRUE(log.contains(LogLevel::Warning, "partial frame"));
 }
 
@@ -257,7 +262,7 @@ TEST(AudioClipSamples, BadLayoutsAreRefusedAndBadSamplesSilenced) {
                                              2, 48000, "stereo");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->frames(), 2u);
-    EXPECT_EQ(clip->samples(), (std::vector<float>{0.5f, 0.0f, 0.0f, 0.25f}));
+    EXPECT_EQ(clip->toFloats(), (std::vector<float>{0.5f, 0.0f, 0.0f, 0.25f}));
 }
 
 TEST(AudioClipWav, WritingRefusesABadLayout) {

@@ -85,6 +85,39 @@ TEST_F(AudioMixerTest, ClipRateAndPitchSetLengthAndFrequency) {
     }
 }
 
+// The piano's clips are 16-bit files at 32 kHz: kept 16-bit, they must mix exactly as their
+// float copy would, resampled and pitched, to the last frame.
+TEST_F(AudioMixerTest, SixteenBitClipMixesExactlyAsItsFloatCopy) {
+    for (const int channels : {1, 2}) {
+        for (const float pitch : {1.0f, 1.3f}) {
+            SCOPED_TRACE(testing::Message() << channels << " channels at pitch " << pitch);
+            std::vector<float> samples;
+            for (int i = 0; i < 3200 * channels; ++i)
+                samples.push_back(0.8f * static_cast<float>(std::sin(i * 0.05)));
+            const auto bytes =
+                engine::AudioClip::encodeWav(samples.data(), 3200, channels, 32000);
+            const auto pcm16 = engine::AudioClip::decodeWav(bytes, "pcm16");
+            ASSERT_NE(pcm16, nullptr);
+            ASSERT_NE(pcm16->pcm16Data(), nullptr);
+            const auto floats =
+                engine::AudioClip::fromSamples(pcm16->toFloats(), channels, 32000, "floats");
+            OfflineMix a;
+            OfflineMix b;
+            VoiceSettings settings;
+            settings.pitch = pitch;
+            a.system->play(pcm16, settings);
+            b.system->play(floats, settings);
+            a.render(6000);
+            b.render(6000);
+            ASSERT_GT(a.endOfSound(), 3000u);
+            for (std::size_t i = 0; i < 6000; ++i) {
+                ASSERT_EQ(a.left(i), b.left(i)) << i;
+                ASSERT_EQ(a.right(i), b.right(i)) << i;
+            }
+        }
+    }
+}
+
 TEST_F(AudioMixerTest, StopFadesOutOverFiveMillisecondsWithoutAClick) {
     const VoiceHandle voice = audio.play(constantClip(0.8f, 48000), looping());
     mix.render(1000);
@@ -347,7 +380,7 @@ TEST(OfflineAudioDevice, KeepsInStepWithFramesAndWritesWhatItPlayed) {
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->channels(), 2);
     EXPECT_EQ(clip->frames(), 48100u);
-    EXPECT_NEAR(clip->samples()[2 * 1000], mix.left(1000), 1.0f / 16384.0f);
+    EXPECT_NEAR(clip->toFloats()[2 * 1000], mix.left(1000), 1.0f / 16384.0f);
 
     LogCapture log;
     EXPECT_FALSE(mix.device.writeWav(dir / "missing" / "mix.wav"));

@@ -17,21 +17,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::shared_ptr<AudioClip> clip =
         AudioClip::decodeWav(std::vector<std::uint8_t>(data, data + size), "fuzz");
     if (!clip) return 0;
+    const std::vector<float> samples = clip->toFloats();
     const bool shaped =
         (clip->channels() == 1 || clip->channels() == 2) && clip->frames() > 0 &&
         clip->frames() <= AudioClip::kMaxFrames &&
-        clip->samples().size() == clip->frames() * static_cast<std::size_t>(clip->channels()) &&
+        samples.size() == clip->frames() * static_cast<std::size_t>(clip->channels()) &&
         clip->sampleRate() >= AudioClip::kMinSampleRate &&
         clip->sampleRate() <= AudioClip::kMaxSampleRate;
     if (!shaped) std::abort();
-    for (const float sample : clip->samples()) {
+    for (const float sample : samples) {
         if (!std::isfinite(sample)) std::abort();
     }
     const std::vector<std::uint8_t> written =
-        AudioClip::encodeWav(clip->samples().data(), clip->frames(), clip->channels(),
+        AudioClip::encodeWav(samples.data(), clip->frames(), clip->channels(),
                              clip->sampleRate(), engine::WavEncoding::Float32);
     const std::shared_ptr<AudioClip> again = AudioClip::decodeWav(written, "fuzz again");
-    if (!again || again->samples() != clip->samples() || again->channels() != clip->channels() ||
+    if (!again || again->toFloats() != samples || again->channels() != clip->channels() ||
         again->sampleRate() != clip->sampleRate()) {
         std::abort();
     }

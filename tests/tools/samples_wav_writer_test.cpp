@@ -91,7 +91,7 @@ TEST(SamplesWavWriter, ItsFilesReadBackThroughTheGamesClipReader) {
     EXPECT_EQ(clip->sampleRate(), 48000);
     ASSERT_EQ(clip->frames(), samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        ASSERT_NEAR(clip->samples()[i], samples[i], 1.0 / 16384) << "sample " << i;
+        ASSERT_NEAR(clip->toFloats()[i], samples[i], 1.0 / 16384) << "sample " << i;
     }
 }
 
