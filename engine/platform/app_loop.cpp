@@ -1,8 +1,7 @@
 #include "engine/platform/app_loop.h"
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/platform/window.h"
@@ -10,42 +9,58 @@
 namespace engine {
 namespace {
 
-// SDL_Delay may oversleep by a millisecond or two; the last stretch is spun.
-constexpr double kSpinSeconds = 0.002;
+// What a present held back by the display may leave of the frame: enough for the loop's own
+// oversleep, small against a refresh.
+constexpr std::chrono::microseconds kDisplaySlack{2000};
 
-double secondsBetween(std::uint64_t from, std::uint64_t to) {
-    return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
+double secondsBetween(AppLoop::Clock::time_point from, AppLoop::Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
 }
 
 }  // namespace
 
 AppLoop::AppLoop(Engine& engine, Window& window) : engine_(engine), window_(window) {}
 
+AppLoop::Clock::time_point AppLoop::deadline(Clock::time_point start, int targetFrameRate,
+                                             bool waitedForDisplay) {
+    const auto frame = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / std::max(targetFrameRate, 1)));
+    return start + frame - (waitedForDisplay ? std::min<Clock::duration>(kDisplaySlack, frame / 4)
+                                             : Clock::duration::zero());
+}
+
 int AppLoop::run(const std::function<bool()>& keepGoing) {
     engine_.setDrawHook([this] { window_.drawFrame(); });
-    std::uint64_t previous = 0;
+    Clock::time_point previous{};
+    bool first = true;
     while (!window_.quitRequested() && (!keepGoing || keepGoing())) {
-        const std::uint64_t start = SDL_GetPerformanceCounter();
+        const Clock::time_point start = Clock::now();
         window_.pollEvents(engine_);
         if (window_.quitRequested()) break;
         // The first frame has no previous one to measure from: it counts as one target frame.
         const double elapsed =
-            previous ? secondsBetween(previous, start) : 1.0 / engine_.targetFrameRate();
+            first ? 1.0 / engine_.targetFrameRate() : secondsBetween(previous, start);
+        first = false;
         previous = start;
+        const std::uint64_t presentsBefore = window_.renderer().presentCount();
         engine_.runFrame(static_cast<float>(std::min(elapsed, static_cast<double>(kLongestFrame))));
         ++frames_;
-        waitForFrameEnd(start);
+        const bool presented = window_.renderer().presentCount() != presentsBefore;
+        if (presented) ++presented_;
+        // Sleeping, not spinning: the scheduler's wake-up is well inside a frame, and a frame
+        // that starts a fraction of a millisecond late is measured as it is.
+        std::this_thread::sleep_until(
+            deadline(start, engine_.targetFrameRate(), presented && presentWaitedForDisplay()));
     }
     engine_.setDrawHook({});
     return 0;
 }
 
-void AppLoop::waitForFrameEnd(std::uint64_t frameStart) const {
-    const double frame = 1.0 / engine_.targetFrameRate();
-    const double left = frame - secondsBetween(frameStart, SDL_GetPerformanceCounter());
-    if (left > kSpinSeconds) SDL_Delay(static_cast<Uint32>((left - kSpinSeconds) * 1000.0));
-    while (secondsBetween(frameStart, SDL_GetPerformanceCounter()) < frame) {
-    }
+// A present counts as the display's wait only where the renderer asks for one and the present
+// really took a good part of a frame (a virtual display may accept vsync and not wait at all).
+bool AppLoop::presentWaitedForDisplay() const {
+    const Renderer& renderer = window_.renderer();
+    return renderer.vsync() && renderer.lastPresentSeconds() > 0.25 / engine_.targetFrameRate();
 }
 
 }  // namespace engine

@@ -9,13 +9,15 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/input/event_clock.h"
 #include "engine/input/input.h"
 
 namespace engine {
 namespace {
 
+// SDL stamps in whole milliseconds: the event came some time within that one.
 double secondsOf(const SDL_Event& event) {
-    return static_cast<double>(event.common.timestamp) / 1000.0;
+    return (static_cast<double>(event.common.timestamp) + 0.5) / 1000.0;
 }
 
 Key keyFromSdl(SDL_Keycode code) {
@@ -75,11 +77,16 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options) {
     // Hints count only when the video subsystem starts, so they go first. The offscreen driver
     // keeps its own framebuffer; SDL would otherwise emulate one through a GL texture, which
     // costs a full upload every present.
+    // The software renderer's frames go to the display as they are (shared memory on X11), and
+    // SDL does not open OpenGL just to find out whether it would rather go through it.
     if (options.offscreen) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     } else {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    if (options.offscreen || options.forceSoftware) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    } else {
         SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -139,6 +146,8 @@ void Window::setFullscreen(bool on) {
 void Window::drawFrame() {
     drawList_.clear();
     if (drawer_) drawer_(drawList_);
+    // A frame that would show what the screen shows already is neither drawn nor presented.
+    if (screenshotPath_.empty() && renderer_->shows(drawList_, clearColor_)) return;
     renderer_->draw(drawList_, clearColor_);
     if (!screenshotPath_.empty()) {
         if (renderer_->screenshot(screenshotPath_)) {
@@ -176,6 +185,8 @@ void Window::pollEvents(Engine& engine) {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         handle(event, engine);
+    // Every event handed over was stamped before this instant: the frame answers them as of it.
+    engine.input().setPollInstant(EventClock::now());
 }
 
 void Window::handle(const SDL_Event& event, Engine& engine) {
@@ -217,6 +228,9 @@ void Window::handleWindowEvent(const SDL_Event& event, Engine& engine) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
             engine.input().screenSize = drawableSize();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            renderer_->forgetShown();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             focused_ = false;

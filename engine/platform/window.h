@@ -60,7 +60,8 @@ public:
     // Fills a draw list for each frame; the scene's side of drawing.
     void setFrameDrawer(std::function<void(DrawList&)> drawer) { drawer_ = std::move(drawer); }
     void setClearColor(const Color& color) { clearColor_ = color; }
-    // Asks the frame drawer for the frame, draws it, takes a requested screenshot, presents.
+    // Asks the frame drawer for the frame, draws it, takes a requested screenshot, presents;
+    // a frame that shows nothing new is left out (the renderer counts the ones presented).
     void drawFrame();
     // The next drawFrame() writes what it drew to `path` as a PNG.
     void requestScreenshot(const std::filesystem::path& path) { screenshotPath_ = path; }

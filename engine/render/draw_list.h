@@ -18,6 +18,8 @@ struct RectF {
     float y = 0.0f;
     float w = 0.0f;
     float h = 0.0f;
+
+    friend constexpr bool operator==(const RectF&, const RectF&) = default;
 };
 
 enum class DrawKind : std::uint8_t { Rect, Outline, Circle, Gradient, Image, Text };
@@ -45,6 +47,8 @@ struct DrawCommand {
     bool wrap = false;                     // Text: wrap at rect.w
     std::uint32_t textOffset = 0;          // Text: where its characters sit in the text buffer
     std::uint32_t textLength = 0;
+
+    friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 class DrawList {
@@ -75,6 +79,10 @@ public:
     }
     // Sorts by layer, order, then sequence; the renderer calls it before drawing.
     void sort();
+    // The same commands with the same texts: the same picture, given the same textures.
+    bool sameAs(const DrawList& other) const {
+        return commands_ == other.commands_ && text_ == other.text_;
+    }
 
 private:
     DrawCommand& add(DrawKind kind);

@@ -16,6 +16,7 @@
 #include <numbers>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
@@ -106,7 +107,9 @@ std::unique_ptr<Renderer> Renderer::create(SDL_Window* window, const RendererOpt
     }
     SDL_Renderer* renderer = nullptr;
     if (!options.forceSoftware) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         if (!renderer) {
             Log::warning(std::string("Renderer: no accelerated renderer (") + SDL_GetError() +
                          "); drawing in software");
@@ -120,13 +123,16 @@ std::unique_ptr<Renderer> Renderer::create(SDL_Window* window, const RendererOpt
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // SDL only pretends to wait for the display on its software renderer; the frame loop sleeps.
+    const bool vsync = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     Log::info(std::string("Renderer: drawing with SDL's ") + (info.name ? info.name : "?") +
               " renderer");
-    return std::unique_ptr<Renderer>(new Renderer(renderer, software, options.fontFolder));
+    return std::unique_ptr<Renderer>(new Renderer(renderer, software, vsync, options.fontFolder));
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, bool software, const std::filesystem::path& fontFolder)
-    : renderer_(renderer), software_(software) {
+Renderer::Renderer(SDL_Renderer* renderer, bool software, bool vsync,
+                   const std::filesystem::path& fontFolder)
+    : renderer_(renderer), software_(software), vsync_(vsync) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     glyphs_ = std::make_unique<GlyphAtlas>(renderer_, fontFolder, software_);
     vertices_.reserve(4096);
@@ -153,7 +159,17 @@ bool Renderer::draw(DrawList& list, const Color& clear) {
     list.sort();
     syncLibrary(list);
     output_ = outputSize();
-    if (software_) return rasterList(list, clear);
+    drawn_.list = list;
+    drawn_.clear = clear;
+    drawn_.output = output_;
+    drawn_.libraryRevision = libraryRevisionNow();
+    drawn_.textureGeneration = textureGeneration_;
+    drawn_.style = textStyle_;
+    drawn_.valid = software_ ? rasterList(list, clear) : drawList(list, clear);
+    return drawn_.valid;
+}
+
+bool Renderer::drawList(const DrawList& list, const Color& clear) {
     const SDL_Color c = toSdl(clear);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -489,7 +505,26 @@ void Renderer::reportMissingTexture(TextureId id) {
 }
 
 void Renderer::present() {
+    const Uint64 start = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer_);
+    lastPresentSeconds_ = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                          static_cast<double>(SDL_GetPerformanceFrequency());
+    ++presents_;
+    // Swapped rather than copied: the two lists keep their capacity, so this allocates nothing.
+    std::swap(shown_, drawn_);
+    drawn_.valid = false;
+}
+
+bool Renderer::shows(DrawList& list, const Color& clear) {
+    if (!shown_.valid) return false;
+    list.sort();
+    return shown_.clear == clear && shown_.output == outputSize() && shown_.style == textStyle_ &&
+           shown_.libraryRevision == libraryRevisionNow() &&
+           shown_.textureGeneration == textureGeneration_ && shown_.list.sameAs(list);
+}
+
+std::uint64_t Renderer::libraryRevisionNow() const {
+    return library_ ? library_->revision() : 0;
 }
 
 std::optional<Image> Renderer::readPixels() {
@@ -552,6 +587,7 @@ bool Renderer::makeSlot(const Image& image, TextureSlot& slot) {
 TextureId Renderer::createTexture(const Image& image) {
     TextureSlot made;
     if (!makeSlot(image, made)) return 0;
+    ++textureGeneration_;
     auto freeSlot = std::find_if(textures_.begin(), textures_.end(),
                                  [](const TextureSlot& s) { return s.texture == nullptr; });
     if (freeSlot == textures_.end()) freeSlot = textures_.insert(textures_.end(), TextureSlot{});
@@ -591,6 +627,7 @@ void Renderer::destroyTexture(TextureId id) {
     if (!t) return;
     SDL_DestroyTexture(t);
     textures_[id - 1] = TextureSlot{};
+    ++textureGeneration_;
 }
 
 const Renderer::TextureSlot* Renderer::slot(TextureId id) const {

@@ -3,7 +3,8 @@
 // outlines, circles, vertical gradients), images are textures made from decoded pictures, text
 // goes through the glyph atlas. On the software renderer the list is rastered into our own
 // frame buffer instead (SDL's software fills cost several times as much) and shown as one
-// streaming texture. Also reads back what was drawn for screenshots.
+// streaming texture. Also reads back what was drawn for screenshots, and knows what the screen
+// shows, so a frame that would draw the same picture again is left out.
 // Depends on SDL2, the draw list, the glyph atlas, the software raster, the image codec and
 // the log.
 #pragma once
@@ -49,6 +50,16 @@ public:
     // Sorts the list, clears to `clear` and draws every command; false when SDL failed.
     bool draw(DrawList& list, const Color& clear);
     void present();
+    // True when the screen already shows what `list` over `clear` would draw: the frame last
+    // presented had the same commands, output size and textures. Sorts the list.
+    bool shows(DrawList& list, const Color& clear);
+    // The screen lost its picture (the window was uncovered): the next frame is drawn anew.
+    void forgetShown() { shown_.valid = false; }
+    // Frames presented so far, which tells the frame loop a drawn frame from a skipped one.
+    std::uint64_t presentCount() const { return presents_; }
+    // Whether present waits for the display's refresh, and how long the last one took.
+    bool vsync() const { return vsync_; }
+    double lastPresentSeconds() const { return lastPresentSeconds_; }
     // What was drawn since the last present, as RGBA rows top to bottom.
     std::optional<Image> readPixels();
     // readPixels() as a PNG file, written through AtomicFile (its folder must exist).
@@ -61,7 +72,10 @@ public:
     int textureCount() const;
     // The game's run-time pictures: each is uploaded the first frame that draws it and dropped
     // once the library no longer holds it. Null: none.
-    void setTextureLibrary(const TextureLibrary* library) { library_ = library; }
+    void setTextureLibrary(const TextureLibrary* library) {
+        library_ = library;
+        forgetShown();
+    }
 
     // The drawing area in pixels (the drawable size on a high-density screen).
     Vec2 outputSize() const;
@@ -78,8 +92,24 @@ private:
         Image pixels;
     };
 
-    Renderer(SDL_Renderer* renderer, bool software, const std::filesystem::path& fontFolder);
+    // What a frame drew, to tell whether the next would draw the same.
+    struct FrameKey {
+        DrawList list;
+        Color clear;
+        Vec2 output;
+        std::uint64_t libraryRevision = 0;
+        std::uint64_t textureGeneration = 0;
+        FontStyle style = FontStyle::Regular;
+        bool valid = false;
+    };
 
+    Renderer(SDL_Renderer* renderer, bool software, bool vsync,
+             const std::filesystem::path& fontFolder);
+
+    std::uint64_t libraryRevisionNow() const;
+
+    // The GPU path: SDL's renderer clears and draws each command.
+    bool drawList(const DrawList& list, const Color& clear);
     void drawCommand(const DrawList& list, const DrawCommand& command);
     // Rows a command may touch on the software path; a text's glyphs, laid out once a frame.
     struct RasterExtent {
@@ -118,6 +148,13 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     bool software_ = false;
+    bool vsync_ = false;
+    // The frame drawn last and the one the screen shows (drawn, then presented).
+    FrameKey drawn_;
+    FrameKey shown_;
+    std::uint64_t textureGeneration_ = 0;  // moves on as the renderer's own textures change
+    std::uint64_t presents_ = 0;
+    double lastPresentSeconds_ = 0.0;
     FontStyle textStyle_ = FontStyle::Regular;
     Vec2 output_{0.0f, 0.0f};  // the output size of the frame being drawn
     std::unique_ptr<GlyphAtlas> glyphs_;
