@@ -9,15 +9,13 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/input/event_clock.h"
 #include "engine/input/input.h"
 
 namespace engine {
 namespace {
 
-// SDL stamps in whole milliseconds: the event came some time within that one.
 double secondsOf(const SDL_Event& event) {
-    return (static_cast<double>(event.common.timestamp) + 0.5) / 1000.0;
+    return static_cast<double>(event.common.timestamp) / 1000.0;
 }
 
 Key keyFromSdl(SDL_Keycode code) {
@@ -74,11 +72,10 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options) {
                    std::to_string(options.height) + " window cannot be made");
         return nullptr;
     }
-    // Hints count only when the video subsystem starts, so they go first. The offscreen driver
-    // keeps its own framebuffer; SDL would otherwise emulate one through a GL texture, which
-    // costs a full upload every present.
-    // The software renderer's frames go to the display as they are (shared memory on X11), and
-    // SDL does not open OpenGL just to find out whether it would rather go through it.
+    // Hints count only when the video subsystem starts, so they go first. A software frame
+    // goes to the display as it is (the offscreen driver's own framebuffer, shared memory on
+    // X11): SDL would otherwise emulate the framebuffer through a GL texture, which costs a full
+    // upload every present, and open OpenGL at start just to decide whether to.
     if (options.offscreen) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     } else {
@@ -185,8 +182,6 @@ void Window::pollEvents(Engine& engine) {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         handle(event, engine);
-    // Every event handed over was stamped before this instant: the frame answers them as of it.
-    engine.input().setPollInstant(EventClock::now());
 }
 
 void Window::handle(const SDL_Event& event, Engine& engine) {
