@@ -1,8 +1,8 @@
 // A sound clip: immutable samples (interleaved, mono or stereo) at the clip's own rate, with a
 // name for the log. A 16-bit file stays 16-bit in memory (the piano's long clips would take
-// twice the room as floats); clips made in code and 24-bit or float files are kept as floats. Clips are shared: players, the mixer's voices and the content cache
-// all hold the same one. Also reads and writes RIFF WAVE files (16-bit, 24-bit, 32-bit float).
-// Depends on the engine log only.
+// twice the room as floats); clips made in code and 24-bit or float files are kept as floats. Clips
+// are shared: players, the mixer's voices and the content cache all hold the same one. Also reads
+// and writes RIFF WAVE files (16-bit, 24-bit, 32-bit float). Depends on the engine log only.
 #pragma once
 
 #include <cstddef>

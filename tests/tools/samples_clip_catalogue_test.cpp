@@ -42,10 +42,12 @@ TEST(SamplesClipCatalogue, PianoClipsPlayTheirOwnKeyAndTheFallbackPlaysKey36) {
         EXPECT_EQ(recipe.notes[0].key, key);
         EXPECT_EQ(recipe.notes[0].program, 0) << recipe.name;
         EXPECT_FALSE(recipe.reverb) << recipe.name;
+        // The string rings to the clip's end: the key is never let go inside it.
+        EXPECT_TRUE(recipe.holdLevel) << recipe.name;
+        EXPECT_GT(recipe.notes[0].lengthMs, recipe.shape.maxLengthMs) << recipe.name;
+        EXPECT_EQ(recipe.shape.maxLengthMs, ClipCatalogue::clipMs(key)) << recipe.name;
+        EXPECT_TRUE(recipe.shape.decay.active()) << recipe.name;
     }
-    EXPECT_EQ(ClipCatalogue::holdMs(21), 2500);
-    EXPECT_EQ(ClipCatalogue::holdMs(108), 1200);
-    EXPECT_GT(ClipCatalogue::holdMs(60), ClipCatalogue::holdMs(61));
 }
 
 TEST(SamplesClipCatalogue, EffectNotesAreValidMidiAndEndWellInsideTheClipLimit) {

@@ -17,9 +17,12 @@ constexpr int kVibraphone = 11;
 constexpr int kMarimba = 12;
 
 constexpr int kPianoVelocity = 100;
-constexpr int kPianoHoldLowMs = 2500;
-constexpr int kPianoHoldHighMs = 1200;
-constexpr int kPianoReleaseLimitMs = 2500;
+constexpr double kPromptAtBottomDbPerSecond = 3.6;
+constexpr double kFasterPerOctave = 1.42;
+constexpr double kAftersoundSlower = 4.0;
+constexpr double kAftersoundDb = -14.0;
+// The last fifth of a clip fades to nothing, by then under -30 dB: no end is ever heard as one.
+constexpr int kPianoEndFadeDivisor = 5;
 
 // Effects stay short: they fire over the piano and must be gone before the next one.
 constexpr int kEffectLimitMs = 1900;
@@ -83,21 +86,36 @@ std::vector<ClipRecipe> ClipCatalogue::all() {
     return recipes;
 }
 
-int ClipCatalogue::holdMs(int key) {
-    const double position =
-        static_cast<double>(std::clamp(key, kLowestKey, kHighestKey) - kLowestKey) /
-        (kHighestKey - kLowestKey);
-    return static_cast<int>(
-        std::lround(kPianoHoldLowMs + position * (kPianoHoldHighMs - kPianoHoldLowMs)));
+PianoDecay ClipCatalogue::decayFor(int key) {
+    const double octaves =
+        static_cast<double>(std::clamp(key, kLowestKey, kHighestKey) - kLowestKey) / 12.0;
+    PianoDecay decay;
+    decay.promptDbPerSecond = kPromptAtBottomDbPerSecond * std::pow(kFasterPerOctave, octaves);
+    decay.aftersoundDbPerSecond = decay.promptDbPerSecond / kAftersoundSlower;
+    decay.aftersoundDb = kAftersoundDb;
+    return decay;
+}
+
+int ClipCatalogue::clipMs(int key) {
+    const double seconds = decayFor(key).secondsToFall(kPianoEndDb);
+    return std::min(kPianoLongestMs, static_cast<int>(std::lround(seconds * 1000.0)));
 }
 
 ClipRecipe ClipCatalogue::pianoKey(int key, std::string name) {
     ClipRecipe recipe;
     recipe.name = std::move(name);
-    recipe.notes = {{kPiano, key, kPianoVelocity, 0, holdMs(key)}};
+    const int lengthMs = clipMs(key);
+    // Held past the clip's end: what is heard is the string ringing, never the damper.
+    recipe.notes = {{kPiano, key, kPianoVelocity, 0, lengthMs + 1000}};
     // Dry: the game layers many notes and a room on each would smear the chords.
     recipe.reverb = false;
-    recipe.renderLimitMs = holdMs(key) + kPianoReleaseLimitMs;
+    recipe.holdLevel = true;
+    recipe.sampleRate = kPianoSampleRate;
+    // A little over, so the shaper cuts it at the length with its long fade.
+    recipe.renderLimitMs = lengthMs + 250;
+    recipe.shape.decay = decayFor(key);
+    recipe.shape.maxLengthMs = lengthMs;
+    recipe.shape.cutFadeMs = lengthMs / kPianoEndFadeDivisor;
     return recipe;
 }
 

@@ -22,10 +22,20 @@ public:
 
     static std::vector<ClipRecipe> all();
 
+    // The piano keeps the rate its SoundFont was recorded at: nothing above 16 kHz is lost.
+    static constexpr int kPianoSampleRate = 32000;
+    // A key's clip ends where its decay reaches this far under the strike, or at the longest.
+    static constexpr double kPianoEndDb = 40.0;
+    static constexpr int kPianoLongestMs = 16000;
+
     static ClipRecipe pianoKey(int key, std::string name);
-    // Low strings ring for seconds, the top of the keyboard dies in about one: hold each key
-    // for a time that suits its register.
-    static int holdMs(int key);
+    // How a real string of this key falls: the prompt sound about 3.6 dB a second at the
+    // bottom of the keyboard and some 50 at the top (about 1.4 times faster each octave), the
+    // aftersound a quarter as fast. One smooth curve over all 88 keys, whatever sample zone a
+    // key is rendered from.
+    static PianoDecay decayFor(int key);
+    // How long the key's clip rings: over 6 s up to C5, about 2 s at the top key.
+    static int clipMs(int key);
 
     // step 1..kComboCount; each is a little higher, longer, louder and brighter than the last.
     static ClipRecipe combo(int step);

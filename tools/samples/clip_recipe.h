@@ -22,6 +22,11 @@ struct ClipRecipe {
     std::vector<NoteEvent> notes;
     ClipShape shape;
     bool reverb = false;
+    // The SoundFont's own decay switched off while a key is held, so the note rings at the
+    // level of its recording and the shape's decay alone says how it falls.
+    bool holdLevel = false;
+    // 0: the tool's rate.
+    int sampleRate = 0;
     // Rendering stops here even if something still rings.
     int renderLimitMs = 6000;
 };

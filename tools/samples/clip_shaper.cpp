@@ -8,6 +8,7 @@ namespace tonkerel {
 
 void ClipShaper::shape(std::vector<float>& samples, const ClipShape& shape) const {
     trimLeadingSilence(samples, shape.onsetFloorDb);
+    DecayShaper(sampleRate_).shape(samples, shape.decay);
     normalise(samples, shape.loudnessDb, shape.peakCeilingDb, shape.loudnessWindowMs);
     trimTail(samples, shape.tailFloorDb);
     if (shape.maxLengthMs > 0 && samples.size() > samplesFor(shape.maxLengthMs)) {

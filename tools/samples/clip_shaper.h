@@ -1,12 +1,14 @@
 // Turns a raw rendering into a clip the game can fire at any moment: silence before the attack
-// cut away, the level brought to a common loudness (so a tap on a high key is not louder than
-// one on a low key), the tail cut where it falls below what anyone hears, and a short fade at
-// the very end so the last sample never clicks. Pure arithmetic on mono float samples.
+// cut away, a piano note given its string's decay (DecayShaper), the level brought to a common
+// loudness (so a tap on a high key is not louder than one on a low key), the tail cut where it
+// falls below what anyone hears, and a short fade at the very end so the last sample never clicks.
+// Pure arithmetic on mono float samples.
 #pragma once
 
 #include <span>
 #include <vector>
 
+#include "tools/samples/decay_shaper.h"
 #include "tools/samples/loudness_meter.h"
 
 namespace tonkerel {
@@ -26,6 +28,7 @@ struct ClipShape {
     // 0 means no limit; a clip cut short by the limit gets the longer fade so it dies away.
     int maxLengthMs = 0;
     int cutFadeMs = 150;
+    PianoDecay decay;
 };
 
 class ClipShaper {

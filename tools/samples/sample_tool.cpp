@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <iomanip>
+#include <map>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/core/log.h"
 #include "tools/samples/clip_catalogue.h"
 #include "tools/samples/clip_shaper.h"
+#include "tools/samples/decay_shaper.h"
 #include "tools/samples/loudness_meter.h"
 #include "tools/samples/wav_writer.h"
 
@@ -36,18 +39,21 @@ std::vector<ClipRecipe> chooseRecipes(const std::vector<std::string>& only, std:
 }
 
 void printFigures(std::ostream& report, const ClipRecipe& recipe, std::span<const float> clip) {
-    const ClipShaper shaper(SampleTool::kSampleRate);
+    const int rate = SampleTool::rateOf(recipe);
+    const ClipShaper shaper(rate);
     const std::size_t window =
         recipe.shape.loudnessWindowMs > 0
             ? std::min(clip.size(), shaper.samplesFor(recipe.shape.loudnessWindowMs))
             : clip.size();
-    const double lengthMs = static_cast<double>(clip.size()) * 1000.0 / SampleTool::kSampleRate;
+    const double lengthMs = static_cast<double>(clip.size()) * 1000.0 / rate;
+    const DecayShaper decay(rate);
     report << std::left << std::setw(16) << recipe.name << std::right << std::fixed
            << std::setprecision(0) << std::setw(6) << lengthMs << " ms  peak "
            << std::setprecision(1) << std::setw(5) << ClipShaper::toDb(ClipShaper::peak(clip))
            << " dBFS  RMS " << std::setw(5) << ClipShaper::toDb(ClipShaper::rms(clip.first(window)))
-           << " dBFS  loudness " << std::setw(5)
-           << LoudnessMeter(SampleTool::kSampleRate).measure(clip.first(window)) << "\n";
+           << " dBFS  loudness " << std::setw(5) << LoudnessMeter(rate).measure(clip.first(window))
+           << "  -20 dB at " << std::setprecision(2) << decay.secondsToFall(clip, 20.0)
+           << " s  -40 dB at " << decay.secondsToFall(clip, 40.0) << " s\n";
 }
 
 }  // namespace
@@ -81,10 +87,13 @@ int SampleTool::run(int argc, const char* const* argv, std::ostream& out, std::o
     }
 
     const auto started = std::chrono::steady_clock::now();
-    auto renderer = SynthRenderer::open(soundFont, kSampleRate);
-    if (!renderer) return 1;
+    // One synthesizer per rate the recipes ask for, each opened when first needed.
+    std::map<int, std::unique_ptr<SynthRenderer>> renderers;
     int failed = 0;
     for (const ClipRecipe& recipe : recipes) {
+        std::unique_ptr<SynthRenderer>& renderer = renderers[rateOf(recipe)];
+        if (!renderer) renderer = SynthRenderer::open(soundFont, rateOf(recipe));
+        if (!renderer) return 1;
         if (!makeClip(*renderer, recipe, audioDir, report ? &out : nullptr)) ++failed;
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
@@ -104,9 +113,9 @@ bool SampleTool::makeClip(SynthRenderer& renderer, const ClipRecipe& recipe,
         engine::Log::error("Clip " + recipe.name + " rendered silent");
         return false;
     }
-    ClipShaper(kSampleRate).shape(samples, recipe.shape);
+    ClipShaper(rateOf(recipe)).shape(samples, recipe.shape);
     if (report) printFigures(*report, recipe, samples);
-    return WavWriter::write(audioDir / (recipe.name + ".wav"), samples, kSampleRate);
+    return WavWriter::write(audioDir / (recipe.name + ".wav"), samples, rateOf(recipe));
 }
 
 }  // namespace tonkerel

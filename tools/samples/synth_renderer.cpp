@@ -19,6 +19,7 @@ constexpr int kDrumChannel = 9;
 // Below this (-120 dBFS) a block counts as silence; far under what 16 bits can hold.
 constexpr float kSilence = 1e-6f;
 constexpr int kSettleLimitMs = 5000;
+constexpr float kFullSustainCb = 1000.0f;
 
 void forwardFluidLog(int level, const char* message, void*) {
     const std::string text = std::string("FluidSynth: ") + (message ? message : "");
@@ -144,6 +145,13 @@ bool SynthRenderer::prepare(const ClipRecipe& recipe, std::vector<Event>& events
             if (fluid_synth_program_change(synth_, channel, note.program) == FLUID_FAILED) {
                 engine::Log::error("SoundFont has no program " + std::to_string(note.program) +
                                    " for clip " + recipe.name);
+                return false;
+            }
+            // Sustain is attenuation in centibels over the zone's own (the piano's zones
+            // say 100 dB): taking it all away holds the level while the key is down.
+            if (recipe.holdLevel && fluid_synth_set_gen(synth_, channel, GEN_VOLENVSUSTAIN,
+                                                        -kFullSustainCb) == FLUID_FAILED) {
+                engine::Log::error("FluidSynth refused to hold the level of clip " + recipe.name);
                 return false;
             }
         }
