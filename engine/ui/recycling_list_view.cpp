@@ -291,6 +291,10 @@ void RecyclingListView::jumpToRow(int row, ListJump jump, float seconds) {
                 .onUpdate([this](float offset) { followJump(offset); });
 }
 
+void RecyclingListView::stopJump() {
+    engine().tweens().stop(jump_);
+}
+
 void RecyclingListView::followJump(float offset) {
     // A finger on the list takes over from the jump.
     if (scroll_ && scroll_->isDragging()) {

@@ -40,6 +40,8 @@ public:
     void reloadData();
     void jumpToRow(int row, ListJump jump = ListJump::Immediate, float seconds = 0.0f);
     bool isJumping() const;
+    // Ends a jump on its way, leaving the rows where they stand (a key took over the scrolling).
+    void stopJump();
 
     int numberOfCells() const { return count_; }
     // Rows at least partly inside the viewport; -1 when the list is empty.

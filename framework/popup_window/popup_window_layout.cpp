@@ -8,6 +8,7 @@
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
 #include "framework/button_click_sound.h"
+#include "framework/focus_default.h"
 
 namespace Dorvane::GameComponent::Common::UI::PopupWindow {
 namespace {
@@ -107,6 +108,8 @@ engine::Button& PopupWindowLayout::pill(engine::GameObject& parent, const char* 
     // A window's buttons say yes and no in their own voice, not with the melody's next chord.
     using Sound = tonkerel::ButtonClickSound::Kind;
     tonkerel::ButtonClickSound::attach(*button, primary ? Sound::Ok : Sound::Cancel);
+    // Return answers a window with its bright button.
+    if (primary) object.addComponent<tonkerel::FocusDefault>();
     engine::UiBuilder::text(object, "Label", kMiddle, {0.0f, 0.0f}, size, primary ? 36.0f : 32.0f,
                             primary ? look.primaryText : look.quietText, label);
     return *button;
