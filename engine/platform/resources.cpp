@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/log.h"
 
@@ -33,12 +32,17 @@ bool isFile(const std::filesystem::path& candidate) {
     return std::filesystem::is_regular_file(candidate, ec);
 }
 
-std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+// The whole file in one read into storage of its size: a stream iterator takes a byte at a
+// time, which made the start-up's clips and levels slow to read.
+template <typename Bytes>
+std::optional<Bytes> readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    Bytes bytes(static_cast<std::size_t>(size), 0);
+    in.seekg(0);
+    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
     return bytes;
 }
 
@@ -85,12 +89,15 @@ std::optional<std::filesystem::path> Resources::locate(std::string_view path) co
 }
 
 std::optional<std::string> Resources::loadText(std::string_view path) const {
-    std::optional<std::vector<std::uint8_t>> bytes = loadBytes(path);
-    if (!bytes) return std::nullopt;
-    return std::string(bytes->begin(), bytes->end());
+    return load<std::string>(path);
 }
 
 std::optional<std::vector<std::uint8_t>> Resources::loadBytes(std::string_view path) const {
+    return load<std::vector<std::uint8_t>>(path);
+}
+
+template <typename Bytes>
+std::optional<Bytes> Resources::load(std::string_view path) const {
     std::optional<std::filesystem::path> file = locate(path);
     if (!file) {
         // A refused path has been logged by locate already.
@@ -99,7 +106,7 @@ std::optional<std::vector<std::uint8_t>> Resources::loadBytes(std::string_view p
         }
         return std::nullopt;
     }
-    std::optional<std::vector<std::uint8_t>> bytes = readFile(*file);
+    std::optional<Bytes> bytes = readFile<Bytes>(*file);
     if (!bytes) Log::error("Resources: could not read " + file->string());
     return bytes;
 }

@@ -26,6 +26,9 @@ public:
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
 
 private:
+    template <typename Bytes>
+    std::optional<Bytes> load(std::string_view path) const;
+
     std::vector<std::filesystem::path> roots_;
 };
 

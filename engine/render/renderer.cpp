@@ -227,8 +227,11 @@ bool Renderer::rasterList(const DrawList& list, const Color& clear) {
     for (int top = 0; top < h; top += kBandRows) {
         const int bottom = std::min(top + kBandRows, h);
         raster_.clipRows(top, bottom);
-        raster_.clear(clear);
-        for (std::size_t i = 0; i < commands.size(); ++i) {
+        // What lies under an opaque shape over the whole band would be painted over: the band
+        // starts at the last such shape (the screen's background, mostly) instead of a clear.
+        const std::optional<std::size_t> cover = lastCovering(commands, top, bottom, w);
+        if (!cover) raster_.clear(clear);
+        for (std::size_t i = cover.value_or(0); i < commands.size(); ++i) {
             const RasterExtent& extent = extents_[i];
             if (extent.bottom <= static_cast<float>(top) ||
                 extent.top >= static_cast<float>(bottom)) {
@@ -329,6 +332,27 @@ void Renderer::rasterCommand(const DrawCommand& command, const RasterExtent& ext
             }
             break;
     }
+}
+
+// An opaque rectangle or gradient whose straight-edged part spans every pixel of rows
+// [top, bottom): it paints each of them without blending.
+bool Renderer::coversBand(const DrawCommand& command, int top, int bottom, int width) {
+    if (command.kind != DrawKind::Rect && command.kind != DrawKind::Gradient) return false;
+    if (channel(command.color.a) != 255) return false;
+    if (command.kind == DrawKind::Gradient && channel(command.color2.a) != 255) return false;
+    const PixelRect r = PixelRect::of(command.rect);
+    const float radius = r.cornerRadius(command.radius);
+    return r.x0 <= 0.0f && r.x1 >= static_cast<float>(width) &&
+           r.y0 + radius < static_cast<float>(top) + 0.5f &&
+           r.y1 - radius > static_cast<float>(bottom) - 0.5f;
+}
+
+std::optional<std::size_t> Renderer::lastCovering(const std::vector<DrawCommand>& commands,
+                                                  int top, int bottom, int width) {
+    for (std::size_t i = commands.size(); i-- > 0;) {
+        if (coversBand(commands[i], top, bottom, width)) return i;
+    }
+    return std::nullopt;
 }
 
 bool Renderer::frameTexture(int w, int h) {

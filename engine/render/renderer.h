@@ -122,6 +122,10 @@ private:
     // The software path: the list into raster_ band by band, then raster_ onto the output.
     bool rasterList(const DrawList& list, const Color& clear);
     RasterExtent extentOf(const DrawList& list, const DrawCommand& command);
+    static bool coversBand(const DrawCommand& command, int top, int bottom, int width);
+    // The last command that covers the band whole, if any: nothing before it shows.
+    static std::optional<std::size_t> lastCovering(const std::vector<DrawCommand>& commands,
+                                                   int top, int bottom, int width);
     void rasterCommand(const DrawCommand& command, const RasterExtent& extent);
     // The streaming texture the software frame is shown through, remade when the size changes.
     bool frameTexture(int w, int h);

@@ -445,33 +445,65 @@ void SoftwareRaster::glyph(const CoverageView& coverage, float x, float y, float
     const PixelRange columns = PixelRange::of(x, w, width_);
     const PixelRange rows = clipRows(PixelRange::of(y, h, height_));
     if (columns.empty() || rows.empty()) return;
-    auto sample = [&](int tx, int ty) -> std::uint32_t {
-        if (tx < 0 || ty < 0 || tx >= coverage.width || ty >= coverage.height) return 0u;
-        return coverage.pixels[static_cast<std::ptrdiff_t>(ty) * coverage.stride + tx];
-    };
     // On whole pixels at its own size a glyph is copied as rasterised, texel for pixel.
-    const bool exact = scale == 1.0f && x == std::floor(x) && y == std::floor(y);
-    const float inverse = 1.0f / scale;
-    for (int py = rows.begin; py < rows.end; ++py) {
-        std::uint32_t* out = row(py);
-        const float v = (static_cast<float>(py) + 0.5f - y) * inverse - 0.5f;
-        for (int px = columns.begin; px < columns.end; ++px) {
-            std::uint32_t cover = 0u;
-            if (exact) {
-                cover = sample(px - static_cast<int>(x), py - static_cast<int>(y));
-            } else {
-                const float u = (static_cast<float>(px) + 0.5f - x) * inverse - 0.5f;
-                // Texels beyond the glyph are empty, so its edges fade as the atlas's padding
-                // makes them fade on the GPU.
-                cover = Bilinear::at(u, v, -1, coverage.width, -1, coverage.height).mix(sample);
-            }
-            const std::uint32_t alpha = mulByte(cover, ink.alpha);
-            if (alpha == 255u) {
-                out[px] = ink.pixel;
-            } else if (alpha > 0u) {
-                out[px] = blendPixel(out[px], ink.pixel, alpha);
-            }
+    if (scale == 1.0f && x == std::floor(x) && y == std::floor(y)) {
+        const int left = static_cast<int>(x), top = static_cast<int>(y);
+        for (int py = rows.begin; py < rows.end; ++py) {
+            const int ty = py - top;
+            if (ty < 0 || ty >= coverage.height) continue;
+            const std::uint8_t* texels = coverage.pixels + static_cast<std::ptrdiff_t>(ty) * coverage.stride;
+            std::uint32_t* out = row(py);
+            const int begin = std::max(columns.begin, left);
+            const int end = std::min(columns.end, left + coverage.width);
+            for (int px = begin; px < end; ++px)
+                paintCovered(out[px], texels[px - left], ink);
         }
+        return;
+    }
+    // Scaled, the filter is bilinear and separable: each column's two texels and weight are
+    // the same on every row, so they are worked out once, and each row of the glyph mixes its
+    // two texel rows once. The sums are the four-texel mix's own, so the pixels are the same.
+    // Texels beyond the glyph are empty, so its edges fade as the atlas's padding makes them
+    // fade on the GPU.
+    const float inverse = 1.0f / scale;
+    taps_.clear();
+    for (int px = columns.begin; px < columns.end; ++px) {
+        const float u = (static_cast<float>(px) + 0.5f - x) * inverse - 0.5f;
+        const Bilinear at = Bilinear::at(u, 0.0f, -1, coverage.width, -1, coverage.height);
+        taps_.push_back({at.x0 + 1, at.x1 + 1, at.wx});
+    }
+    // One empty texel either side of the glyph's row.
+    mixedRow_.assign(static_cast<std::size_t>(coverage.width) + 2, 0u);
+    auto texelRow = [&](int ty) -> const std::uint8_t* {
+        if (ty < 0 || ty >= coverage.height) return nullptr;
+        return coverage.pixels + static_cast<std::ptrdiff_t>(ty) * coverage.stride;
+    };
+    for (int py = rows.begin; py < rows.end; ++py) {
+        const float v = (static_cast<float>(py) + 0.5f - y) * inverse - 0.5f;
+        const Bilinear at = Bilinear::at(0.0f, v, -1, coverage.width, -1, coverage.height);
+        const std::uint8_t* above = texelRow(at.y0);
+        const std::uint8_t* below = texelRow(at.y1);
+        if (!above && !below) continue;
+        for (int tx = 0; tx < coverage.width; ++tx) {
+            const std::uint32_t a = above ? above[tx] : 0u, b = below ? below[tx] : 0u;
+            mixedRow_[static_cast<std::size_t>(tx) + 1] = a * (256u - at.wy) + b * at.wy;
+        }
+        std::uint32_t* out = row(py) + columns.begin;
+        for (const Tap& tap : taps_) {
+            const std::uint32_t cover =
+                (mixedRow_[tap.left] * (256u - tap.weight) + mixedRow_[tap.right] * tap.weight +
+                 32768u) >> 16;
+            paintCovered(*out++, cover, ink);
+        }
+    }
+}
+
+void SoftwareRaster::paintCovered(std::uint32_t& pixel, std::uint32_t cover, const Ink& ink) {
+    const std::uint32_t alpha = mulByte(cover, ink.alpha);
+    if (alpha == 255u) {
+        pixel = ink.pixel;
+    } else if (alpha > 0u) {
+        pixel = blendPixel(pixel, ink.pixel, alpha);
     }
 }
 

@@ -82,6 +82,15 @@ private:
     void paintRing(int y, const Row& outer, const Row& inner, const Ink& ink);
     void paintEdge(std::uint32_t* pixels, int begin, int end, const Row& outer, const Row* inner,
                    const Ink& ink);
+    static void paintCovered(std::uint32_t& pixel, std::uint32_t cover, const Ink& ink);
+
+    // A scaled glyph's column: its two texels (counted from the empty one left of the glyph)
+    // and the right one's weight, 0 to 256.
+    struct Tap {
+        int left;
+        int right;
+        std::uint32_t weight;
+    };
 
     int width_ = 0;
     int height_ = 0;
@@ -90,6 +99,9 @@ private:
     int lastRow_ = 0;
     std::uint32_t* target_ = nullptr;
     std::vector<std::uint32_t> pixels_;  // our own buffer
+    // Scratch of a scaled glyph, kept so a warm frame does not allocate.
+    std::vector<Tap> taps_;
+    std::vector<std::uint32_t> mixedRow_;
 };
 
 }  // namespace engine
