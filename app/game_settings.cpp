@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "app/piano_note_name.h"
 #include "engine/platform/data_folder.h"
 #include "framework/json_util.h"
 #include "progress/file_manager.h"
@@ -36,6 +37,42 @@ void readLinks(const nlohmann::json& root, MainMenuController::Links& links) {
             engine::Log::warning(std::string("Settings: links.") + key + " must be an http(s) or mailto address; keeping " + *target);
         }
     }
+}
+
+std::string noteList(const std::array<int, 4>& notes) {
+    std::string names;
+    for (int note : notes) names += (names.empty() ? "" : ", ") + PianoNoteName::format(note);
+    return names;
+}
+
+void readMidiLanes(const nlohmann::json& root, std::array<int, 4>& notes) {
+    const auto found = root.find("midiLanes");
+    if (found == root.end()) return;
+    if (!found->is_array() || found->size() != 4) {
+        engine::Log::warning("Settings: \"midiLanes\" must list four notes; the lanes keep " + noteList(notes));
+        return;
+    }
+    std::array<int, 4> read = notes;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const nlohmann::json& value = (*found)[i];
+        std::optional<int> note;
+        if (value.is_string()) note = PianoNoteName::parse(value.get<std::string>());
+        if (value.is_number_integer() && value.get<long long>() >= 0 && value.get<long long>() <= 127) note = value.get<int>();
+        if (note) {
+            read[i] = *note;
+        } else {
+            engine::Log::warning("Settings: MIDI lane " + std::to_string(i + 1) + " note " + value.dump() +
+                                 " is not a note; keeping " + PianoNoteName::format(notes[i]));
+        }
+    }
+    for (std::size_t i = 1; i < 4; ++i) {
+        if (std::find(read.begin(), read.begin() + static_cast<long>(i), read[i]) == read.begin() + static_cast<long>(i))
+            continue;
+        engine::Log::warning("Settings: the note " + PianoNoteName::format(read[i]) + " is given to two MIDI lanes; the lanes keep " +
+                             noteList(notes));
+        return;
+    }
+    notes = read;
 }
 
 // Keys the game already answers to; a lane on one of them would do two things at once.
@@ -101,6 +138,7 @@ GameSettings GameSettings::parse(const std::string& text) {
         }
     }
     readLinks(root, settings.links);
+    readMidiLanes(root, settings.midiLaneNotes);
     if (const auto backend = root.find("backend"); backend != root.end()) {
         if (backend->is_object()) {
             settings.backend = *backend;
@@ -139,6 +177,7 @@ std::string GameSettings::toJson() const {
     const nlohmann::json linkTable = {{"developerPage", links.developerPage}, {"support", links.support}, {"store", links.store}};
     nlohmann::json root{
         {"laneKeys", keys}, {"ads", houseAdBehaviourName(ads)}, {"links", linkTable}};
+    for (int note : midiLaneNotes) root["midiLanes"].push_back(PianoNoteName::format(note));
     // Only what the player wrote: the shipped backend settings stay in the content folder.
     if (backend.is_object()) root["backend"] = backend;
     return root.dump(2) + "\n";

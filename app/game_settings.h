@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/midi_keyboard.h"
 #include "backend/backend_settings.h"
 #include "engagement/house_ad_behaviour.h"
 #include "screens/main_menu_controller.h"
@@ -32,6 +33,9 @@ struct GameSettings {
     static constexpr std::size_t kMaxFileBytes = 256 * 1024;
 
     std::array<engine::Key, 4> laneKeys{engine::Key::D, engine::Key::F, engine::Key::J, engine::Key::K};
+    // The MIDI notes that play the four lanes ("midiLanes": names such as "C4", or MIDI numbers);
+    // a bad one keeps its default, four that are not all different are refused together.
+    std::array<int, 4> midiLaneNotes = MidiKeyboard::kDefaultLaneNotes;
     HouseAdBehaviour ads = HouseAdBehaviour::Fill;
     MainMenuController::Links links;
     // The file's "backend" object as written; null when it has none.

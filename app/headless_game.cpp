@@ -153,6 +153,7 @@ int HeadlessGame::run() {
         return 1;
     }
     main->useLinks(settings.links);
+    main->piano.midi->setLaneNotes(settings.midiLaneNotes);
     // The player is away: every push message is a notification they open.
     main->push.runHeadless();
     if (!options_.pushInbox.empty() && !PushInbox::install(engine.scene(), *main->push.service, options_.pushInbox))

@@ -10,6 +10,20 @@
 
 namespace tonkerel {
 
+namespace {
+
+// When a lane touch happened, on the clock the window's events carry: the key's own stamp when
+// it changed this frame, else the frame's instant. Headless input has no such clock and keeps
+// the frame's time.
+double laneStamp(engine::Engine& engine, engine::Key key) {
+    const engine::Input& input = engine.input();
+    if (!input.frameInstant()) return engine.time().realtimeSinceStartup();
+    if (input.getKeyDown(key) || input.getKeyUp(key)) return input.keyTimestamp(key);
+    return *input.frameInstant();
+}
+
+}  // namespace
+
 bool KeyboardLanes::aim(int lane, engine::Vec2& screen) const {
     const PlayFieldParts& parts = controller_->parts();
     if (!parts.camera || !parts.lanes[static_cast<std::size_t>(lane)]) return false;
@@ -47,21 +61,41 @@ bool KeyboardLanes::aim(int lane, engine::Vec2& screen) const {
 
 void KeyboardLanes::update() {
     if (!controller_) return;
-    engine::Input& input = engine().input();
-    const double now = engine().time().realtimeSinceStartup();
+    const engine::Input& input = engine().input();
     for (int lane = 0; lane < 4; ++lane) {
         const std::size_t i = static_cast<std::size_t>(lane);
         const engine::Key key = keys_[i];
-        if (input.getKeyDown(key) && !down_[i] && controller_->isPlaying()) {
-            if (aim(lane, at_[i])) {
-                input.pressTouch(kFirstFinger + lane, at_[i], now);
-                down_[i] = true;
-            }
-        } else if (down_[i] && !input.getKey(key)) {
-            input.releaseTouch(kFirstFinger + lane, at_[i], now);
-            down_[i] = false;
+        if (input.getKeyDown(key)) {
+            pressLane(lane);
+        } else if (!input.getKey(key) && !midiHeld_[i]) {
+            releaseLane(lane);
         }
     }
+}
+
+void KeyboardLanes::holdLane(int lane, bool held) {
+    if (!controller_ || lane < 0 || lane >= 4) return;
+    const std::size_t i = static_cast<std::size_t>(lane);
+    midiHeld_[i] = held;
+    if (held) {
+        pressLane(lane);
+    } else if (!engine().input().getKey(keys_[i])) {
+        releaseLane(lane);
+    }
+}
+
+void KeyboardLanes::pressLane(int lane) {
+    const std::size_t i = static_cast<std::size_t>(lane);
+    if (down_[i] || !controller_->isPlaying() || !aim(lane, at_[i])) return;
+    engine().input().pressTouch(kFirstFinger + lane, at_[i], laneStamp(engine(), keys_[i]));
+    down_[i] = true;
+}
+
+void KeyboardLanes::releaseLane(int lane) {
+    const std::size_t i = static_cast<std::size_t>(lane);
+    if (!down_[i]) return;
+    engine().input().releaseTouch(kFirstFinger + lane, at_[i], laneStamp(engine(), keys_[i]));
+    down_[i] = false;
 }
 
 }  // namespace tonkerel

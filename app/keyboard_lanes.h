@@ -25,6 +25,8 @@ public:
     void setController(GameController* controller) { controller_ = controller; }
     void setKeys(const std::array<engine::Key, 4>& keys) { keys_ = keys; }
     const std::array<engine::Key, 4>& keys() const { return keys_; }
+    // A MIDI keyboard's lane note, down or up: the lane is pressed and let go as by its key.
+    void holdLane(int lane, bool held);
 
 protected:
     void update() override;
@@ -32,11 +34,15 @@ protected:
 private:
     // Where a press on this lane lands, in screen pixels; false when there is nothing to aim at.
     bool aim(int lane, engine::Vec2& screen) const;
+    void pressLane(int lane);
+    // Unless the key or the lane note still holds it.
+    void releaseLane(int lane);
 
     GameController* controller_ = nullptr;
     std::array<engine::Key, 4> keys_{engine::Key::D, engine::Key::F, engine::Key::J,
                                      engine::Key::K};
     std::array<bool, 4> down_{};
+    std::array<bool, 4> midiHeld_{};
     std::array<engine::Vec2, 4> at_{};
 };
 

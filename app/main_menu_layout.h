@@ -34,6 +34,8 @@ struct MainMenuLayout {
     engine::Text* soundLabel = nullptr;
     engine::Button* tutorialButton = nullptr;
     engine::Button* leaderboardButton = nullptr;
+    // Opens the free piano.
+    engine::Button* freePianoButton = nullptr;
     engine::GameObject* tutorialView = nullptr;
     engine::Button* closeTutorial = nullptr;
     engine::Button* moreGamesButton = nullptr;

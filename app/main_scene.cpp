@@ -4,6 +4,7 @@
 #include "app/banner_canvas_fit.h"
 #include "app/game_popups.h"
 #include "app/desktop_sharing.h"
+#include "app/free_piano.h"
 #include "app/play_report.h"
 #include "app/sound_settings_link.h"
 #include "app/song_menu_panel.h"
@@ -92,6 +93,7 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     sharing->attach(*dialogs.shareButton);
     unlockScreen = UnlockSongScreen::build(*field.canvas);
     rating = RatingPromptPanel::build(*field.canvas, MainMenuLayout::kBannerRoom);
+    piano = FreePianoScreen::build(*field.canvas, {field.controller, &midi, field.keyboard});
     ads = HouseAds::install(scene, options.ads);
     scene.createObject("BannerCanvasFit").addComponent<BannerCanvasFit>()->ads = ads;
     if (onlineBackend) {
@@ -104,6 +106,7 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     wireDialogs();
     wireUnlockScreen();
     wireMenuButtons(options);
+    piano.attach(*menu, *menuLayout.freePianoButton);
     wireBallShop();
     wireMenuScreens(scene);
     wireCrossPromotion();
@@ -135,7 +138,9 @@ void MainScene::setupHub(GameDataManager& hub) {
         // updates), and while a screen changes it does nothing.
         if (BackKeyManager::ClaimsBackKey()) return;
         // An open promotion, shop or ranks screen closes first.
-        if (promo.ads && promo.ads->isShown()) {
+        if (piano.isOpen()) {
+            piano.close();
+        } else if (promo.ads && promo.ads->isShown()) {
             promo.ads->onClickClose();
         } else if (ballShop.shop && ballShop.shop->isShowSelectedBallMenu()) {
             ballShop.shop->hideSelectedBallMenu();
@@ -485,6 +490,11 @@ void MainScene::reportTo(PlayReport& report) {
     popups->onWindow = [target](const Dorvane::GameComponent::Common::UI::PopupWindow::BasePopupWindow& window,
                                 bool open) { target->onPopup(window, open); };
     target->setMenuState([this] { return menuState(); });
+    piano.piano->onOpened = [target] { target->onScreen("freePiano"); };
+    piano.piano->onNote = [target](int note, int velocity, float gain, bool on, FreePiano::From from) {
+        target->onPianoKey(note, velocity, gain, on, FreePiano::fromName(from));
+    };
+    piano.piano->onSustain = [target](bool down) { target->onPianoPedal(down); };
     target->readRanksFrom(dialogs.controller);
     push.controller->onOpened = [target](const PushNotificationController::Opened& opened) { target->onPush(opened); };
     if (onlineBackend)

@@ -17,6 +17,7 @@
 #include "app/catalogue_song_lookup.h"
 #include "app/input_feed.h"
 #include "app/cross_promo_panel.h"
+#include "app/free_piano_screen.h"
 #include "app/leaderboard_screen.h"
 #include "app/main_menu_layout.h"
 #include "app/play_field.h"
@@ -27,6 +28,7 @@
 #include "backend/backend_game_service.h"
 #include "backend/backend_settings.h"
 #include "backend/offline_backend_client.h"
+#include "engine/input/midi_input.h"
 #include "engagement/house_ad_behaviour.h"
 #include "progress/song_catalogue.h"
 #include "progress/song_data.h"
@@ -116,6 +118,9 @@ public:
     // The house advertisement for another app, over the main menu.
     CrossPromoPanel promo;
     RatingPromptPanel rating;
+    // The 88 keys from the menu, and the MIDI keyboards (opened by the window only).
+    FreePianoScreen piano;
+    engine::MidiInput midi;
     // On the "Notices" object; their panels are the menu layout's two notice cards.
     UpdateNotice* updateNotice = nullptr;
     BannedNotice* bannedNotice = nullptr;

@@ -98,6 +98,18 @@ void PlayReport::onUnlock(const std::string& songId) { add("unlock")["songId"] =
 
 void PlayReport::onScreen(const char* name) { add("screen")["name"] = name; }
 
+void PlayReport::onPianoKey(int note, int velocity, float gain, bool on, const char* from) {
+    nlohmann::json& e = add("piano");
+    e["note"] = note;
+    e["event"] = on ? "down" : "up";
+    e["from"] = from;
+    if (!on) return;
+    e["velocity"] = velocity;
+    e["gain"] = gain;
+}
+
+void PlayReport::onPianoPedal(bool down) { add("piano")["event"] = down ? "pedalDown" : "pedalUp"; }
+
 void PlayReport::onPromo(const char* what, int promoId) {
     nlohmann::json& e = add("promo");
     e["event"] = what;

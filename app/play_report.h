@@ -50,6 +50,10 @@ public:
     void onAd(const std::string& kind, const std::string& network, const std::string& outcome);
     void onUnlock(const std::string& songId);
     void onScreen(const char* name);
+    // The free piano: a key struck (with its velocity and gain) or let go, by "touch", "keys"
+    // or "midi"; and the sustain pedal.
+    void onPianoKey(int note, int velocity, float gain, bool on, const char* from);
+    void onPianoPedal(bool down);
     // A popup window opened or closed: its class and its title.
     void onPopup(const Dorvane::GameComponent::Common::UI::PopupWindow::BasePopupWindow& window, bool open);
     // The cross-promotion panel: "shown", "view", "click" or "closed", with the entry's id.

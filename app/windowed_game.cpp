@@ -84,6 +84,9 @@ int WindowedGame::run() {
         return 1;
     }
     main->field.keyboard->setKeys(settings.laneKeys);
+    main->piano.midi->setLaneNotes(settings.midiLaneNotes);
+    // Only the window listens to MIDI keyboards: a headless run must repeat the same.
+    main->midi.open();
     main->useLinks(settings.links);
     main->useTextMetrics(&window->textMetrics());
     engine::Window* shown = window.get();

@@ -31,26 +31,30 @@ struct MidiInput::Sequencer {
 
 MidiInput::MidiInput() = default;
 
-MidiInput::~MidiInput() { close(); }
+MidiInput::~MidiInput() {
+    close();
+}
 
 bool MidiInput::open(const std::string& clientName) {
     if (isOpen()) return true;
     // libasound prints its own complaint to stderr when the device is missing; asking first
     // keeps a machine without MIDI quiet but for our one line.
     if (::access(kSequencerDevice, R_OK | W_OK) != 0) {
-        Log::info(std::string("MIDI keyboards: no ALSA sequencer (") + kSequencerDevice + "); playing without MIDI");
+        Log::info(std::string("MIDI keyboards: no ALSA sequencer (") + kSequencerDevice +
+                  "); playing without MIDI");
         return false;
     }
     auto seq = std::make_unique<Sequencer>();
-    if (snd_seq_open(&seq->handle, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0 || !seq->handle) {
+    if (snd_seq_open(&seq->handle, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0 ||
+        !seq->handle) {
         seq->handle = nullptr;
         Log::warning("MIDI keyboards: the ALSA sequencer cannot be opened; playing without MIDI");
         return false;
     }
     snd_seq_set_client_name(seq->handle, clientName.c_str());
-    const int port = snd_seq_create_simple_port(seq->handle, "Keyboard in",
-                                                SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
-                                                SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+    const int port = snd_seq_create_simple_port(
+        seq->handle, "Keyboard in", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
+        SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
     if (port < 0 || snd_seq_port_info_malloc(&seq->portInfo) < 0) {
         Log::warning("MIDI keyboards: no sequencer port could be made; playing without MIDI");
         return false;
@@ -59,13 +63,14 @@ bool MidiInput::open(const std::string& clientName) {
     client_ = snd_seq_client_id(seq_->handle);
     port_ = port;
     // The system's announcements tell of keyboards plugged in later.
-    if (snd_seq_connect_from(seq_->handle, port_, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE) < 0)
+    if (snd_seq_connect_from(seq_->handle, port_, SND_SEQ_CLIENT_SYSTEM,
+                             SND_SEQ_PORT_SYSTEM_ANNOUNCE) < 0)
         Log::warning("MIDI keyboards: no news of new keyboards; connect them by hand");
     connectKeyboardsPresent();
     running_.store(true, std::memory_order_release);
     thread_ = std::thread([this] { read(); });
-    Log::info("MIDI keyboards: connected ones play; others can connect to " + std::to_string(client_) + ":" +
-              std::to_string(port_) + " (" + clientName + ")");
+    Log::info("MIDI keyboards: connected ones play; others can connect to " +
+              std::to_string(client_) + ":" + std::to_string(port_) + " (" + clientName + ")");
     return true;
 }
 
@@ -111,7 +116,8 @@ std::optional<MidiEvent> MidiInput::decode(const snd_seq_event& event) {
             out.value = static_cast<std::uint8_t>(std::clamp(control.value, 0, 127));
             return out;
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -151,11 +157,14 @@ void MidiInput::connectKeyboardsPresent() {
 
 void MidiInput::onAnnouncement(const snd_seq_event& event) {
     switch (event.type) {
-        case SND_SEQ_EVENT_PORT_START: connectIfKeyboard(event.data.addr.client, event.data.addr.port); break;
+        case SND_SEQ_EVENT_PORT_START:
+            connectIfKeyboard(event.data.addr.client, event.data.addr.port);
+            break;
         case SND_SEQ_EVENT_PORT_SUBSCRIBED:
         case SND_SEQ_EVENT_PORT_UNSUBSCRIBED: {
             const snd_seq_connect_t& link = event.data.connect;
-            if (link.dest.client != client_ || link.dest.port != port_ || link.sender.client == SND_SEQ_CLIENT_SYSTEM)
+            if (link.dest.client != client_ || link.dest.port != port_ ||
+                link.sender.client == SND_SEQ_CLIENT_SYSTEM)
                 break;
             if (event.type == SND_SEQ_EVENT_PORT_SUBSCRIBED) {
                 senders_.fetch_add(1, std::memory_order_relaxed);
@@ -164,13 +173,15 @@ void MidiInput::onAnnouncement(const snd_seq_event& event) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 void MidiInput::read() {
     std::array<pollfd, 8> fds{};
-    const int count = std::min(snd_seq_poll_descriptors_count(seq_->handle, POLLIN), static_cast<int>(fds.size()));
+    const int count = std::min(snd_seq_poll_descriptors_count(seq_->handle, POLLIN),
+                               static_cast<int>(fds.size()));
     snd_seq_poll_descriptors(seq_->handle, fds.data(), static_cast<unsigned int>(count), POLLIN);
     while (running_.load(std::memory_order_acquire)) {
         if (::poll(fds.data(), static_cast<nfds_t>(count), kPollMilliseconds) <= 0) continue;
