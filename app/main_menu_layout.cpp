@@ -87,7 +87,7 @@ void MainMenuLayout::buildTopBar(engine::GameObject& canvas) {
     UiBuilder::gradient(balls, rgb(10, 12, 40, 0.55f), rgb(10, 12, 40, 0.55f), 24.0f).raycastTarget = false;
     UiBuilder::text(balls, "Icon", {0.0f, 0.5f}, {26.0f, 0.0f}, {40.0f, 40.0f}, 28.0f, kGold, "\u25cf");
     ballCount = &UiBuilder::text(balls, "Count", {0.0f, 0.5f}, {76.0f, 0.0f}, {70.0f, 40.0f}, 26.0f, kWhite, "x0");
-    shopButton = &pill(*topBar, "ButtonShop", kTopRight, {-48.0f, -36.0f}, {76.0f, 48.0f}, "Shop", true);
+    shopButton = &pill(*topBar, "ButtonShop", kTopRight, {-48.0f, -36.0f}, {76.0f, 48.0f}, "Shop", true, nullptr, 0.46f);
 }
 
 void MainMenuLayout::buildBottomBar(engine::GameObject& canvas) {
@@ -107,8 +107,8 @@ void MainMenuLayout::buildBottomBar(engine::GameObject& canvas) {
     favouritesTab = &MenuTab::build(*bottomBar, "TabFavourites", {140.0f, -kTabY}, kTabSize,
                                     kTabFont, "\u2665 Favourites", *group);
 
-    const Vec2 size{138.0f, 52.0f};
-    const float kSmallFont = 0.37f;
+    const Vec2 size{144.0f, 52.0f};
+    const float kSmallFont = 0.4f;
     const float y = -128.0f;
     musicButton = &pill(*bottomBar, "ButtonMusic", {0.5f, 1.0f}, {-228.0f, y}, size, "Music: On", false, &musicLabel, kSmallFont);
     soundButton = &pill(*bottomBar, "ButtonSound", {0.5f, 1.0f}, {-76.0f, y}, size, "Sound: On", false, &soundLabel, kSmallFont);

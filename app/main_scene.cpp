@@ -1,7 +1,10 @@
 #include "app/main_scene.h"
 
 #include "app/ball_badge.h"
-#include "app/banner_canvas_fit.h"
+#include "app/play_hud_layout.h"
+#include "app/screen_room.h"
+#include "app/screen_frame.h"
+#include "app/canvas_shape_fit.h"
 #include "app/game_popups.h"
 #include "app/desktop_sharing.h"
 #include "app/free_piano.h"
@@ -39,6 +42,7 @@
 #include "engine/platform/window.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "gameplay/game_constants.h"
@@ -77,25 +81,35 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     songMenu = &SongMenuPanel::build(*field.canvas, {catalogue.get(), field.hub, &songData, &MainScene::showToast},
                                      MainMenuLayout::kBottomBarHeight + MainMenuLayout::kBannerRoom);
     menuLayout = MainMenuLayout::build(*field.canvas);
-    // Under a notch the purse and the song list move down, the purse's bar filling the strip.
-    for (engine::GameObject* top : {menuLayout.topBar, &songMenu->gameObject()}) {
-        SafeAreaHeader* safeArea = top->addComponent<SafeAreaHeader>();
-        safeArea->canvas = field.canvas;
-        safeArea->screenHasNotch = options.screenHasNotch;
-        safeArea->addHeader = top == menuLayout.topBar;
-    }
+    // Under a notch the purse moves down, its bar filling the strip.
+    SafeAreaHeader* safeArea = menuLayout.topBar->addComponent<SafeAreaHeader>();
+    safeArea->canvas = field.canvas;
+    safeArea->screenHasNotch = options.screenHasNotch;
     promo = CrossPromoPanel::build(*field.canvas);
     ballShop = BallShopScreen::build(*field.canvas, *field.hub);
     ranks = LeaderboardScreen::build(*field.canvas, {backend, catalogue.get(), field.hub});
     ranks.attach(gameService, &MainScene::showToast);
+    // The screens that cover the canvas start below a notch; the menu keeps to a readable width.
+    for (engine::GameObject* screen : {&songMenu->gameObject(), menuLayout.topBar, ballShop.root, ranks.root}) {
+        ScreenFrame* frame = screen->addComponent<ScreenFrame>();
+        frame->room = field.room;
+        frame->canvas = field.canvas->getComponent<engine::Canvas>();
+        frame->belowNotch = screen != menuLayout.topBar;
+        if (screen == menuLayout.topBar || screen == &songMenu->gameObject()) frame->maxWidth = ScreenFrame::kReadableWidth;
+    }
     dialogs = ResultDialogs::build(*field.canvas, field.controller, field.audio);
     sharing = std::make_unique<DesktopSharing>(options.picturesFolder, &MainScene::showToast);
     sharing->attach(*dialogs.shareButton);
     unlockScreen = UnlockSongScreen::build(*field.canvas);
     rating = RatingPromptPanel::build(*field.canvas, MainMenuLayout::kBannerRoom);
+    // A song unlocked by the play opens over the rating sheet, so the sheet never hides its
+    // controls; the sheet waits underneath.
+    unlockScreen.root->setAsLastSibling();
     piano = FreePianoScreen::build(*field.canvas, {field.controller, &midi, field.keyboard});
     ads = HouseAds::install(scene, options.ads);
-    scene.createObject("BannerCanvasFit").addComponent<BannerCanvasFit>()->ads = ads;
+    scene.createObject("CanvasShapeFit").addComponent<CanvasShapeFit>();
+    field.room->ads = ads;
+    field.room->screenHasNotch = options.screenHasNotch;
     if (onlineBackend) {
         engine::Handle<BackendManager> manager(onlineBackend);
         ads->gameConfig = [manager]() -> const nlohmann::json* {
@@ -239,6 +253,7 @@ engine::Text* MainScene::buildBestLine(engine::GameObject*& panel) {
     engine::Text* text = line.addComponent<engine::Text>();
     text->fontSize = 40.0f;
     text->color = {1.0f, 1.0f, 1.0f, 0.8f};
+    field.hud->setBestLine(text);
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include "app/box_animations.h"
 #include "app/box_view.h"
 #include "app/keyboard_lanes.h"
+#include "app/play_hud_layout.h"
 #include "app/play_look.h"
 #include "app/screen_fitter.h"
 #include "engine/audio/audio_source.h"
@@ -244,9 +245,14 @@ PlayField PlayField::build(engine::Scene& scene,
 
     buildGameUi(field);
     // After the controller, so its own start-up fit of the camera comes first.
-    scene.createObject("ScreenFitter")
-        .addComponent<ScreenFitter>()
-        ->setup(parts.camera, parts.bottomLine, parts.topLine);
+    field.room = scene.createObject("ScreenRoom").addComponent<ScreenRoom>();
+    ScreenFitter* fitter = scene.createObject("ScreenFitter").addComponent<ScreenFitter>();
+    fitter->setup(parts.camera, parts.bottomLine, parts.topLine, kLayoutCameraSize);
+    fitter->useRoom(field.room);
+    field.hud = field.canvas->addComponent<PlayHudLayout>();
+    field.hud->useRoom(field.room);
+    field.hud->setParts({field.canvas->getComponent<engine::Canvas>(), field.scoreText, field.songNameText,
+                         parts.starMarks, parts.starBadges, nullptr});
     field.keyboard = scene.createObject("KeyboardLanes").addComponent<KeyboardLanes>();
     field.keyboard->setController(field.controller);
 

@@ -21,6 +21,8 @@ class ButtonMelody;
 class GameAudio;
 class GameDataManager;
 class KeyboardLanes;
+class PlayHudLayout;
+class ScreenRoom;
 
 struct PlayField {
     // Layout in world units at the camera size the scene is drawn for; the controller rescales
@@ -40,6 +42,10 @@ struct PlayField {
     engine::Text* songNameText = nullptr;
     KeyboardLanes* keyboard = nullptr;
     engine::CanvasScaler* scaler = nullptr;
+    // The room the field and its texts fit in (the scene gives it the ads and the notch), and
+    // what places the texts in it.
+    ScreenRoom* room = nullptr;
+    PlayHudLayout* hud = nullptr;
     PlayFieldParts parts;
 
     // `setupHub` assigns the hub's start-up work before the hub wakes and runs it.

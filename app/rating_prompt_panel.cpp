@@ -1,6 +1,7 @@
 #include "app/rating_prompt_panel.h"
 
 #include "app/main_menu_layout.h"
+#include "app/sheet_backdrop.h"
 #include "engagement/rating_prompt.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -37,6 +38,10 @@ RatingPromptPanel RatingPromptPanel::build(engine::GameObject& canvas, float bot
     const float shownY = bottomRoom + 16.0f + kHeight / 2.0f;
     engine::RectTransform& hidden = anchor(canvas, "RatingHidden", hiddenY);
     engine::RectTransform& shown = anchor(canvas, "RatingShown", shownY);
+    // Under the sheet while it is up: the result's controls it half covers wait for an answer.
+    GameObject& backdrop = UiBuilder::fill(canvas, "RatingBackdrop");
+    backdrop.addComponent<engine::UiImage>()->color = engine::rgb(0, 2, 10, 0.5f);
+    backdrop.setActive(false);
 
     GameObject& sheet =
         UiBuilder::place(canvas, "RatingPrompt", kBottom, {0.0f, hiddenY}, {kWidth, kHeight});
@@ -61,6 +66,9 @@ RatingPromptPanel RatingPromptPanel::build(engine::GameObject& canvas, float bot
     built.prompt->hiddenAnchor = &hidden;
     built.prompt->shownAnchor = &shown;
     built.prompt->setParts(parts);
+    SheetBackdrop* dim = sheet.addComponent<SheetBackdrop>();
+    dim->sheet = built.prompt;
+    dim->backdrop = &backdrop;
     built.root = &sheet;
     return built;
 }

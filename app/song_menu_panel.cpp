@@ -7,6 +7,7 @@
 #include "engine/render/text_fit.h"
 #include "engine/render/text_metrics.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/recycling_list_view.h"
 #include "engine/ui/scroll_view.h"
@@ -40,6 +41,8 @@ constexpr float kSearchHeight = 60.0f;
 constexpr float kChipWidth = 104.0f;
 constexpr float kScrollBarWidth = 8.0f;
 constexpr float kScrollHandleHeight = 64.0f;
+// Wider than any window's canvas (a 32:9 monitor is under 4100 units).
+constexpr float kWidestWindow = 20000.0f;
 // The backdrop runs from the top through the header's lower edge to the bottom.
 constexpr Color kSoft = rgb(168, 230, 255, 0.85f);
 
@@ -256,6 +259,8 @@ engine::RecyclingListView& buildList(GameObject& panel, float bottomRoom, engine
     viewRect.setAnchoredPosition({(kListLeftInset - kListRightInset) * 0.5f, 0.0f});
     // Clear, but there for the finger: a drag between rows still scrolls.
     view.addComponent<engine::UiImage>()->color = {0.0f, 0.0f, 0.0f, 0.0f};
+    // Rows end at the list's edges, so none peeks out under the bars or the banner.
+    view.addComponent<engine::RectMask>();
     auto* scroll = view.addComponent<engine::ScrollView>();
     scroll->setContent(engine::RectTransform::of(UiBuilder::object(view, "Content")));
     auto* list = view.addComponent<engine::RecyclingListView>();
@@ -281,7 +286,7 @@ GameObject& noticeRow(GameObject& content) {
     decoration(face);
     UiBuilder::text(band, "Title", {0.5f, 0.5f}, {0.0f, 16.0f}, {560.0f, 36.0f}, 27.0f, kGold,
                     "\u2605  Unlock the songs below  \u2605");
-    UiBuilder::text(band, "Hint", {0.5f, 0.5f}, {0.0f, -20.0f}, {560.0f, 30.0f}, 20.0f, kSoft,
+    UiBuilder::text(band, "Hint", {0.5f, 0.5f}, {0.0f, -20.0f}, {560.0f, 30.0f}, 22.0f, kSoft,
                     "Earn stars on the songs above, or watch ads");
     return row;
 }
@@ -296,6 +301,11 @@ SongMenuPanel& SongMenuPanel::build(GameObject& canvas,
                                     const SongListController::Services& services,
                                     float bottomRoom) {
     GameObject& root = UiBuilder::fill(canvas, "MenuPanel");
+    // On a window wider than the menu keeps to, the backdrop still runs to both edges, so the
+    // board never shows (nor takes a touch) beside the list.
+    GameObject& backdrop = UiBuilder::fill(root, "Backdrop");
+    engine::RectTransform::of(backdrop)->sizeDelta = {kWidestWindow, 0.0f};
+    UiBuilder::gradient(backdrop, kBackTop, kBackBottom);
     // Body first: the header draws over the rows. Between them they cover the screen, which
     // keeps touches off the board underneath.
     engine::Slider* slider = nullptr;

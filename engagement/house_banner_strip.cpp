@@ -64,7 +64,7 @@ void HouseBannerStrip::build(BannerPosition position) {
     text.align = engine::TextAlign::Left;
     engine::UiImage& tag = HouseAdLook::panel(strip, "AdTag", {1.0f, 0.5f}, {-64.0f, 0.0f},
                                               {72.0f, 42.0f}, 10.0f, HouseAdLook::kGold);
-    HouseAdLook::label(tag.gameObject(), "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, {72.0f, 42.0f}, 28.0f,
+    HouseAdLook::label(tag.gameObject(), "Label", {0.5f, 0.5f}, {0.0f, 0.0f}, {72.0f, 42.0f}, 36.0f,
                        HouseAdLook::kInk, "Ad");
 }
 

@@ -53,11 +53,12 @@ constexpr float kCardRadius = 26.0f;
 constexpr float kEdge = 20.0f;
 constexpr float kBadgeSize = 72.0f;
 // The number's disc on the avatar's lower right corner.
-constexpr float kCornerBadgeSize = 38.0f;
+constexpr float kCornerBadgeSize = 44.0f;
 constexpr float kCornerBadgeInset = 6.0f;
-// Of the badge's side: the number, and the number from 1000 up.
-constexpr float kNumberFontShare = 30.0f / 72.0f;
-constexpr float kLongNumberFontShare = 24.0f / 72.0f;
+// Of the badge's side: the number, and the number from 1000 up (both still readable on the
+// smallest window).
+constexpr float kNumberFontShare = 0.5f;
+constexpr float kLongNumberFontShare = 0.44f;
 constexpr float kTextLeft = kEdge + kBadgeSize + 20.0f;
 constexpr float kPlaySize = 84.0f;
 constexpr float kLoadingRingSize = kPlaySize - 10.0f;
@@ -77,7 +78,7 @@ constexpr float kTitleFont = 32.0f;
 constexpr float kSingerFont = 23.0f;
 // The difficulty dots, just under the play control.
 constexpr float kDifficultyY = -kPlaySize * 0.5f - 13.0f;
-constexpr float kDifficultyFont = 17.0f;
+constexpr float kDifficultyFont = 20.0f;
 
 // The two looks: element 0 locked, element 1 unlocked.
 struct Look {
@@ -268,7 +269,7 @@ void buildControls(GameObject& card, SongCellView::Parts& parts) {
     GameObject& adIcon =
         engine::UiBuilder::place(ad, "AdIcon", {0.0f, 0.5f}, {32.0f, 0.0f}, {38.0f, 38.0f});
     engine::UiBuilder::gradient(adIcon, kInk, kInk, 19.0f);
-    label(adIcon, "Glyph", {0.5f, 0.5f}, {2.0f, 0.0f}, {38.0f, 38.0f}, 18.0f, kGold)
+    label(adIcon, "Glyph", {0.5f, 0.5f}, {2.0f, 0.0f}, {38.0f, 38.0f}, 20.0f, kGold)
         .setText("\u25B6");
     parts.adCounter =
         &label(ad, "AdCounter", {0.5f, 0.5f}, {20.0f, 0.0f}, {80.0f, 50.0f}, 30.0f, kInk);

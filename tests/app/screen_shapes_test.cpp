@@ -90,8 +90,8 @@ TEST_F(ScreenShapesTest, OnANotchedPhoneThePurseAndTheListMoveDownUnderABar) {
     // Both hang from the screen's top edge without a notch.
     EXPECT_NEAR(onScreen(*main->menuLayout.topBar).y, bar.h, 0.5f);
     EXPECT_NEAR(onScreen(main->songMenu->gameObject()).y, bar.h, 0.5f);
-    EXPECT_EQ(main->songMenu->gameObject().getComponent<tonkerel::SafeAreaHeader>()->header(),
-              nullptr);
+    EXPECT_EQ(main->songMenu->gameObject().getComponent<tonkerel::SafeAreaHeader>(), nullptr)
+        << "one bar for the strip";
 }
 
 }  // namespace
