@@ -139,9 +139,9 @@ TEST_F(FreePianoTest, ThePedalHoldsAReleasedNoteUntilItLifts) {
 }
 
 // Peak of the mixed output between two mixer frames.
-float peak(const std::vector<float>& samples, std::uint64_t from, std::uint64_t to) {
+float peak(const std::vector<float>& samples, std::size_t from, std::size_t to) {
     float most = 0.0f;
-    for (std::uint64_t i = from * 2; i < to * 2 && i < samples.size(); ++i)
+    for (std::size_t i = from * 2; i < to * 2 && i < samples.size(); ++i)
         most = std::max(most, std::fabs(samples[i]));
     return most;
 }
@@ -152,12 +152,12 @@ TEST_F(FreePianoTest, AKeyboardsVelocityIsTheNotesLoudness) {
     // The menu control's chord of the button melody dies away first.
     runFor(2.5);
     engine::OfflineAudioDevice& out = *engine->audio()->offline();
-    std::vector<std::uint64_t> marks;
+    std::vector<std::size_t> marks;
     for (int velocity : {30, 120}) {
-        marks.push_back(out.frameNow());
+        marks.push_back(out.framesRendered());
         midi(MidiEvent::Type::NoteOn, 60, velocity);
         runFor(0.25);
-        marks.push_back(out.frameNow());
+        marks.push_back(out.framesRendered());
         midi(MidiEvent::Type::NoteOff, 60, 0);
         runFor(0.5);
     }
