@@ -129,9 +129,10 @@ void NotePlayer::playNoteAfter(int noteId, float lengthMs, bool secondTrack, flo
         source->setClip(clip);
         source->setPitch(voice.pitch);
         source->setVolume(volume);
-        if (clip) source->playDelayed(delay);
+        if (clip) source->playDelayed(delay, touchInstant_);
     }
-    controller_.startRoutine(fadeAndRelease(player, delay + lengthMs / 1000.0f));
+    // The note began counting at the touch's instant, a little before this frame.
+    controller_.startRoutine(fadeAndRelease(player, std::max(0.0f, delay + lengthMs / 1000.0f - touchAge_)));
 }
 
 engine::Routine NotePlayer::fadeAndRelease(engine::GameObject* player, float seconds) {
@@ -153,7 +154,7 @@ engine::Routine NotePlayer::fadeAndRelease(engine::GameObject* player, float sec
 }
 
 void NotePlayer::calculateDelay(Box& box) {
-    const float t = levelTime();
+    const float t = levelTime() - touchAge_;
     float delay = 0.0f;
     if (!lastTimedBox) {
         nextNoteTime = t;

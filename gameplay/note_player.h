@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/routine/routine.h"
@@ -45,6 +46,13 @@ public:
     void calculateDelay(Box& box);
     // replay and revival forget the last timed box.
     void clearTiming() { lastTimedBox = nullptr; }
+    // While a touch is answered: the instant it happened (on the EventClock; unset: the frame
+    // is the instant) and how long before the frame that was, in level time. The timing
+    // correction and the chords count from that instant.
+    void setTouchInstant(std::optional<double> instant, float age) {
+        touchInstant_ = instant;
+        touchAge_ = age;
+    }
 
     // Pitch and clip index a key plays with; clipIndex -1 = the fallback clip, -2 = nothing.
     struct Voice {
@@ -73,6 +81,8 @@ private:
     void warnOutOfRange(int noteId);
 
     GameController& controller_;
+    std::optional<double> touchInstant_;
+    float touchAge_ = 0.0f;
     int clipsLoaded_ = 0;
     int playersMade_ = 0;
     std::array<int, 16> warnedIds_{};

@@ -1,6 +1,7 @@
 #include "gameplay/touch_resolver.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
@@ -47,12 +48,22 @@ void TouchResolver::process() {
     thisFrame_.clear();
     const engine::Camera* camera = controller_.parts().camera;
     const float boardY = controller_.board->transform().position().y;
+    const float timeScale = controller_.engine().time().timeScale();
     for (const engine::Touch& touch : input.touches()) {
         const engine::Vec3 world =
             camera ? camera->screenToWorldPoint(touch.position) : engine::Vec3{touch.position.x, touch.position.y, 0.0f};
+        // A finger that came down or lifted between two frames is answered as of its own
+        // instant: the board stood higher then by what it has fallen since, and the notes count
+        // from then. A held finger follows the frame.
+        const bool stamped = touch.phase == engine::TouchPhase::Began || touch.phase == engine::TouchPhase::Ended;
+        const float age = stamped ? static_cast<float>(input.ageOf(touch.timestamp)) * timeScale : 0.0f;
+        boardLift_ = controller_.speed * age;
+        const std::optional<double> instant = stamped && input.frameInstant() ? std::optional<double>(touch.timestamp)
+                                                                              : input.frameInstant();
+        controller_.notePlayer().setTouchInstant(instant, age);
         // Signed: the first row starts below the board's origin, and a finger under the
         // origin must not read as the same height above it (on the next row up).
-        const engine::Vec2 p{world.x, world.y - boardY};
+        const engine::Vec2 p{world.x, world.y - (boardY + boardLift_)};
         playTouchEffect(world, touch.phase == engine::TouchPhase::Began);
         switch (touch.phase) {
             case engine::TouchPhase::Began:
@@ -78,6 +89,8 @@ void TouchResolver::process() {
         }
         if (!controller_.isPlaying()) break;  // a failed tap ends the play here
     }
+    boardLift_ = 0.0f;
+    controller_.notePlayer().setTouchInstant(std::nullopt, 0.0f);
     for (Box* box : touchedLastFrame_) {
         const bool stillHeld = std::any_of(thisFrame_.begin(), thisFrame_.end(),
                                            [box](const Box* b) { return b->index == box->index; });
@@ -88,7 +101,7 @@ void TouchResolver::process() {
 
 void TouchResolver::tap(Box& box, engine::Vec2 p) {
     const float relY = p.y - box.transform().localPosition().y;
-    if (!box.touchedBox(relY, controller_.board->transform().localPosition().y)) return;
+    if (!box.touchedBox(relY, controller_.board->transform().localPosition().y + boardLift_)) return;
     controller_.observers().onTap(box.index);
     box.calculateDelay();
     box.getListNotes(relY, chord_);

@@ -46,6 +46,8 @@ private:
     std::vector<Box*> thisFrame_;
     Box* lastTouched_ = nullptr;
     NoteChord chord_;
+    // How much higher the board stood at the instant of the touch being answered.
+    float boardLift_ = 0.0f;
 };
 
 }  // namespace tonkerel

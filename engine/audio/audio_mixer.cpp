@@ -92,12 +92,14 @@ VoiceStatus AudioMixer::voiceStatus(int voice) const {
     status.generation = static_cast<std::uint32_t>(state >> 8);
     status.phase = static_cast<VoicePhase>(state & 0xFF);
     status.frame = published.frame.load(std::memory_order_relaxed);
+    status.beganFrame = published.began.load(std::memory_order_relaxed);
     return status;
 }
 
 void AudioMixer::render(float* out, int frames) {
     if (!out || frames <= 0) return;
     applyCommands();
+    const std::uint64_t mixed = framesMixed_.load(std::memory_order_relaxed) + static_cast<std::uint64_t>(frames);
     while (frames > 0) {
         const int block = std::min(frames, kBlockFrames);
         mixBlock(out, block);
@@ -108,6 +110,7 @@ void AudioMixer::render(float* out, int frames) {
         if (!voices_[i].active) continue;
         published_[i].frame.store(voices_[i].position >> 32, std::memory_order_relaxed);
     }
+    framesMixed_.store(mixed, std::memory_order_release);
 }
 
 void AudioMixer::applyCommands() {
@@ -173,7 +176,8 @@ void AudioMixer::startVoice(const MixerCommand& command) {
     voice.volume = command.volume;
     voice.group = command.group;
     voice.loop = command.loop;
-    voice.waitFrames = command.delayFrames;
+    const std::uint64_t mixed = framesMixed_.load(std::memory_order_relaxed);
+    voice.waitFrames = command.atFrame > mixed ? command.atFrame - mixed : 0;
     voice.active = true;
 
     std::uint64_t start = command.startFrame;
@@ -189,6 +193,7 @@ void AudioMixer::startVoice(const MixerCommand& command) {
     // fades in so the cut does not click.
     voice.gain = start == 0 ? targetGain(voice) : 0.0f;
     voice.rampTarget = voice.gain;
+    published_[command.voice].began.store(mixed + voice.waitFrames, std::memory_order_relaxed);
     publish(command.voice, VoicePhase::Sounding);
 }
 

@@ -45,8 +45,9 @@ struct MixerCommand {
     const AudioClip* clip = nullptr;
     // In clip frames, for Play.
     std::uint64_t startFrame = 0;
-    // Output frames of silence before a played voice begins: sample-exact scheduling.
-    std::uint64_t delayFrames = 0;
+    // The output frame a played voice begins at (see framesMixed()), inside whichever render
+    // reaches it; one already mixed means at once.
+    std::uint64_t atFrame = 0;
     float volume = 1.0f;
     float pitch = 1.0f;
 };
@@ -58,6 +59,8 @@ struct VoiceStatus {
     VoicePhase phase = VoicePhase::Idle;
     // Play position in clip frames, as of the last render.
     std::uint64_t frame = 0;
+    // The output frame of its first sample (see AudioMixer::framesMixed()).
+    std::uint64_t beganFrame = 0;
 };
 
 class AudioMixer {
@@ -84,6 +87,8 @@ public:
     std::size_t queuedCommands() const { return commands_.sizeApprox(); }
     // Any thread.
     VoiceStatus voiceStatus(int voice) const;
+    // Output frames made so far: the output frame the next render() begins with.
+    std::uint64_t framesMixed() const { return framesMixed_.load(std::memory_order_acquire); }
 
     // Audio thread: writes `frames` interleaved stereo frames to `out`.
     void render(float* out, int frames);
@@ -118,6 +123,7 @@ private:
     struct PublishedVoice {
         std::atomic<std::uint64_t> state{0};  // generation << 8 | phase
         std::atomic<std::uint64_t> frame{0};
+        std::atomic<std::uint64_t> began{0};
     };
 
     void applyCommands();
@@ -140,6 +146,7 @@ private:
     std::array<float, kMixerGroupCount> groupVolumes_{};
     std::array<float, kBlockFrames * kChannels> mix_{};
     float limiterGain_ = 1.0f;
+    std::atomic<std::uint64_t> framesMixed_{0};
 };
 
 }  // namespace engine

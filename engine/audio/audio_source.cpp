@@ -77,15 +77,15 @@ void AudioSource::play() {
     playMain(0.0, 0.0);
 }
 
-void AudioSource::playDelayed(double seconds) {
-    playMain(seconds, 0.0);
+void AudioSource::playDelayed(double seconds, std::optional<double> from) {
+    playMain(seconds, 0.0, from);
 }
 
 void AudioSource::playFrom(double clipSeconds) {
     playMain(0.0, clipSeconds);
 }
 
-void AudioSource::playMain(double delaySeconds, double clipSeconds) {
+void AudioSource::playMain(double delaySeconds, double clipSeconds, std::optional<double> from) {
     AudioSystem* audio = systemToPlay(clip_);
     if (!audio) return;
     // The old voice fades out on its own slot while the new one starts.
@@ -93,6 +93,7 @@ void AudioSource::playMain(double delaySeconds, double clipSeconds) {
     VoiceSettings voice = settings(1.0f);
     voice.loop = loop_;
     voice.delaySeconds = delaySeconds;
+    voice.from = from;
     voice.startSeconds = clipSeconds;
     voice_ = audio->play(clip_, voice);
 }

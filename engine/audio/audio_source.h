@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/component.h"
@@ -34,8 +35,9 @@ public:
     MixerGroup group() const { return group_; }
 
     void play();
-    // Plays from the top, beginning this many seconds from now to the sample.
-    void playDelayed(double seconds);
+    // Plays from the top, beginning this many seconds after `from` (an instant on the
+    // EventClock, such as a tap's; unset: now) to the sample.
+    void playDelayed(double seconds, std::optional<double> from = std::nullopt);
     // Plays from this many seconds into the clip (a jump within a track).
     void playFrom(double clipSeconds);
     void stop();
@@ -60,7 +62,7 @@ private:
     AudioSystem* system() const;
     AudioSystem* systemToPlay(const std::shared_ptr<AudioClip>& clip) const;
     VoiceSettings settings(float volumeScale) const;
-    void playMain(double delaySeconds, double clipSeconds);
+    void playMain(double delaySeconds, double clipSeconds, std::optional<double> from = std::nullopt);
     OneShot& oneShotSlot(AudioSystem& system);
     template <class Action>
     void forEachVoice(Action&& action);

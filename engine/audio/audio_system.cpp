@@ -7,6 +7,7 @@
 #include "engine/audio/offline_audio_device.h"
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/core/log.h"
+#include "engine/input/event_clock.h"
 
 namespace engine {
 namespace {
@@ -63,6 +64,14 @@ std::unique_ptr<AudioSystem> AudioSystem::createOffline() {
     return system;
 }
 
+void AudioSystem::useDevice(std::unique_ptr<AudioDevice> device) {
+    if (!device) return;
+    device_.reset();
+    offline_ = dynamic_cast<OfflineAudioDevice*>(device.get());
+    device_ = std::move(device);
+    underrunsLogged_ = 0;
+}
+
 std::optional<float> AudioSystem::checkedVolume(float volume) {
     if (!std::isfinite(volume)) {
         Log::warning("Volume " + std::to_string(volume) + " is not a number; ignored");
@@ -114,9 +123,12 @@ VoiceHandle AudioSystem::play(const std::shared_ptr<AudioClip>& clip,
     slot.settings.volume = *volume;
     slot.settings.pitch = *pitch;
     slot.startFrame = startFrameFor(settings.startSeconds, *clip, settings.loop);
-    slot.delayFrames = settings.delaySeconds > 0.0 && std::isfinite(settings.delaySeconds)
-                           ? static_cast<std::uint64_t>(std::llround(settings.delaySeconds * AudioMixer::kSampleRate))
-                           : 0;
+    const std::uint64_t delayFrames =
+        settings.delaySeconds > 0.0 && std::isfinite(settings.delaySeconds)
+            ? static_cast<std::uint64_t>(std::llround(settings.delaySeconds * AudioMixer::kSampleRate))
+            : 0;
+    const bool fromInstant = settings.from && std::isfinite(*settings.from);
+    slot.atFrame = (fromInstant ? device_->frameAt(*settings.from) : device_->frameNow()) + delayFrames;
     slot.pending = 0;
     slot.inUse = true;
     slot.paused = false;
@@ -222,6 +234,21 @@ void AudioSystem::update() {
         if (status.generation == slot.generation && status.phase == VoicePhase::Ended) release(i);
     }
     if (allSent) reportedFull_ = false;
+    noteUnderruns();
+}
+
+// The audio thread cannot log: the count is read here, and told at most every few seconds.
+void AudioSystem::noteUnderruns() {
+    constexpr double kLogEverySeconds = 5.0;
+    const std::uint64_t underruns = device_->stats().underruns;
+    if (underruns == underrunsLogged_) return;
+    const double now = EventClock::now();
+    if (underrunsLogged_ != 0 && now - underrunLogAt_ < kLogEverySeconds) return;
+    Log::warning("Audio output ran dry " + std::to_string(underruns - underrunsLogged_) +
+                 " time(s) (" + std::to_string(underruns) + " in all, " +
+                 std::to_string(device_->bufferFrames()) + "-frame buffer)");
+    underrunsLogged_ = underruns;
+    underrunLogAt_ = now;
 }
 
 void AudioSystem::setPaused(bool paused) {
@@ -294,7 +321,7 @@ MixerCommand AudioSystem::commandFor(int index, Pending command) const {
             out.type = MixerCommand::Type::Play;
             out.clip = slot.clip.get();
             out.startFrame = slot.startFrame;
-            out.delayFrames = slot.delayFrames;
+            out.atFrame = slot.atFrame;
             break;
         case kPendingStop:
             out.type = MixerCommand::Type::Stop;

@@ -38,8 +38,10 @@ struct VoiceSettings {
     MixerGroup group = MixerGroup::Master;
     // Where in the clip to begin.
     double startSeconds = 0.0;
-    // How long after the command reaches the mixer the voice begins, to the sample.
+    // How long after `from` the voice begins, to the sample: an instant on the EventClock (a
+    // tap's), or unset for now. On an offline device every instant is the next frame mixed.
     double delaySeconds = 0.0;
+    std::optional<double> from;
 };
 
 class AudioSystem {
@@ -93,8 +95,15 @@ public:
         return static_cast<double>(bufferFrames()) / device_->sampleRate();
     }
 
+    // What the output really is: its buffer, latency and underruns so far (the driver's name
+    // is device().driverName()). Cheap enough for every frame of an overlay.
+    AudioOutputStats outputStats() const { return device_->stats(); }
+
     AudioMixer& mixer() { return *mixer_; }
     AudioDevice& device() { return *device_; }
+    // Mixes through this device from now on (a measurement's or a test's, made on mixer());
+    // the one before is closed first. An offline one is rendered by the engine's frames.
+    void useDevice(std::unique_ptr<AudioDevice> device);
     // Null on a realtime system.
     OfflineAudioDevice* offline() { return offline_; }
 
@@ -118,7 +127,7 @@ private:
         std::shared_ptr<const AudioClip> clip;
         std::uint32_t generation = 0;
         std::uint64_t startFrame = 0;
-        std::uint64_t delayFrames = 0;
+        std::uint64_t atFrame = 0;
         VoiceSettings settings;
         std::uint8_t pending = 0;
         bool inUse = false;
@@ -136,6 +145,7 @@ private:
     bool flushGroups();
     void release(int index);
     void noteQueueFull();
+    void noteUnderruns();
 
     std::unique_ptr<AudioMixer> mixer_;
     std::unique_ptr<AudioDevice> device_;
@@ -148,6 +158,8 @@ private:
     // One warning per spell of trouble, not one per call.
     bool reportedFull_ = false;
     bool reportedBusy_ = false;
+    std::uint64_t underrunsLogged_ = 0;
+    double underrunLogAt_ = 0.0;
 };
 
 }  // namespace engine

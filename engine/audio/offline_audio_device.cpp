@@ -20,6 +20,24 @@ int OfflineAudioDevice::sampleRate() const {
     return AudioMixer::kSampleRate;
 }
 
+// Time passes here only when the caller renders, so every instant is the next frame mixed.
+std::uint64_t OfflineAudioDevice::frameAt(double) const {
+    return frameNow();
+}
+
+std::uint64_t OfflineAudioDevice::frameNow() const {
+    return mixer_.framesMixed();
+}
+
+AudioOutputStats OfflineAudioDevice::stats() const {
+    AudioOutputStats stats;
+    stats.sampleRate = sampleRate();
+    stats.requestedBufferFrames = stats.bufferFrames = bufferFrames_;
+    stats.latencySeconds = 0.0;
+    stats.callbacks = calls_;
+    return stats;
+}
+
 void OfflineAudioDevice::renderFrames(std::size_t frames) {
     constexpr std::size_t channels = AudioMixer::kChannels;
     std::size_t written = samples_.size();
@@ -30,7 +48,10 @@ void OfflineAudioDevice::renderFrames(std::size_t frames) {
         float* out = keepSamples_ ? samples_.data() + written : scratch_.data();
         // A paused device hears nothing and leaves the voices where they are; the kept
         // samples still run with time (resize filled them with silence).
-        if (!paused_) mixer_.render(out, static_cast<int>(chunk));
+        if (!paused_) {
+            mixer_.render(out, static_cast<int>(chunk));
+            ++calls_;
+        }
         if (keepSamples_) written += chunk * channels;
         left -= chunk;
     }

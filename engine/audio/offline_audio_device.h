@@ -27,6 +27,9 @@ public:
     int sampleRate() const override;
     int bufferFrames() const override { return bufferFrames_; }
     void setPaused(bool paused) override { paused_ = paused; }
+    std::uint64_t frameAt(double seconds) const override;
+    std::uint64_t frameNow() const override;
+    AudioOutputStats stats() const override;
 
     void renderFrames(std::size_t frames);
     // Carries the fraction of a frame over to the next call, so 60 calls of 1/60 s make 48000
@@ -51,6 +54,7 @@ private:
     std::vector<float> samples_;
     std::vector<float> scratch_;
     std::size_t framesRendered_ = 0;
+    std::uint64_t calls_ = 0;
     double owedFrames_ = 0.0;
     bool keepSamples_ = true;
     bool paused_ = false;

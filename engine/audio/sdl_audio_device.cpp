@@ -2,44 +2,69 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/output_clock.h"
 #include "engine/core/log.h"
+#include "engine/input/event_clock.h"
 
 namespace engine {
+
+struct SdlAudioDevice::Feed {
+    explicit Feed(AudioMixer& m) : mixer(m) {}
+    AudioMixer& mixer;
+    OutputClock clock{AudioMixer::kSampleRate};
+};
+
 namespace {
 
-void SDLCALL fillFromMixer(void* mixer, Uint8* stream, int bytes) {
+void SDLCALL fillFromMixer(void* userdata, Uint8* stream, int bytes) {
     constexpr int frameBytes = static_cast<int>(sizeof(float)) * AudioMixer::kChannels;
-    static_cast<AudioMixer*>(mixer)->render(reinterpret_cast<float*>(stream), bytes / frameBytes);
+    auto* feed = static_cast<SdlAudioDevice::Feed*>(userdata);
+    const int frames = bytes / frameBytes;
+    feed->clock.stamp(feed->mixer.framesMixed(), EventClock::now(), frames);
+    feed->mixer.render(reinterpret_cast<float*>(stream), frames);
 }
 
-SDL_AudioSpec wantedFormat(AudioMixer& mixer) {
+SDL_AudioSpec wantedFormat(SdlAudioDevice::Feed& feed, int bufferFrames) {
     SDL_AudioSpec format{};
     format.freq = AudioMixer::kSampleRate;
     format.format = AUDIO_F32SYS;
     format.channels = AudioMixer::kChannels;
-    format.samples = SdlAudioDevice::kRequestedBufferFrames;
+    format.samples = static_cast<Uint16>(bufferFrames);
     format.callback = fillFromMixer;
-    format.userdata = &mixer;
+    format.userdata = &feed;
     return format;
 }
 
-// No changes allowed: SDL converts to whatever the hardware wants behind the callback, so the
-// mixer always sees 48 kHz float stereo in buffers of the size asked for.
-SDL_AudioDeviceID openDefault(AudioMixer& mixer, SDL_AudioSpec& obtained) {
-    const SDL_AudioSpec wanted = wantedFormat(mixer);
-    return SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+// Rate, format and channels stay as asked (SDL converts behind the callback), so the mixer
+// always sees 48 kHz float stereo; the buffer is the driver's to choose, and what it chose is
+// in `obtained`.
+SDL_AudioDeviceID openDefault(SdlAudioDevice::Feed& feed, int bufferFrames, SDL_AudioSpec& obtained) {
+    const SDL_AudioSpec wanted = wantedFormat(feed, bufferFrames);
+    return SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+}
+
+std::string milliseconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f ms", seconds * 1000.0);
+    return text;
 }
 
 }  // namespace
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(AudioMixer& mixer) {
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(AudioMixer& mixer, int bufferFrames) {
+    bufferFrames = std::clamp(bufferFrames, 16, 4096);
+    EventClock::sync();
+    auto feed = std::make_unique<Feed>(mixer);
     SDL_AudioSpec obtained{};
     DriverStart start = DriverStart::Subsystem;
     SDL_AudioDeviceID device = 0;
     const bool audioWasRunning = SDL_WasInit(SDL_INIT_AUDIO) != 0;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        device = openDefault(mixer, obtained);
+        device = openDefault(*feed, bufferFrames, obtained);
         if (!device) {
             Log::warning(std::string("No audio output device opened: ") + SDL_GetError());
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -58,24 +83,34 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(AudioMixer& mixer) {
             return nullptr;
         }
         start = DriverStart::Dummy;
-        device = openDefault(mixer, obtained);
+        device = openDefault(*feed, bufferFrames, obtained);
         if (!device) {
             Log::error(std::string("Even the silent audio device failed: ") + SDL_GetError());
             SDL_AudioQuit();
             return nullptr;
         }
     }
-    std::unique_ptr<SdlAudioDevice> result(
-        new SdlAudioDevice(device, start, obtained.freq, obtained.samples));
+    std::unique_ptr<SdlAudioDevice> result(new SdlAudioDevice(
+        std::move(feed), device, start, obtained.freq, bufferFrames, obtained.samples));
+    const double latency = result->driverLatency();
     Log::info("Audio output: driver '" + result->driver_ + "', " + std::to_string(obtained.freq) +
-              " Hz, " + std::to_string(obtained.samples) + "-frame buffer");
+              " Hz, " + std::to_string(obtained.samples) + "-frame buffer (asked for " +
+              std::to_string(bufferFrames) + "), output latency " +
+              (latency < 0.0 ? std::string("not told by the driver")
+                             : milliseconds(latency + static_cast<double>(obtained.samples) / obtained.freq)));
     SDL_PauseAudioDevice(device, 0);
     return result;
 }
 
-SdlAudioDevice::SdlAudioDevice(std::uint32_t device, DriverStart start, int sampleRate,
+SdlAudioDevice::SdlAudioDevice(std::unique_ptr<Feed> feed, std::uint32_t device,
+                               DriverStart start, int sampleRate, int requestedFrames,
                                int bufferFrames)
-    : device_(device), start_(start), sampleRate_(sampleRate), bufferFrames_(bufferFrames) {
+    : feed_(std::move(feed)),
+      device_(device),
+      start_(start),
+      sampleRate_(sampleRate),
+      requestedFrames_(requestedFrames),
+      bufferFrames_(bufferFrames) {
     const char* driver = SDL_GetCurrentAudioDriver();
     driver_ = driver ? driver : "unknown";
 }
@@ -90,8 +125,42 @@ SdlAudioDevice::~SdlAudioDevice() {
     }
 }
 
+double SdlAudioDevice::driverLatency() const {
+    const double buffer = static_cast<double>(bufferFrames_) / sampleRate_;
+    // SDL sets ALSA up with two periods of the buffer, and asks the sound servers to hold one.
+    if (driver_ == "alsa") return buffer;
+    if (driver_ == "pulseaudio" || driver_ == "pipewire") return 0.0;
+    if (driver_ == "dummy" || driver_ == "disk") return 0.0;
+    return -1.0;
+}
+
 void SdlAudioDevice::setPaused(bool paused) {
+    // Paused, the callbacks stop while time goes on: the clock starts again from the next one.
+    if (!paused) feed_->clock.restart();
     SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
+std::uint64_t SdlAudioDevice::frameAt(double seconds) const {
+    // Before the first callback the output has not started: the next frame mixed is 0.
+    return feed_->clock.frameAt(seconds);
+}
+
+std::uint64_t SdlAudioDevice::frameNow() const {
+    return frameAt(EventClock::now());
+}
+
+AudioOutputStats SdlAudioDevice::stats() const {
+    AudioOutputStats stats;
+    stats.sampleRate = sampleRate_;
+    stats.requestedBufferFrames = requestedFrames_;
+    const int seen = feed_->clock.callbackFrames();
+    stats.bufferFrames = seen > 0 ? seen : bufferFrames_;
+    const double latency = driverLatency();
+    stats.latencySeconds =
+        latency < 0.0 ? -1.0 : latency + static_cast<double>(stats.bufferFrames) / sampleRate_;
+    stats.callbacks = feed_->clock.callbacks();
+    stats.underruns = feed_->clock.underruns();
+    return stats;
 }
 
 }  // namespace engine

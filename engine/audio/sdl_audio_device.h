@@ -1,7 +1,10 @@
-// The sound card through SDL: float32 stereo at 48 kHz in buffers of 256 frames, whose
-// callback (on SDL's audio thread) is the mixer's render(). When no device opens, SDL's silent
-// "dummy" driver stands in, so the game runs the same on a machine without sound.
-// Depends on AudioMixer and SDL2 (kept out of this header).
+// The sound card through SDL: float32 stereo at 48 kHz in small buffers, whose callback (on
+// SDL's audio thread) is the mixer's render(). The driver may pick another buffer size than the
+// one asked for; the device reports what it really got, keeps the output's clock from the
+// callbacks (so a sound can be scheduled to the sample of an instant) and counts the callbacks
+// that came too late. When no device opens, SDL's silent "dummy" driver stands in, so the game
+// runs the same on a machine without sound.
+// Depends on AudioMixer, OutputClock, EventClock and SDL2 (kept out of this header).
 #pragma once
 
 #include <cstdint>
@@ -16,10 +19,11 @@ class AudioMixer;
 
 class SdlAudioDevice : public AudioDevice {
 public:
-    static constexpr int kRequestedBufferFrames = 256;
+    static constexpr int kDefaultBufferFrames = 256;
 
     // Null (with an error logged) when even the dummy driver cannot be opened.
-    static std::unique_ptr<SdlAudioDevice> open(AudioMixer& mixer);
+    static std::unique_ptr<SdlAudioDevice> open(AudioMixer& mixer,
+                                                int bufferFrames = kDefaultBufferFrames);
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
@@ -28,16 +32,28 @@ public:
     int sampleRate() const override { return sampleRate_; }
     int bufferFrames() const override { return bufferFrames_; }
     void setPaused(bool paused) override;
+    std::uint64_t frameAt(double seconds) const override;
+    std::uint64_t frameNow() const override;
+    AudioOutputStats stats() const override;
+
+    // What the callback needs: the mixer and the clock it keeps.
+    struct Feed;
 
 private:
     // How the audio driver was brought up decides how it is shut down.
     enum class DriverStart { Subsystem, Dummy };
 
-    SdlAudioDevice(std::uint32_t device, DriverStart start, int sampleRate, int bufferFrames);
+    SdlAudioDevice(std::unique_ptr<Feed> feed, std::uint32_t device, DriverStart start,
+                   int sampleRate, int requestedFrames, int bufferFrames);
+    // What the driver is set up to hold beyond the callback's buffer, where SDL tells us how
+    // it sets the driver up; below 0 when unknown.
+    double driverLatency() const;
 
+    std::unique_ptr<Feed> feed_;
     std::uint32_t device_;
     DriverStart start_;
     int sampleRate_;
+    int requestedFrames_;
     int bufferFrames_;
     std::string driver_;
 };

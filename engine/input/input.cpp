@@ -86,6 +86,14 @@ void Input::beginFrame() {
     typingQueue_.clear();
     wheel_ = wheelQueue_;
     wheelQueue_ = {0.0f, 0.0f};
+    // A frame the window did not poll for has no instant of its own.
+    frameInstant_ = pollInstant_;
+    pollInstant_.reset();
+}
+
+double Input::ageOf(double timestamp) const {
+    if (!frameInstant_) return 0.0;
+    return std::clamp(*frameInstant_ - timestamp, 0.0, kLongestAge);
 }
 
 void Input::turnWheel(Vec2 position, Vec2 notches) {

@@ -2,10 +2,14 @@
 // bot) are queued as they arrive and applied together at the start of the next frame, so a
 // frame reads one consistent picture. A touch that begins and ends between two frames is still
 // seen as began in one frame and ended in the next; likewise a key pressed and released.
+// Every event keeps its own timestamp. The window also tells at which instant it gathered a
+// frame's events (on the EventClock that stamped them), so the game can tell how long before
+// the frame each one happened and answer it as of that instant.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +25,18 @@ public:
 
     // Applies queued events; called by the engine as a frame starts.
     void beginFrame();
+
+    // An event older than this counts as this old (a stalled frame, a lost clock).
+    static constexpr double kLongestAge = 0.1;
+    // The instant the next frame's events were gathered, on the clock that stamped them; the
+    // window sets it each time it polls.
+    void setPollInstant(double seconds) { pollInstant_ = seconds; }
+    // This frame's instant. Unset when its events carry the frame's own time (scripted and
+    // headless input): they then count as happening at the frame.
+    std::optional<double> frameInstant() const { return frameInstant_; }
+    // How long before this frame's instant an event stamped `timestamp` happened: 0 without an
+    // instant, never below 0 nor above kLongestAge.
+    double ageOf(double timestamp) const;
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& touch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
@@ -99,6 +115,8 @@ private:
     Vec2 wheelQueue_{0.0f, 0.0f};
     Vec2 wheelPosition_{0.0f, 0.0f};
     std::string typed_;
+    std::optional<double> pollInstant_;
+    std::optional<double> frameInstant_;
 };
 
 }  // namespace engine

@@ -9,13 +9,15 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/input/event_clock.h"
 #include "engine/input/input.h"
 
 namespace engine {
 namespace {
 
+// SDL stamps in whole milliseconds: the event came some time within that one.
 double secondsOf(const SDL_Event& event) {
-    return static_cast<double>(event.common.timestamp) / 1000.0;
+    return (static_cast<double>(event.common.timestamp) + 0.5) / 1000.0;
 }
 
 Key keyFromSdl(SDL_Keycode code) {
@@ -182,6 +184,8 @@ void Window::pollEvents(Engine& engine) {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         handle(event, engine);
+    // Every event handed over was stamped before this instant: the frame answers them as of it.
+    engine.input().setPollInstant(EventClock::now());
 }
 
 void Window::handle(const SDL_Event& event, Engine& engine) {

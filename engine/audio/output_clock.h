@@ -1,0 +1,51 @@
+// Where the output stands in time. The audio thread stamps each callback with the instant it
+// began (on the EventClock) and the first frame it renders; the main thread asks which output
+// frame falls at an instant, to schedule a sound to the sample of a tap. Callbacks come late,
+// never early, so the clock follows the earliest of the recent ones. A callback later than its
+// own buffer's length means the output ran dry: that is counted as an underrun and the clock
+// starts again from there, since the output's timeline moved.
+// Depends on nothing.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace engine {
+
+class OutputClock {
+public:
+    // Callbacks the clock looks back over: about 170 ms at 256 frames.
+    static constexpr int kWindow = 32;
+
+    explicit OutputClock(int sampleRate) : sampleRate_(sampleRate) {}
+
+    // Audio thread, as a callback begins: it renders `frames` frames from `frame` on.
+    void stamp(std::uint64_t frame, double seconds, int frames);
+    // Any thread: the next stamp starts the clock afresh (the output was paused).
+    void restart() { restart_.store(true, std::memory_order_release); }
+
+    // Any thread. 0 until the first callback.
+    std::uint64_t frameAt(double seconds) const;
+    bool running() const { return running_.load(std::memory_order_acquire); }
+    std::uint64_t callbacks() const { return callbacks_.load(std::memory_order_relaxed); }
+    std::uint64_t underruns() const { return underruns_.load(std::memory_order_relaxed); }
+    // Frames the last callback asked for: the buffer the driver really uses.
+    int callbackFrames() const { return callbackFrames_.load(std::memory_order_relaxed); }
+
+private:
+    const int sampleRate_;
+    // Audio thread only: instants of frame 0 as the recent callbacks put it.
+    std::array<double, kWindow> origins_{};
+    int count_ = 0;
+    int next_ = 0;
+    // The earliest of them, published.
+    std::atomic<double> origin_{0.0};
+    std::atomic<bool> running_{false};
+    std::atomic<bool> restart_{false};
+    std::atomic<std::uint64_t> callbacks_{0};
+    std::atomic<std::uint64_t> underruns_{0};
+    std::atomic<int> callbackFrames_{0};
+};
+
+}  // namespace engine
