@@ -3,11 +3,9 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/input_field.h"
-#include "engine/ui/toggle.h"
 #include "engine/input/input.h"
+#include "framework/keyboard_focus.h"
 #include "gameplay/game_controller.h"
 
 namespace tonkerel {
@@ -49,20 +47,8 @@ void InputFeed::applyPending(GameController& controller) {
     if (events && !events->eventsEnabled()) return;
     for (const std::string& name : tapsPending_) {
         engine::GameObject* object = controller.scene().find(name);
-        const bool shown = object && object->activeInHierarchy();
-        engine::Button* button = shown ? object->getComponent<engine::Button>() : nullptr;
-        engine::Toggle* toggle = shown ? object->getComponent<engine::Toggle>() : nullptr;
-        engine::InputField* field = shown ? object->getComponent<engine::InputField>() : nullptr;
-        if (button) {
-            button->click();
-        } else if (field) {
-            field->activate();
-        } else if (toggle) {
-            // A tab of a group turns on; a lone switch flips.
-            toggle->setIsOn(toggle->group() ? true : !toggle->isOn());
-        } else {
+        if (!object || !object->activeInHierarchy() || !KeyboardFocus::press(*object))
             engine::Log::warning("No control named " + name + " is shown to tap");
-        }
     }
     tapsPending_.clear();
     applySongActions();

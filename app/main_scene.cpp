@@ -8,6 +8,7 @@
 #include "app/game_popups.h"
 #include "app/desktop_sharing.h"
 #include "app/free_piano.h"
+#include "app/focus_setup.h"
 #include "app/play_report.h"
 #include "app/sound_settings_link.h"
 #include "app/song_menu_panel.h"
@@ -128,6 +129,7 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     wireRatingAndInterstitial();
     push = PushSetup::build(scene, {field.hub, catalogue.get(), menu, field.controller, onlineBackend});
     useLinks(menu->links);
+    keyboardFocus = &FocusSetup::install(*this);
     GameDataManager::gameService = &gameService;
 }
 

@@ -48,6 +48,7 @@ namespace tonkerel {
 
 class AdsManager;
 class DesktopSharing;
+class KeyboardFocus;
 class BackendManager;
 class BannedNotice;
 class LevelFetch;
@@ -138,6 +139,8 @@ public:
     SceneController* sceneController = nullptr;
     // The result's share control and what it shares through.
     std::unique_ptr<DesktopSharing> sharing;
+    // Tab, the arrows, Space and Return over the front screen, with the focus ring.
+    KeyboardFocus* keyboardFocus = nullptr;
     // Set when the player asked to quit (the back key on the main menu).
     bool quitRequested = false;
 

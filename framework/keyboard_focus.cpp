@@ -93,9 +93,7 @@ void KeyboardFocus::update() {
     const bool press = input.getKeyDown(Key::Space) || input.getKeyDown(Key::Return);
     const int vertical =
         static_cast<int>(input.getKeyDown(Key::Down)) - static_cast<int>(input.getKeyDown(Key::Up));
-    const int horizontal = static_cast<int>(input.getKeyDown(Key::Right)) -
-                           static_cast<int>(input.getKeyDown(Key::Left));
-    if (!tab && !press && vertical == 0 && horizontal == 0) return;
+    if (!tab && !press && vertical == 0) return;
     engine::EventSystem* events = engine::EventSystem::current();
     if (!events || !events->eventsEnabled()) return;
     // The keys of a frame that began with a field being typed in are the text's (its Return
@@ -109,14 +107,10 @@ void KeyboardFocus::update() {
     int at = indexOf(focused_.get());
     if (at < 0) at = defaultIndex();
     ringShown_ = true;
-    const FocusList* list = at >= 0 ? dynamic_cast<const FocusList*>(stops_[at].control) : nullptr;
     if (tab) {
         step(input.getKey(Key::Shift) ? -1 : 1, at);
     } else if (vertical != 0) {
         moveVertically(vertical, at);
-    } else if (horizontal != 0) {
-        // A list's rows have no left and right.
-        if (!list) step(horizontal, at);
     } else {
         pressStop(at);
     }
@@ -140,8 +134,9 @@ void KeyboardFocus::lateUpdate() {
     if (!focused_ && ++idleFrames_ >= kIdleLookFrames) {
         idleFrames_ = 0;
         lookOver(*events);
-        const int at = defaultIndex();
-        if (at >= 0 || !stops_.empty()) focusStop(at >= 0 ? at : 0);
+        // Without a main control nothing has it until Tab: Return presses only what the player
+        // chose or what the screen offers first.
+        focusStop(defaultIndex());
     }
     showRing();
 }
@@ -303,11 +298,22 @@ void KeyboardFocus::pressStop(int index) {
 
 void KeyboardFocus::followPointer(engine::EventSystem& events) {
     for (const engine::Touch& touch : engine().input().touches()) {
-        if (touch.phase != engine::TouchPhase::Began) continue;
-        engine::Component* pressed = events.pressTarget(touch.fingerId);
-        if (!pressed && !events.isPointerOverUi(touch.fingerId)) continue;
-        // The pointer is in use: the ring waits for the next key.
+        if (touch.phase == engine::TouchPhase::Began) {
+            engine::Component* pressed = events.pressTarget(touch.fingerId);
+            if (!pressed && !events.isPointerOverUi(touch.fingerId)) continue;
+            pointerFinger_ = touch.fingerId;
+            pointerPressed_ = pressed;
+            continue;
+        }
+        const bool lifted =
+            touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled;
+        if (!lifted || touch.fingerId != pointerFinger_) continue;
+        // The pointer is in use: the ring waits for the next key. It goes as the click ends, so
+        // a press alone changes nothing on the screen.
+        pointerFinger_ = -1;
         ringShown_ = false;
+        engine::Component* pressed = pointerPressed_.get();
+        pointerPressed_ = nullptr;
         if (!pressed) continue;
         if (FocusList* list = listAbove(pressed->gameObject())) {
             focused_ = list;

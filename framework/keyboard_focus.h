@@ -1,13 +1,14 @@
 // The keyboard's way through the front screen, as a desktop game has it. Tab and Shift+Tab go
 // through the buttons, switches and text fields in reading order (top to bottom, then left to
 // right); a FocusList (the song list) is one stop among them and takes Up and Down for its
-// rows, and on a screen without one Up, Down, Left and Right step through the controls as Tab
-// does. Space or Return press what has the focus; a screen's FocusDefault has it when nothing
-// else does, so they press the start control, a dialog's main choice or the list's row.
+// rows, and on a screen without one Up and Down step through the controls as Tab does (Left
+// and Right stay free for the screens that play with them). Space or Return press what has the
+// focus; a screen's FocusDefault has it when nothing else does, so they press the start
+// control, a dialog's main choice or the list's row; a screen without one waits for Tab.
 // A control takes the focus only where a click would reach it now: a dialog's backdrop or a
 // popup's mask keeps the screen under it out, so only the front screen hears the keys, and
 // nothing happens while the touch guard holds the UI. A text field being typed in keeps its
-// keys (Tab leaves it, Return ends the typing there). A press of the pointer on the UI hides
+// keys (Tab leaves it, Return ends the typing there). A click of the pointer on the UI hides
 // the ring and gives the focus to what it pressed; the next key shows the ring again.
 // Depends on the engine's UI (event system, canvases, buttons, switches, text fields),
 // FocusList, FocusDefault and FocusRing.
@@ -91,6 +92,9 @@ private:
     FocusRing::Look look_;
     std::vector<Stop> stops_;
     std::vector<engine::Canvas*> canvases_;
+    // The finger of a press on the UI, and what it pressed, until it lifts.
+    int pointerFinger_ = -1;
+    engine::Handle<engine::Component> pointerPressed_;
     bool ringShown_ = true;
     bool typing_ = false;
     // Counts up to the next look; the first frame looks at once.

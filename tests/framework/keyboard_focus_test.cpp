@@ -1,7 +1,7 @@
 // Keyboard focus: Tab goes through what a click could reach in reading order and Return presses
-// it, or the screen's default; a dialog's backdrop keeps the keys to the dialog; a text field
-// being typed in keeps Space, Return and the arrows; the pointer hides the ring and moves the
-// focus; a focus list takes Up and Down.
+// it, or the screen's default; a dialog's backdrop keeps the keys to the dialog, and one without
+// a main choice waits for Tab; a text field being typed in keeps Space, Return and the arrows;
+// a click hides the ring and moves the focus; a focus list takes Up and Down.
 #include "framework/keyboard_focus.h"
 
 #include <gtest/gtest.h>
@@ -89,8 +89,8 @@ TEST_F(KeyboardFocusTest, TabGoesInReadingOrderAndSpaceOrReturnPressTheFocusedCo
         const char* then;
     } steps[] = {
         {Key::Tab, false, "Left"},   {Key::Tab, false, "Middle"}, {Key::Tab, false, "Right"},
-        {Key::Tab, false, "Wide"},   {Key::Tab, true, "Right"},   {Key::Left, false, "Middle"},
-        {Key::Down, false, "Right"}, {Key::Right, false, "Wide"},
+        {Key::Tab, false, "Wide"},   {Key::Tab, true, "Right"},   {Key::Up, false, "Middle"},
+        {Key::Down, false, "Right"}, {Key::Left, false, "Right"}, {Key::Down, false, "Wide"},
     };
     for (const auto& step : steps) {
         if (step.shift) input().pressKey(Key::Shift, now());
@@ -120,8 +120,14 @@ TEST_F(KeyboardFocusTest, ADialogOverTheScreenKeepsTheKeysUntilItCloses) {
     dialog.addComponent<engine::UiImage>();
     add("Mask", {0, 0, 640, 1138}, &dialog);
     add("No", {60, 300, 200, 80}, &dialog);
-    add("Yes", {380, 300, 200, 80}, &dialog)->gameObject().addComponent<tonkerel::FocusDefault>();
+    engine::Button* yes = add("Yes", {380, 300, 200, 80}, &dialog);
     frame();
+    EXPECT_EQ(focusedName(), "") << "without a main choice nothing has it until Tab";
+    key(Key::Return);
+    EXPECT_TRUE(pressed.empty());
+
+    yes->gameObject().addComponent<tonkerel::FocusDefault>();
+    frames(KeyboardFocus::kIdleLookFrames);
     EXPECT_EQ(focusedName(), "Yes");
 
     for (const char* then : {"No", "Yes", "No"}) {
@@ -165,7 +171,7 @@ TEST_F(KeyboardFocusTest, ATextFieldBeingTypedInKeepsItsKeysAndTabLeavesIt) {
     EXPECT_EQ(focusedName(), "Left");
 }
 
-TEST_F(KeyboardFocusTest, APressOfThePointerHidesTheRingAndTakesTheFocusWithIt) {
+TEST_F(KeyboardFocusTest, AClickOfThePointerHidesTheRingAndTakesTheFocusWithIt) {
     tap({515, 950});
     EXPECT_EQ(pressed, std::vector<std::string>{"Right"});
     EXPECT_EQ(focusedName(), "Right");
@@ -190,7 +196,6 @@ TEST_F(KeyboardFocusTest, AFocusListTakesUpAndDownAndTheArrowsLeadIntoIt) {
     key(Key::Down);
     key(Key::Down);
     key(Key::Up);
-    key(Key::Left);
     EXPECT_EQ(list->row, 1);
     EXPECT_TRUE(ringAround("List"));
     key(Key::Return);
