@@ -360,6 +360,17 @@ void FreePiano::handleTouches() {
                 break;
         }
     }
+    // Fingers the input dropped without an end (the window lost the focus) let go too.
+    for (Finger& f : fingers_) {
+        if (f.id < 0) continue;
+        const auto& touches = engine().input().touches();
+        const bool present =
+            std::any_of(touches.begin(), touches.end(),
+                        [&f](const engine::Touch& touch) { return touch.fingerId == f.id; });
+        if (present) continue;
+        if (!f.scrolling) release(f.note, From::Touch);
+        f = Finger{};
+    }
 }
 
 void FreePiano::handleKeys() {

@@ -67,7 +67,7 @@ void keyFaces(GameObject& row, std::array<engine::UiImage*, FreePiano::kKeyCount
             if (!labels || note % 12 != 0) continue;
             engine::Text& label = UiBuilder::text(
                 key, "Octave", {0.5f, 0.0f}, {0.0f, 26.0f}, {60.0f, 28.0f}, 17.0f,
-                note == 60 ? kCyanDeep : rgb(80, 90, 130), PianoNoteName::format(note));
+                note == 60 ? rgb(20, 70, 140) : rgb(80, 90, 130), PianoNoteName::format(note));
             label.raycastTarget = false;
         }
     }

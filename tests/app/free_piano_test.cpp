@@ -20,6 +20,8 @@
 #include "engine/core/scene.h"
 #include "engine/input/midi_input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "tests/app/main_scene_fixture.h"
 
 namespace {
@@ -191,6 +193,30 @@ TEST_F(FreePianoTest, AllKeysShowOnAWideWindowAndScrollIntoViewOnANarrowOne) {
     }
     EXPECT_TRUE(piano().keyOnScreen(108)) << "the wheel goes up the keyboard";
     EXPECT_FALSE(piano().keyOnScreen(60));
+
+    // A finger on the overview strip brings that part of the keyboard, here its bottom end.
+    const engine::RectF strip =
+        engine::RectTransform::of(*main->piano.root->findChild("PianoOverview"))->rectInCanvas();
+    const float scale = main->field.canvas->getComponent<engine::Canvas>()->scaleFactor();
+    const engine::Vec2 left{(strip.x + 4.0f) * scale, (strip.y + strip.h * 0.5f) * scale};
+    engine->input().pressTouch(3, left, now());
+    frame();
+    EXPECT_TRUE(piano().keyOnScreen(21));
+    EXPECT_EQ(voices().soundingCount(), 0) << "the strip plays nothing";
+    engine->input().clear();
+    frame();
+}
+
+TEST_F(FreePianoTest, AKeyHeldWhenTheWindowLosesTheFocusIsLetGo) {
+    start();
+    tap("ButtonFreePiano");
+    finger(0, 60);
+    engine->input().pressKey(engine::Key::Z, now());
+    frame();
+    ASSERT_TRUE(piano().held(60) && piano().held(48));
+    engine->input().clear();
+    frame();
+    EXPECT_FALSE(piano().held(60) || piano().held(48));
 }
 
 TEST_F(FreePianoTest, MidiGoesToThePianoOnlyWhileItIsOpenAndTheBackKeyCloses) {
