@@ -53,6 +53,13 @@ void ButtonMelody::start() {
         return;
     }
     loadFrom(*text);
+    // The piano reads these keys now, so a press never waits for a file.
+    if (GameController* controller = controller_.get()) {
+        std::vector<int> keys;
+        for (const Note& note : notes_)
+            keys.push_back(note.noteId);
+        controller->notePlayer().preloadKeys(keys);
+    }
 }
 
 void ButtonMelody::clearChords() {

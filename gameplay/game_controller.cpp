@@ -91,6 +91,7 @@ bool GameController::initGame(const std::string& songId) {
         engine().time().setTimeScale(1.0f);
         timeScale = 1.0f;
     }
+    notes_.loadLevelKeys(sequencer->levelData);
     engine().time().markLevelLoaded();
     replay();
     showStars(0, false);

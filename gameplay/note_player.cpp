@@ -12,27 +12,125 @@
 #include "engine/platform/resources.h"
 #include "gameplay/box.h"
 #include "gameplay/game_controller.h"
+#include "gameplay/level_data.h"
 
 namespace tonkerel {
 
 void NotePlayer::loadClips(const engine::Resources& resources) {
-    pianoClips.assign(GameController::highestNote - GameController::lowestNote + 1, nullptr);
-    clipsLoaded_ = 0;
-    for (int key = GameController::lowestNote; key <= GameController::highestNote; ++key) {
-        const std::string name = "Audio/piano_" + std::to_string(key);
-        if (auto bytes = resources.loadBytes(name)) {
-            auto clip = engine::AudioClip::decodeWav(*bytes, name);
-            if (clip) ++clipsLoaded_;
-            pianoClips[static_cast<std::size_t>(key - GameController::lowestNote)] = std::move(clip);
+    resources_ = &resources;
+    pianoClips.assign(kKeyCount, nullptr);
+    fallbackClip.reset();
+    // The keys asked for before the content was known, and the fail sound's.
+    std::array<bool, kKeyCount> wanted = askedKeys_;
+    wanted[static_cast<std::size_t>(kFailNote - GameController::lowestNote)] = true;
+    holdOnly(wanted, askedFallback_);
+}
+
+void NotePlayer::markKeys(std::span<const int> keys, std::array<bool, kKeyCount>& wanted,
+                          bool& fallback) {
+    for (int key : keys) {
+        const Voice voice = voiceFor(key);
+        if (voice.clipIndex >= 0) wanted[static_cast<std::size_t>(voice.clipIndex)] = true;
+        if (voice.clipIndex == -1) fallback = true;
+    }
+}
+
+void NotePlayer::preloadKeys(std::span<const int> keys) {
+    std::array<bool, kKeyCount> wanted{};
+    for (std::size_t i = 0; i < pianoClips.size() && i < wanted.size(); ++i)
+        wanted[i] = pianoClips[i] != nullptr;
+    bool fallback = fallbackClip != nullptr;
+    markKeys(keys, askedKeys_, askedFallback_);
+    markKeys(keys, wanted, fallback);
+    if (resources_) holdOnly(wanted, fallback);
+}
+
+void NotePlayer::loadLevelKeys(const LevelData& level) {
+    std::array<bool, kKeyCount> wanted{};
+    wanted[static_cast<std::size_t>(kFailNote - GameController::lowestNote)] = true;
+    bool fallback = false;
+    for (const LevelSegment& segment : level.segments) {
+        for (const LevelRow& row : segment.rows) {
+            for (const LevelCell& cell : row) {
+                for (const auto* notes : {&cell.notes, &cell.extraNotes}) {
+                    for (const NoteInfo& note : *notes)
+                        markKeys(std::span<const int>(&note.noteId, 1), wanted, fallback);
+                }
+            }
         }
     }
-    if (auto bytes = resources.loadBytes("Audio/piano_fallback")) {
+    holdOnly(wanted, fallback);
+}
+
+void NotePlayer::holdOnly(const std::array<bool, kKeyCount>& keys, bool fallback) {
+    if (pianoClips.size() != kKeyCount) pianoClips.assign(kKeyCount, nullptr);
+    int missing = 0;
+    int asked = 0;
+    for (int i = 0; i < kKeyCount; ++i) {
+        if (!keys[static_cast<std::size_t>(i)]) {
+            // A voice still sounding keeps its clip alive until it ends.
+            pianoClips[static_cast<std::size_t>(i)].reset();
+            continue;
+        }
+        ++asked;
+        if (!readKey(GameController::lowestNote + i)) ++missing;
+    }
+    if (!fallback) {
+        fallbackClip.reset();
+    } else {
+        ++asked;
+        if (!readFallback()) ++missing;
+    }
+    clipsLoaded_ = static_cast<int>(std::count_if(
+        pianoClips.begin(), pianoClips.end(), [](const auto& clip) { return clip != nullptr; }));
+    if (missing > 0) {
+        engine::Log::error("Piano samples missing: " + std::to_string(missing) + " of " +
+                           std::to_string(asked) + " clips asked for; those keys stay silent");
+    }
+}
+
+bool NotePlayer::readKey(int key) {
+    const std::size_t index = static_cast<std::size_t>(key - GameController::lowestNote);
+    if (pianoClips[index]) return true;
+    // A clip that could not be read is not asked for again: once logged is enough.
+    if (!resources_ || unreadable_[index]) return false;
+    const std::string name = "Audio/piano_" + std::to_string(key);
+    if (auto bytes = resources_->loadBytes(name))
+        pianoClips[index] = engine::AudioClip::decodeWav(*bytes, name);
+    unreadable_[index] = pianoClips[index] == nullptr;
+    return !unreadable_[index];
+}
+
+bool NotePlayer::readFallback() {
+    if (fallbackClip) return true;
+    if (!resources_ || fallbackUnreadable_) return false;
+    if (auto bytes = resources_->loadBytes("Audio/piano_fallback")) {
         fallbackClip = engine::AudioClip::decodeWav(*bytes, "Audio/piano_fallback");
     }
-    if (clipsLoaded_ < static_cast<int>(pianoClips.size()) || !fallbackClip) {
-        engine::Log::error("Piano samples missing: " + std::to_string(clipsLoaded_) +
-                           " of 88 keys loaded; the others stay silent");
+    fallbackUnreadable_ = fallbackClip == nullptr;
+    return !fallbackUnreadable_;
+}
+
+std::shared_ptr<engine::AudioClip> NotePlayer::clipFor(int noteId) {
+    const Voice voice = voiceFor(noteId);
+    if (voice.clipIndex == -2) return nullptr;
+    if (voice.clipIndex == -1) {
+        readFallback();
+        return fallbackClip;
     }
+    if (pianoClips.size() != kKeyCount) pianoClips.assign(kKeyCount, nullptr);
+    if (!pianoClips[static_cast<std::size_t>(voice.clipIndex)]) {
+        if (readKey(noteId)) ++clipsLoaded_;
+    }
+    return pianoClips[static_cast<std::size_t>(voice.clipIndex)];
+}
+
+std::size_t NotePlayer::clipBytes() const {
+    std::size_t bytes = fallbackClip ? fallbackClip->storageBytes() : 0;
+    for (const auto& clip : pianoClips) {
+        if (clip) bytes += clip->storageBytes();
+    }
+    return bytes;
 }
 
 NotePlayer::Voice NotePlayer::voiceFor(int noteId) {
@@ -57,7 +155,8 @@ void NotePlayer::playListSound(const NoteChord& chord, Box& box, bool secondTrac
     // The mixer holds each note back by the chord delay to the sample, rather than a routine
     // to the frame, so the song keeps its rhythm at any frame rate.
     const float scheduled = delay > 0.001f ? delay : 0.0f;
-    const float stretch = controller_.speed > 0.0f ? controller_.GetTrueSpeed() / controller_.speed : 1.0f;
+    const float stretch =
+        controller_.speed > 0.0f ? controller_.GetTrueSpeed() / controller_.speed : 1.0f;
     for (const NoteInfo* note : chord) {
         playNoteAfter(note->noteId, note->noteLength * stretch, secondTrack, scheduled);
     }
@@ -72,7 +171,8 @@ void NotePlayer::playSound(int noteId, float lengthMs) {
 }
 
 void NotePlayer::prewarm(int players) {
-    for (int made = playersMade_; made < players; ++made) soundPool.release(makePlayer());
+    for (int made = playersMade_; made < players; ++made)
+        soundPool.release(makePlayer());
 }
 
 engine::GameObject* NotePlayer::takePlayer() {
@@ -98,7 +198,8 @@ void NotePlayer::warnOutOfRange(int noteId) {
     for (int i = 0; i < warnedCount_; ++i) {
         if (warnedIds_[static_cast<std::size_t>(i)] == noteId) return;
     }
-    if (warnedCount_ < static_cast<int>(warnedIds_.size())) warnedIds_[static_cast<std::size_t>(warnedCount_++)] = noteId;
+    if (warnedCount_ < static_cast<int>(warnedIds_.size()))
+        warnedIds_[static_cast<std::size_t>(warnedCount_++)] = noteId;
     engine::Log::warning("Note id " + std::to_string(noteId) + " is no piano key; it stays silent");
 }
 
@@ -120,8 +221,11 @@ void NotePlayer::playNoteAfter(int noteId, float lengthMs, bool secondTrack, flo
     } else if (static_cast<std::size_t>(voice.clipIndex) < pianoClips.size()) {
         clip = pianoClips[static_cast<std::size_t>(voice.clipIndex)];
     }
+    // A key no level or menu asked for is read when first played, but never during a play.
+    if (!clip && !controller_.isPlaying()) clip = clipFor(noteId);
     const float volume = secondTrack ? noteVolume - 0.4f : noteVolume;
-    controller_.observers().onNote(noteId, secondTrack ? 2 : 1, volume, voice.pitch, lengthMs, delay);
+    controller_.observers().onNote(noteId, secondTrack ? 2 : 1, volume, voice.pitch, lengthMs,
+                                   delay);
     engine::GameObject* player = takePlayer();
     auto* source = player->getComponent<engine::AudioSource>();
     if (source) {
@@ -132,7 +236,8 @@ void NotePlayer::playNoteAfter(int noteId, float lengthMs, bool secondTrack, flo
         if (clip) source->playDelayed(delay, touchInstant_);
     }
     // The note began counting at the touch's instant, a little before this frame.
-    controller_.startRoutine(fadeAndRelease(player, std::max(0.0f, delay + lengthMs / 1000.0f - touchAge_)));
+    controller_.startRoutine(
+        fadeAndRelease(player, std::max(0.0f, delay + lengthMs / 1000.0f - touchAge_)));
 }
 
 engine::Routine NotePlayer::fadeAndRelease(engine::GameObject* player, float seconds) {

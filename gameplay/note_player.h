@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/routine/routine.h"
@@ -21,6 +22,7 @@ namespace tonkerel {
 
 class Box;
 class GameController;
+class LevelData;
 
 class NotePlayer {
 public:
@@ -31,11 +33,24 @@ public:
     static constexpr float kFadeSeconds = 0.3f;
     // Enough for the fastest rounds: each note holds a player for its length plus the fade.
     static constexpr int kPrewarmedPlayers = 64;
+    static constexpr int kKeyCount = 88;
 
     explicit NotePlayer(GameController& controller) : controller_(controller) {}
 
-    // Loads the clips from the content's "Audio/" folder; missing clips leave those keys silent.
+    // The clips come from the content's "Audio/" folder, but only the keys asked for are held
+    // (a key's clip rings up to 16 s): the fail sound's key always, the menus' keys from the
+    // start (preloadKeys), a level's keys from its load (loadLevelKeys), so a play never reads
+    // a file and holds no clip it does not play. Missing clips leave those keys silent.
     void loadClips(const engine::Resources& resources);
+    // Keys the menus play (the button melody): read now (or once the content is known). A
+    // level lets go of those it does not use; a menu reads them again when it plays them.
+    void preloadKeys(std::span<const int> keys);
+    // Holds exactly the level's keys and the fail sound's: the others' clips are let go.
+    void loadLevelKeys(const LevelData& level);
+    // The key's clip, read now when it was not yet (outside a play: a menu, the free piano).
+    std::shared_ptr<engine::AudioClip> clipFor(int noteId);
+    // Memory of the clips held now.
+    std::size_t clipBytes() const;
     // Makes this many sound players up front, so a busy song never makes one mid-play.
     void prewarm(int players);
     bool hasClips() const { return clipsLoaded_ > 0; }
@@ -79,10 +94,21 @@ private:
     float baseDelay() const;
     float levelTime() const;
     void warnOutOfRange(int noteId);
+    // Reads the clips of the wanted keys (and the fallback when asked) and drops the others.
+    void holdOnly(const std::array<bool, kKeyCount>& keys, bool fallback);
+    static void markKeys(std::span<const int> keys, std::array<bool, kKeyCount>& wanted,
+                         bool& fallback);
+    bool readKey(int key);
+    bool readFallback();
 
     GameController& controller_;
     std::optional<double> touchInstant_;
     float touchAge_ = 0.0f;
+    const engine::Resources* resources_ = nullptr;
+    std::array<bool, kKeyCount> askedKeys_{};
+    std::array<bool, kKeyCount> unreadable_{};
+    bool fallbackUnreadable_ = false;
+    bool askedFallback_ = false;
     int clipsLoaded_ = 0;
     int playersMade_ = 0;
     std::array<int, 16> warnedIds_{};

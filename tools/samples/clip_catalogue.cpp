@@ -110,7 +110,7 @@ ClipRecipe ClipCatalogue::pianoKey(int key, std::string name) {
     // Dry: the game layers many notes and a room on each would smear the chords.
     recipe.reverb = false;
     recipe.holdLevel = true;
-    recipe.sampleRate = kPianoSampleRate;
+    recipe.sampleRate = key <= kHighestKeyAtPianoRate ? kPianoRate : kPianoTrebleRate;
     // A little over, so the shaper cuts it at the length with its long fade.
     recipe.renderLimitMs = lengthMs + 250;
     recipe.shape.decay = decayFor(key);

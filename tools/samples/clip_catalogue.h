@@ -22,8 +22,12 @@ public:
 
     static std::vector<ClipRecipe> all();
 
-    // The piano keeps the rate its SoundFont was recorded at: nothing above 16 kHz is lost.
-    static constexpr int kPianoSampleRate = 32000;
+    // The treble keeps the 32 kHz its SoundFont was recorded at; up to C5 nothing a piano
+    // sounds above 12 kHz is louder than -60 dB, so 24 kHz loses nothing and saves a quarter
+    // of the long clips' memory.
+    static constexpr int kPianoTrebleRate = 32000;
+    static constexpr int kPianoRate = 24000;
+    static constexpr int kHighestKeyAtPianoRate = 72;
     // A key's clip ends where its decay reaches this far under the strike, or at the longest.
     static constexpr double kPianoEndDb = 40.0;
     static constexpr int kPianoLongestMs = 16000;
