@@ -1,9 +1,11 @@
-// What one committed preference write costs: the store is on disk (WAL journal, a full sync
-// on every commit) before the call returns, and the game writes progress the moment it is
-// earned, so this is paid in the middle of play. Goal: at most 1 ms. Each write is timed on
-// its own and the report adds its median and 99th percentile (p50_us, p99_us). The store holds
-// about as many keys as a player's store of the full catalogue; it lives under $TMPDIR
-// (default /tmp), so point TMPDIR at the disk you want to measure.
+// What one preference write costs the caller: the game writes progress the moment it is earned,
+// so this is paid in the middle of play. The write is in the operating system's hands when the
+// call returns and the store's own thread syncs it to the disk, so the caller never waits for
+// the disk. Goal: at most 1 ms, with the disk idle and with it kept busy by large synced writes
+// (argument 1). Each write is timed on its own and the report adds its median, 99th percentile
+// and worst (p50_us, p99_us, max_us). The store holds about as many keys as a player's store of
+// the full catalogue; it lives under $TMPDIR (default /tmp), so point TMPDIR at the disk you
+// want to measure.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/busy_disk.h"
 #include "engine/platform/preferences.h"
 
 namespace {
@@ -66,9 +69,13 @@ double percentile(std::vector<double> sorted, double fraction) {
     return sorted[index];
 }
 
-// Times `write(i)` for each iteration i and reports the spread of single writes.
+// Times `write(i)` for each iteration i and reports the spread of single writes; with a busy
+// disk when the benchmark's argument is 1.
 template <typename Write>
 void timeWrites(benchmark::State& state, Write write) {
+    std::unique_ptr<bench::BusyDisk> busy;
+    if (state.range(0) == 1)
+        busy = std::make_unique<bench::BusyDisk>(std::filesystem::temp_directory_path());
     std::vector<double> micros;
     micros.reserve(4096);
     int i = 0;
@@ -109,9 +116,24 @@ void BM_WriteSongInfoText(benchmark::State& state) {
     });
 }
 
-BENCHMARK(BM_WriteIntSameKey)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WriteIntNewKey)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WriteSongInfoText)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteIntSameKey)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteIntNewKey)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteSongInfoText)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

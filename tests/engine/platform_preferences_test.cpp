@@ -7,6 +7,9 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/platform/preferences.h"
@@ -19,7 +22,7 @@ using engine::LogLevel;
 using engine::Preferences;
 
 class PreferencesTest : public ::testing::Test {
-  protected:
+protected:
     testsupport::TempDir dir;
     std::filesystem::path file = dir / "preferences.db";
     std::unique_ptr<Preferences> prefs = Preferences::open(file);
@@ -118,9 +121,59 @@ TEST_F(PreferencesTest, ValuesSurviveReopening) {
     EXPECT_FALSE(prefs->hasKey("gone"));
 }
 
+// One walk along the keys: every integer under the prefix, no key that merely shares its start
+// with another, and nothing of another type.
+TEST_F(PreferencesTest, ReadsEveryIntegerUnderAPrefixInKeyOrder) {
+    prefs->setInt("song_b", -2);
+    prefs->setInt("song_a", 1);
+    prefs->setInt("song_\xFF", 3);
+    prefs->setInt("song_", 4);
+    prefs->setString("song_c", "1");
+    prefs->setFloat("song_d", 1.0f);
+    prefs->setInt("song", 9);
+    prefs->setInt("songs", 9);
+    prefs->setInt("sonh_a", 9);
+    prefs->setInt("\xFF\xFFtail", 5);
+    const auto walk = [&](std::string_view prefix) {
+        std::vector<std::pair<std::string, int>> seen;
+        prefs->forEachInt(prefix, [&](std::string_view rest, int value) {
+            seen.emplace_back(std::string(rest), value);
+        });
+        return seen;
+    };
+    using Seen = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(walk("song_"), (Seen{{"", 4}, {"a", 1}, {"b", -2}, {"\xFF", 3}}));
+    EXPECT_EQ(walk("song_a"), (Seen{{"", 1}}));
+    EXPECT_EQ(walk("\xFF"), (Seen{{"\xFFtail", 5}}));
+    EXPECT_EQ(walk("none_"), Seen{});
+    EXPECT_EQ(walk("").size(), 8u);
+    // A write is seen by the next walk.
+    prefs->setInt("song_a", 6);
+    prefs->deleteKey("song_b");
+    EXPECT_EQ(walk("song_"), (Seen{{"", 4}, {"a", 6}, {"\xFF", 3}}));
+}
+
+// Whatever the store syncs later, a write is read back at once, and flush() returns once all
+// are on the disk; closing waits for them too.
+TEST_F(PreferencesTest, WritesReadBackAtOnceAndFlushWaitsForTheDisk) {
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(prefs->setInt("count_" + std::to_string(i), i));
+        ASSERT_EQ(prefs->getInt("count_" + std::to_string(i), -1), i);
+    }
+    prefs->flush();
+    prefs->flush();
+    reopen();
+    EXPECT_EQ(prefs->getInt("count_49", -1), 49);
+    std::unique_ptr<Preferences> memory = Preferences::open(":memory:");
+    ASSERT_TRUE(memory);
+    memory->setInt("a", 1);
+    memory->flush();
+    EXPECT_EQ(memory->getInt("a"), 1);
+}
+
 using PreferencesDeathTest = PreferencesTest;
 
-TEST_F(PreferencesDeathTest, AWriteIsOnDiskBeforeTheCallReturns) {
+TEST_F(PreferencesDeathTest, AWriteSurvivesAKillRightAfterTheCall) {
     // A connection must not cross a fork, so the child, like a second run of the game, opens
     // its own, and is killed right after the calls: no destructor, no close, no flush at exit.
     prefs.reset();
