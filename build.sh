@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 packages=(
     build-essential cmake ninja-build pkg-config
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-    nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
+    nlohmann-json3-dev libsimdjson-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
     libsodium-dev libcli11-dev libfluidsynth-dev fluid-soundfont-gm libsmf-dev
     fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
     libboost-dev libpqxx-dev libhiredis-dev postgresql-15 redis-server chromium libnotify-dev dbus-daemon libasound2-dev

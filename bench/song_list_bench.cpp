@@ -1,7 +1,8 @@
-// What the song list costs with 1,000 songs: building the list of every song (the notice walk,
-// the frontier, the rows in sight filled), one search keystroke (from the whole catalogue, and
-// one that narrows the previous results), and the heap allocations of scrolling frames once
-// the visible cells exist. Goals: at most 5 ms for the list, 2 ms for a keystroke, and no
+// What the song list costs with 10,000 and 100,000 songs: building the list of every song (the
+// notice walk, the frontier, the rows in sight filled), one search keystroke (from the whole
+// catalogue, and one that narrows the previous results), and, with 1,000 songs, the heap
+// allocations of scrolling frames once the visible cells exist. Goals at 10,000 songs: at most
+// 5 ms for the list and 2 ms for a keystroke, no worse than ten times that at 100,000, and no
 // allocation in a scrolling frame. The panel is the menu's own, on a 1080 x 1920 screen; the
 // store lives in a temporary folder under $TMPDIR (default /tmp).
 #include <benchmark/benchmark.h>
@@ -29,15 +30,15 @@
 
 namespace {
 
-constexpr int kSongs = 1000;
+constexpr int kScrollSongs = 1000;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// An engine on a temporary data folder, the hub with the first `open` songs played (two stars
-// each) and open, and the menu's song panel on a canvas, shown.
+// An engine on a temporary data folder with `songs` built-in songs, the hub with the first
+// `open` songs played (two stars each) and open, and the menu's song panel on a canvas, shown.
 class Menu {
 public:
-    explicit Menu(int open)
-        : data_(tonkerel::SongData::fromJsonText(bench::GeneratedSongTable::json(kSongs))) {
+    Menu(int songs, int open)
+        : data_(tonkerel::SongData::fromJsonText(bench::GeneratedSongTable::json(songs))) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "tonkerel-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
@@ -89,21 +90,27 @@ private:
 };
 
 // The list of every song as the tab builds it, with the player's frontier after `open` songs
-// (all of them open: the walk never finds the notice).
+// (all of them open: the walk never finds the notice). Arguments: songs, open.
 void BM_AllSongsList(benchmark::State& state) {
-    Menu menu(static_cast<int>(state.range(0)));
+    Menu menu(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
         menu.list().loadListSong(tonkerel::SongListController::kAllSongs, true);
         benchmark::DoNotOptimize(menu.list().displayedSongs().data());
     }
     state.counters["rows"] = static_cast<double>(menu.list().displayedSongs().size());
 }
-BENCHMARK(BM_AllSongsList)->Arg(10)->Arg(300)->Arg(kSongs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllSongsList)
+    ->Args({10000, 10})
+    ->Args({10000, 300})
+    ->Args({10000, 10000})
+    ->Args({100000, 300})
+    ->Args({100000, 100000})
+    ->Unit(benchmark::kMillisecond);
 
 // One keystroke that changes the text's start: the whole catalogue is searched and the rows in
 // sight refilled.
 void BM_SearchKeystrokeFromAllSongs(benchmark::State& state) {
-    Menu menu(300);
+    Menu menu(static_cast<int>(state.range(0)), 300);
     const std::string texts[2] = {"number 1", "number 2"};
     int next = 0;
     for (auto _ : state) {
@@ -113,11 +120,11 @@ void BM_SearchKeystrokeFromAllSongs(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(menu.list().displayedSongs().size());
 }
-BENCHMARK(BM_SearchKeystrokeFromAllSongs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchKeystrokeFromAllSongs)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // One keystroke that extends the previous text: only the previous results are searched.
 void BM_SearchKeystrokeNarrowing(benchmark::State& state) {
-    Menu menu(300);
+    Menu menu(static_cast<int>(state.range(0)), 300);
     for (auto _ : state) {
         state.PauseTiming();
         menu.field().setText("number 1");
@@ -128,14 +135,14 @@ void BM_SearchKeystrokeNarrowing(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(menu.list().displayedSongs().size());
 }
-BENCHMARK(BM_SearchKeystrokeNarrowing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchKeystrokeNarrowing)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Frames of a steady scroll down the list of every song, after one pass has made the cells:
 // the heap allocations per frame, apart for the frames in which a row came into the margin the
 // list keeps ready (so a cell was refilled) and those in which none did, and for frames that do
 // not scroll at all.
 void BM_ScrollFrames(benchmark::State& state) {
-    Menu menu(300);
+    Menu menu(kScrollSongs, 300);
     engine::RecyclingListView& view = menu.view();
     const float step = 24.0f;
     const auto pass = [&](const auto& eachFrame) {

@@ -1,10 +1,12 @@
 #include "progress/game_data_manager.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
+#include "engine/platform/preferences.h"
 #include "framework/json_util.h"
 #include "progress/play_counter.h"
 
@@ -65,7 +67,8 @@ std::string joinList(const std::vector<std::string>& ids) {
 
 GameDataManager* GameDataManager::instance_ = nullptr;
 
-const std::string& GameDataManager::songKey(const std::string& prefix, const std::string& songId) const {
+const std::string& GameDataManager::songKey(const std::string& prefix,
+                                            const std::string& songId) const {
     keyScratch_.assign(prefix);
     keyScratch_ += songId;
     return keyScratch_;
@@ -87,7 +90,8 @@ void GameDataManager::ConnectToGooglePlayService() {
         return;
     }
     gameService->authenticate([](bool signedIn) {
-        engine::Log::info(std::string("Connected to google play service :: ") + (signedIn ? "True" : "False"));
+        engine::Log::info(std::string("Connected to google play service :: ") +
+                          (signedIn ? "True" : "False"));
         isSignedInToGameService = signedIn;
     });
 }
@@ -190,6 +194,28 @@ void GameDataManager::setLastSongsUnlock(const std::string& songId) {
     if (ids.size() >= 2) ids.erase(ids.begin());
     ids.push_back(songId);
     setListLastSongsUnlock(joinList(ids));
+}
+
+SongProgressTable GameDataManager::readSongProgress(const SongPositions& positions,
+                                                    std::size_t songs, int fields) const {
+    SongProgressTable table(songs);
+    if (!engine().hasPreferences()) return table;
+    engine::Preferences& store = engine().preferences();
+    const auto read = [&](const std::string& prefix, auto apply) {
+        store.forEachInt(prefix, [&](std::string_view id, int value) {
+            const auto at = positions.find(id);
+            if (at != positions.end() && at->second < songs) apply(table[at->second], value);
+        });
+    };
+    if (fields & SongProgressTable::kStars)
+        read(kHighScoreStar, [](SongProgress& p, int v) { p.stars = std::clamp(v, 0, kMaxStars); });
+    if (fields & SongProgressTable::kUnlock)
+        read(kUnlockSong, [](SongProgress& p, int v) { p.unlocked = v > 0; });
+    if (fields & SongProgressTable::kAds)
+        read(kAdsSong, [](SongProgress& p, int v) { p.ads = std::max(0, v); });
+    if (fields & SongProgressTable::kFavourite)
+        read(kFavoriteSong, [](SongProgress& p, int v) { p.favourite = v > 0; });
+    return table;
 }
 
 void GameDataManager::setupStatusListSong(int version) {

@@ -16,6 +16,7 @@
 #include "progress/game_service.h"
 #include "progress/progress_store.h"
 #include "progress/screen_type.h"
+#include "progress/song_progress_table.h"
 
 namespace tonkerel {
 
@@ -72,6 +73,11 @@ public:
     std::vector<std::string> getListLastSongsUnlock() const;
     // Keeps the two most recent unlocks, oldest first.
     void setLastSongsUnlock(const std::string& songId);
+    // The `fields` (SongProgressTable's kinds) of every song of a list of `songs` songs whose
+    // ids stand at `positions`, with one query per kind of key: the same values the getters
+    // above give, for a walk over every song.
+    SongProgressTable readSongProgress(const SongPositions& positions, std::size_t songs,
+                                       int fields) const;
     void setupStatusListSong(int version);
     bool isSetupStatusListSong(int version) const;
 
@@ -140,7 +146,8 @@ protected:
 private:
     ProgressStore store() const { return ProgressStore(engine()); }
     // A per-song key, built in one reused buffer: the song list reads several for every row it
-    // fills while scrolling, and a fresh string each time would allocate. Valid until the next call.
+    // fills while scrolling, and a fresh string each time would allocate. Valid until the next
+    // call.
     const std::string& songKey(const std::string& prefix, const std::string& songId) const;
     // A count or score that cannot be negative; a negative stored value reads as 0.
     int getCount(const std::string& key) const;

@@ -57,21 +57,30 @@ SongCatalogue::SongCatalogue(GameDataManager& hub, const SongData* songData)
 const std::vector<Song>& SongCatalogue::listSongsFromData() {
     // While new songs wait to be shown the list is rebuilt, so their rows appear at once.
     const bool songsAdded = ProgressStore(hub_.engine()).getInt(kRecentAddNewSongs, 0) == 1;
-    if (songsAdded || cachedListSongs_.empty()) cachedListSongs_ = assemble();
+    if (songsAdded || cachedListSongs_.empty()) {
+        cachedListSongs_ = assemble();
+        positions_.clear();
+        positions_.reserve(cachedListSongs_.size());
+        for (std::size_t i = 0; i < cachedListSongs_.size(); ++i)
+            positions_.emplace(cachedListSongs_[i].id, i);
+    }
     return cachedListSongs_;
 }
 
+SongProgressTable SongCatalogue::readProgress(int fields) const {
+    return hub_.readSongProgress(positions_, cachedListSongs_.size(), fields);
+}
+
 std::vector<Song> SongCatalogue::assemble() const {
-    const std::vector<Song> builtIn = songData_ ? songData_->listSong() : std::vector<Song>();
+    static const std::vector<Song> none;
+    const std::vector<Song>& builtIn = songData_ ? songData_->listSong() : none;
     std::unordered_set<std::string> seen;
-    for (const Song& song : builtIn)
-        seen.insert(song.id);
 
     // The extra song stored last is the newest and comes first.
     std::vector<Song> extras;
     for (const std::string& id : hub_.getListSongsExtra()) {
         // A second row for one id would make one song two places in the unlock order.
-        if (!seen.insert(id).second) {
+        if ((songData_ && songData_->isBuiltIn(id)) || !seen.insert(id).second) {
             engine::Log::warning("Catalogue: extra song \"" + id + "\" already listed, skipped");
             continue;
         }
@@ -79,17 +88,19 @@ std::vector<Song> SongCatalogue::assemble() const {
         extras.emplace_back(id, id, textOf(info, "song_name", id), textOf(info, "singer_name", ""),
                             hub_.isSongUnlock(id));
     }
-    std::vector<Song> list(extras.rbegin(), extras.rend());
+    std::vector<Song> list;
+    list.reserve(extras.size() + builtIn.size());
+    list.insert(list.end(), std::make_move_iterator(extras.rbegin()),
+                std::make_move_iterator(extras.rend()));
     list.insert(list.end(), builtIn.begin(), builtIn.end());
     return list;
 }
 
 std::optional<std::size_t> SongCatalogue::indexOf(const std::string& songId) {
-    const std::vector<Song>& list = listSongsFromData();
-    const auto it =
-        std::find_if(list.begin(), list.end(), [&](const Song& s) { return s.id == songId; });
-    if (it == list.end()) return std::nullopt;
-    return static_cast<std::size_t>(std::distance(list.begin(), it));
+    listSongsFromData();
+    const auto it = positions_.find(songId);
+    if (it == positions_.end()) return std::nullopt;
+    return it->second;
 }
 
 std::optional<Song> SongCatalogue::getSongByID(const std::string& songId) {
@@ -112,16 +123,19 @@ std::optional<Song> SongCatalogue::getNextSong(const std::string& songId) {
 
 int SongCatalogue::getFirstSongLock() {
     const std::vector<Song>& list = listSongsFromData();
+    const SongProgressTable progress = readProgress(SongProgressTable::kUnlock);
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (!hub_.isSongUnlock(list[i].id)) return i == 0 ? 0 : static_cast<int>(i - 1);
+        if (!progress[i].unlocked) return i == 0 ? 0 : static_cast<int>(i - 1);
     }
     return 0;
 }
 
 std::vector<Song> SongCatalogue::songsWhere(bool unlocked) {
+    const std::vector<Song>& list = listSongsFromData();
+    const SongProgressTable progress = readProgress(SongProgressTable::kUnlock);
     std::vector<Song> result;
-    for (const Song& song : listSongsFromData()) {
-        if (hub_.isSongUnlock(song.id) == unlocked) result.push_back(song);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (progress[i].unlocked == unlocked) result.push_back(list[i]);
     }
     return result;
 }
@@ -169,30 +183,35 @@ void SongCatalogue::initSongStatus() {
         engine::Log::error("Song Data is null");
         return;
     }
-    // Copied: unlocking below must not disturb the walk.
-    const std::vector<Song> list = listSongsFromData();
+    // Unlocking below writes only the store, never the list.
+    const std::vector<Song>& list = listSongsFromData();
+    // Every song's stars, lock and ads in one read each; the walks note what they open.
+    SongProgressTable progress = readProgress(SongProgressTable::kStars |
+                                              SongProgressTable::kUnlock | SongProgressTable::kAds);
+    const auto open = [&](std::size_t i) {
+        hub_.setSongStatus(list[i].id, 1);
+        progress[i].unlocked = true;
+    };
     int count = 0;
     // First walk: the free song, songs with two stars and the songs right after those.
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::string& id = list[i].id;
-        if (songData_->isFree(id) || hub_.getHighScoreStar(id) >= kSetupStarsToOpenNext) {
-            hub_.setSongStatus(id, 1);
+        if (songData_->isFree(list[i].id) || progress[i].stars >= kSetupStarsToOpenNext) {
+            open(i);
             ++count;
-        } else if (hub_.isSongUnlock(id)) {
+        } else if (progress[i].unlocked) {
             ++count;
-        } else if (i > 0 && hub_.getHighScoreStar(list[i - 1].id) >= kSetupStarsToOpenNext) {
-            hub_.setSongStatus(id, 1);
+        } else if (i > 0 && progress[i - 1].stars >= kSetupStarsToOpenNext) {
+            open(i);
             ++count;
         }
     }
     // Second walk: songs already paid for with ads or stars at the growing price.
-    for (const Song& song : list) {
-        if (!hub_.isSongUnlock(song.id) &&
-            hub_.getNumberAdsOfSong(song.id) >= getNumberAdsNeedToUnLock(count)) {
-            hub_.setSongStatus(song.id, 1);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!progress[i].unlocked && progress[i].ads >= getNumberAdsNeedToUnLock(count)) {
+            open(i);
             ++count;
-        } else if (hub_.getHighScoreStar(song.id) >= getNumberStarNeedToUnLock(count)) {
-            hub_.setSongStatus(song.id, 1);
+        } else if (progress[i].stars >= getNumberStarNeedToUnLock(count)) {
+            open(i);
             ++count;
         }
     }

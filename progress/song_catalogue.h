@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "progress/song.h"
+#include "progress/song_progress_table.h"
 
 namespace tonkerel {
 
@@ -36,6 +37,9 @@ public:
     std::function<void()> reloadSongList;
 
     const std::vector<Song>& listSongsFromData();
+    // The `fields` (SongProgressTable's kinds) of every song of the list listSongsFromData last
+    // gave, in one query per kind of key, indexed like that list.
+    SongProgressTable readProgress(int fields) const;
 
     std::optional<Song> getSongByID(const std::string& songId);
     std::optional<Song> getPreviousSong(const std::string& songId);
@@ -76,6 +80,8 @@ private:
     GameDataManager& hub_;
     const SongData* songData_;
     std::vector<Song> cachedListSongs_;
+    // Where each id of the cached list stands; its keys view the list's own ids.
+    SongPositions positions_;
 };
 
 }  // namespace tonkerel

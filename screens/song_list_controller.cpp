@@ -195,13 +195,12 @@ int SongListController::buildAllSongs() {
             addRow(song);
         return 0;
     }
-    const GameDataManager& hub = *services_.hub;
-    // The walk finds the frontier on its way: every song is read for its lock until the notice
-    // is placed, and the notice stands at or after the first locked song. The catalogue's own
-    // search would read every lock up to there a second time.
+    // The walk finds the frontier on its way: the notice stands at or after the first locked
+    // song. Every lock is read in one query; the catalogue's own search would read them again.
+    const SongProgressTable progress = readProgress(SongProgressTable::kUnlock);
     std::size_t firstLocked = songs.size();
     for (std::size_t i = 0; i < songs.size(); ++i) {
-        if (noticeIndex_ == kNoNotice && !hub.isSongUnlock(songs[i].id)) {
+        if (noticeIndex_ == kNoNotice && !progress[i].unlocked) {
             firstLocked = std::min(firstLocked, i);
             if (takesNotice(songs, i)) {
                 noticeIndex_ = static_cast<int>(i);
@@ -226,9 +225,11 @@ bool SongListController::takesNotice(const std::vector<Song>& songs, std::size_t
 
 void SongListController::buildFavourites() {
     if (!services_.hub) return;
+    const std::vector<Song>& songs = listSongsFromData();
+    const SongProgressTable progress = readProgress(SongProgressTable::kFavourite);
     std::unordered_set<std::string> listed;
-    for (const Song& song : listSongsFromData()) {
-        if (services_.hub->isFavoriteSong(song.id) && listed.insert(song.id).second) addRow(song);
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        if (progress[i].favourite && listed.insert(songs[i].id).second) addRow(songs[i]);
     }
 }
 
@@ -357,6 +358,11 @@ std::optional<Song> SongListController::getPreviousSong(const std::string& songI
 std::optional<Song> SongListController::getNextSong(const std::string& songId) const {
     if (!services_.catalogue) return std::nullopt;
     return services_.catalogue->getNextSong(songId);
+}
+
+SongProgressTable SongListController::readProgress(int fields) const {
+    return services_.catalogue ? services_.catalogue->readProgress(fields)
+                               : SongProgressTable(listSongsFromData().size());
 }
 
 int SongListController::getFirstSongLock() const {

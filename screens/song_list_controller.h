@@ -19,6 +19,7 @@
 #include "engine/core/component.h"
 #include "engine/ui/list_data_source.h"
 #include "progress/song.h"
+#include "progress/song_progress_table.h"
 #include "screens/song_cell_view.h"
 
 namespace engine {
@@ -149,6 +150,8 @@ private:
     // Gives the frontier: the index before the first locked song, as getFirstSongLock.
     int buildAllSongs();
     void buildFavourites();
+    // The catalogue's `fields` for every song of listSongsFromData, as last built.
+    SongProgressTable readProgress(int fields) const;
     // Whether the notice goes in front of catalogue song `index`, a locked one.
     bool takesNotice(const std::vector<Song>& songs, std::size_t index) const;
     const std::string& searchText() const;

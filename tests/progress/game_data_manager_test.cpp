@@ -294,6 +294,46 @@ TEST_F(GameDataManagerTest, DamagedValuesReadAsDefaultsAndLoseNothingElse) {
     EXPECT_EQ(hub->getNumDiamond(), 5);
 }
 
+// The walk over every song reads each kind of key once; it must give what the getters give,
+// for ids that share a start, values out of range and values of the wrong type.
+TEST_F(GameDataManagerTest, ReadingEverySongAtOnceGivesWhatTheGettersGive) {
+    const Ids songs = {"a", "ab", "b", "star_a", "fresh"};
+    hub->saveHighScoreStar("a", 2);
+    prefs().setInt("high_score_star_ab", 7);
+    prefs().setInt("high_score_star_b", -4);
+    hub->saveHighScore("star_a", 900);  // "high_score_star_a": a score, read as stars too
+    hub->setSongStatus("a", 1);
+    hub->setSongStatus("ab", 5);
+    hub->setSongStatus("b", -1);
+    prefs().setString("unlock_song_star_a", "1");
+    hub->setNumberAdsOfSong("ab", 2);
+    hub->setNumberAdsOfSong("b", -3);
+    hub->setFavoriteSong("b", 1);
+    prefs().setFloat("favorite_song_a", 1.0f);
+    hub->setFavoriteSong("unlisted", 1);
+
+    tonkerel::SongPositions positions;
+    for (std::size_t i = 0; i < songs.size(); ++i)
+        positions.emplace(songs[i], i);
+    const tonkerel::SongProgressTable all = hub->readSongProgress(
+        positions, songs.size(),
+        tonkerel::SongProgressTable::kStars | tonkerel::SongProgressTable::kUnlock |
+            tonkerel::SongProgressTable::kAds | tonkerel::SongProgressTable::kFavourite);
+    ASSERT_EQ(all.size(), songs.size());
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        const std::string& id = songs[i];
+        EXPECT_EQ(all[i].stars, hub->getHighScoreStar(id)) << id;
+        EXPECT_EQ(all[i].unlocked, hub->isSongUnlock(id)) << id;
+        EXPECT_EQ(all[i].ads, hub->getNumberAdsOfSong(id)) << id;
+        EXPECT_EQ(all[i].favourite, hub->isFavoriteSong(id)) << id;
+    }
+    // Only the kinds asked for are read.
+    const tonkerel::SongProgressTable locks =
+        hub->readSongProgress(positions, songs.size(), tonkerel::SongProgressTable::kUnlock);
+    EXPECT_TRUE(locks[1].unlocked);
+    EXPECT_EQ(locks[0].stars, 0);
+}
+
 TEST_F(GameDataManagerTest, DiamondsAndCoinsAddWithoutWrapping) {
     EXPECT_EQ(hub->addDiamond(10), 10);
     EXPECT_EQ(hub->addDiamond(-15), -5);  // the shop checks the balance, the store does not

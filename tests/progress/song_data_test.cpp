@@ -50,6 +50,28 @@ TEST(SongDataTest, ADamagedTableGivesNoSongsAndAnError) {
     }
 }
 
+// Only a row's own fields count, and a key given twice keeps its last value, whatever its kind.
+TEST(SongDataTest, ARowReadsItsOwnFieldsAndTheLastValueOfARepeatedKey) {
+    const SongData data = SongData::fromJsonText(R"({"songs": [{"id": "dropped"}],
+        "other": [{"id": "not-a-song"}],
+        "songs": [
+            {"id": 1, "id": "a", "songName": "A", "songName": 5, "difficulty": 2.5,
+             "more": {"id": "nested", "singer": "inner", "difficulty": 9}},
+            {"id": "b", "singer": ["s"], "difficulty": "hard"},
+            {"id": "c", "singer": "C", "difficulty": 3, "difficulty": -1}],
+        "tail": {"songs": 1}})");
+    EXPECT_EQ(data.builtInSongIds(), (Ids{"a", "b", "c"}));
+    ASSERT_EQ(data.listSong().size(), 3u);
+    const tonkerel::Song& a = data.listSong()[0];
+    EXPECT_EQ(a.songName, "a");
+    EXPECT_EQ(a.singer, "");
+    EXPECT_FLOAT_EQ(a.difficulty, 2.5f);
+    EXPECT_EQ(data.listSong()[1].singer, "");
+    EXPECT_EQ(data.listSong()[1].difficulty, 0.0f);
+    EXPECT_EQ(data.listSong()[2].singer, "C");
+    EXPECT_EQ(data.listSong()[2].difficulty, 0.0f);
+}
+
 TEST(SongDataTest, RowsThatCannotNameALevelAreSkipped) {
     engine::LogCapture log;
     const SongData data = SongData::fromJsonText(R"({"songs": [
