@@ -108,7 +108,12 @@ void KeyboardFocus::update() {
     if (at < 0) at = defaultIndex();
     ringShown_ = true;
     if (tab) {
-        step(input.getKey(Key::Shift) ? -1 : 1, at);
+        // A quick Shift+Tab may bring the Shift's release into the Tab's frame: it was still
+        // held if it let go after the Tab went down.
+        const bool shift = input.getKey(Key::Shift) ||
+                           (input.getKeyUp(Key::Shift) &&
+                            input.keyTimestamp(Key::Shift) >= input.keyTimestamp(Key::Tab));
+        step(shift ? -1 : 1, at);
     } else if (vertical != 0) {
         moveVertically(vertical, at);
     } else {

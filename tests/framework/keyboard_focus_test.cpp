@@ -99,6 +99,17 @@ TEST_F(KeyboardFocusTest, TabGoesInReadingOrderAndSpaceOrReturnPressTheFocusedCo
         EXPECT_EQ(focusedName(), step.then) << engine::keyName(step.key);
         EXPECT_TRUE(ringAround(step.then));
     }
+    // A quick Shift+Tab: the Shift lets go in the very frame the Tab goes down.
+    input().pressKey(Key::Shift, now());
+    frame();
+    const double at = now();
+    input().pressKey(Key::Tab, at);
+    input().releaseKey(Key::Tab, at + 0.01);
+    input().releaseKey(Key::Shift, at + 0.02);
+    frames(2);
+    EXPECT_EQ(focusedName(), "Right");
+
+    key(Key::Tab);
     key(Key::Tab);
     key(Key::Space);
     EXPECT_EQ(pressed, (std::vector<std::string>{"Wide", "Left"}));
