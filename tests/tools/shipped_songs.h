@@ -24,8 +24,7 @@ inline std::vector<ShippedSong> all() {
         std::filesystem::path(TONKEREL_SOURCE_CONTENT_DIR) / "songs";
     std::vector<std::filesystem::path> paths;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().extension() == ".song")
-            paths.push_back(entry.path());
+        if (entry.path().extension() == ".song") paths.push_back(entry.path());
     std::sort(paths.begin(), paths.end());
     std::vector<ShippedSong> songs;
     for (const std::filesystem::path& path : paths) {
