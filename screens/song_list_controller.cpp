@@ -79,10 +79,18 @@ void lowerInto(std::string_view text, std::string& out) {
     out.clear();
     std::size_t position = 0;
     while (position < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[position]);
-        if (lead < 0x80) {
-            out += static_cast<char>(lead >= 'A' && lead <= 'Z' ? lead + 32 : lead);
-            ++position;
+        // A run of ASCII is lowered in one go: a search lowers every title and singer.
+        std::size_t end = position;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
+            ++end;
+        if (end > position) {
+            const std::size_t at = out.size();
+            out.resize(at + (end - position));
+            for (std::size_t i = position; i < end; ++i) {
+                const char c = text[i];
+                out[at + (i - position)] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+            }
+            position = end;
             continue;
         }
         appendUtf8(lowerLetter(engine::decodeUtf8(text, position)), out);
@@ -318,9 +326,9 @@ std::vector<Song> SongListController::filterSongs(const std::string& text) {
                 matches.push_back(song);
         }
     }
-    searchResults_ = matches;
+    searchResults_.swap(matches);
     lastSearchText_ = text;
-    return matches;
+    return searchResults_;
 }
 
 // Unlocking.
