@@ -17,8 +17,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/recycling_list_view.h"
 #include "framework/keyboard_focus.h"
+#include "framework/popup_window/popup_window_manager.h"
+#include "framework/popup_window/yes_no_popup_window.h"
 #include "gameplay/game_constants.h"
 #include "gameplay/game_result_controller.h"
+#include "progress/game_data_manager.h"
 #include "progress/song_data.h"
 #include "screens/song_cell_view.h"
 #include "tests/app/main_scene_fixture.h"
@@ -173,6 +176,22 @@ TEST_F(FocusRingTest, TheRingGoesAroundTheFocusedRowTheStartControlAndEachDialog
     dialogs.showGameResult("Song", 10, 20, 1, 9.0f);
     frames(30);
     EXPECT_EQ(main->keyboardFocus->focused(), main->dialogs.replayButton);
+}
+
+TEST_F(FocusRingTest, APopupWindowOverTheMenuAnswersReturnWithItsBrightButton) {
+    using Dorvane::GameComponent::Common::UI::PopupWindow::YesNoPopupWindow;
+    int yes = 0;
+    int no = 0;
+    main->popups->Get<YesNoPopupWindow>()->Show(
+        "Quit?", "Leave the game?", [&yes] { ++yes; }, [&no] { ++no; });
+    frames(60);
+    ASSERT_NE(main->keyboardFocus->focused(), nullptr);
+    EXPECT_EQ(main->keyboardFocus->focused()->gameObject().name(), YesNoPopupWindow::kYesName);
+    key(engine::Key::Return);
+    EXPECT_EQ(yes, 1);
+    EXPECT_EQ(no, 0);
+    EXPECT_EQ(main->field.hub->currentScreen, tonkerel::ScreenType::MAIN_MENU_SCREEN)
+        << "no song started under it";
 }
 
 }  // namespace
