@@ -7,6 +7,7 @@
 #include "app/midi_keyboard.h"
 #include "app/piano_note_name.h"
 #include "app/piano_voices.h"
+#include "app/screen_frame.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
@@ -143,19 +144,24 @@ FreePianoScreen FreePianoScreen::build(engine::GameObject& canvas, const Service
     screen.root = &root;
     FreePiano::Parts parts;
     parts.canvas = canvas.getComponent<engine::Canvas>();
-    buildHeader(root, screen, parts);
-    buildKeyboard(root, parts);
+    // The backdrop covers the whole window; what is on it stays below a notch.
+    GameObject& frame = UiBuilder::fill(root, "PianoFrame");
+    if (services.room) {
+        ScreenFrame* fit = frame.addComponent<ScreenFrame>();
+        fit->room = services.room;
+        fit->canvas = parts.canvas;
+    }
+    buildHeader(frame, screen, parts);
+    buildKeyboard(frame, parts);
+    screen.overview = parts.strip;
 
     // On an object of their own, so notes still fade out once the panel is hidden.
     GameObject& strings = canvas.scene().createObject("FreePianoVoices");
     screen.voices = strings.addComponent<PianoVoices>();
     screen.voices->makePlayers();
     if (GameController* controller = services.controller) {
-        screen.voices->setClips([controller](int note) -> std::shared_ptr<engine::AudioClip> {
-            const auto& clips = controller->notePlayer().pianoClips;
-            const auto index = static_cast<std::size_t>(note - GameController::lowestNote);
-            return index < clips.size() ? clips[index] : nullptr;
-        });
+        screen.voices->setClips(
+            [controller](int note) { return controller->notePlayer().clipFor(note); });
     }
     parts.voices = screen.voices;
 

@@ -26,6 +26,7 @@ class KeyboardLanes;
 class MainMenuController;
 class MidiKeyboard;
 class PianoVoices;
+class ScreenRoom;
 
 struct FreePianoScreen {
     static constexpr const char* kOpenName = "ButtonFreePiano";
@@ -40,6 +41,8 @@ struct FreePianoScreen {
         GameController* controller = nullptr;
         engine::MidiInput* midi = nullptr;
         KeyboardLanes* lanes = nullptr;
+        // Keeps the controls below a notch.
+        const ScreenRoom* room = nullptr;
     };
 
     engine::GameObject* root = nullptr;
@@ -50,6 +53,8 @@ struct FreePianoScreen {
     engine::Button* octaveDown = nullptr;
     engine::Button* octaveUp = nullptr;
     engine::Button* sustain = nullptr;
+    // The strip of all keys a finger scrolls by (shown on narrow windows only).
+    engine::GameObject* overview = nullptr;
 
     static FreePianoScreen build(engine::GameObject& canvas, const Services& services);
     // The menu's control opens the screen over the menu; the back control returns to it.

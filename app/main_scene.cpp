@@ -106,7 +106,7 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     // A song unlocked by the play opens over the rating sheet, so the sheet never hides its
     // controls; the sheet waits underneath.
     unlockScreen.root->setAsLastSibling();
-    piano = FreePianoScreen::build(*field.canvas, {field.controller, &midi, field.keyboard});
+    piano = FreePianoScreen::build(*field.canvas, {field.controller, &midi, field.keyboard, field.room});
     ads = HouseAds::install(scene, options.ads);
     scene.createObject("CanvasShapeFit").addComponent<CanvasShapeFit>();
     field.room->ads = ads;

@@ -195,8 +195,8 @@ TEST_F(FreePianoTest, AllKeysShowOnAWideWindowAndScrollIntoViewOnANarrowOne) {
     EXPECT_FALSE(piano().keyOnScreen(60));
 
     // A finger on the overview strip brings that part of the keyboard, here its bottom end.
-    const engine::RectF strip =
-        engine::RectTransform::of(*main->piano.root->findChild("PianoOverview"))->rectInCanvas();
+    ASSERT_TRUE(main->piano.overview && main->piano.overview->activeInHierarchy());
+    const engine::RectF strip = engine::RectTransform::of(*main->piano.overview)->rectInCanvas();
     const float scale = main->field.canvas->getComponent<engine::Canvas>()->scaleFactor();
     const engine::Vec2 left{(strip.x + 4.0f) * scale, (strip.y + strip.h * 0.5f) * scale};
     engine->input().pressTouch(3, left, now());
