@@ -64,20 +64,20 @@ void NotePlayer::loadLevelKeys(const LevelData& level) {
 
 void NotePlayer::holdOnly(const std::array<bool, kKeyCount>& keys, bool fallback) {
     if (pianoClips.size() != kKeyCount) pianoClips.assign(kKeyCount, nullptr);
+    // Let go first, then read, so the old and the new keys are never held at once. A voice
+    // still sounding keeps its clip alive until it ends.
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (!keys[i]) pianoClips[i].reset();
+    }
+    if (!fallback) fallbackClip.reset();
     int missing = 0;
     int asked = 0;
     for (int i = 0; i < kKeyCount; ++i) {
-        if (!keys[static_cast<std::size_t>(i)]) {
-            // A voice still sounding keeps its clip alive until it ends.
-            pianoClips[static_cast<std::size_t>(i)].reset();
-            continue;
-        }
+        if (!keys[static_cast<std::size_t>(i)]) continue;
         ++asked;
         if (!readKey(GameController::lowestNote + i)) ++missing;
     }
-    if (!fallback) {
-        fallbackClip.reset();
-    } else {
+    if (fallback) {
         ++asked;
         if (!readFallback()) ++missing;
     }
