@@ -131,7 +131,11 @@ void KeyboardFocus::lateUpdate() {
     // A field typed in has the focus, however it was started, so no second control shows it.
     if (engine::InputField* field = typingField(*events)) focused_ = field;
     typing_ = typingField(*events) != nullptr;
-    if (focused_ && !stillReached(*focused_, *events)) {
+    // That the control is still shown is asked every frame; whether a click still reaches it,
+    // which walks the canvases, every few.
+    const bool reach = ++reachFrames_ >= kIdleLookFrames;
+    if (reach) reachFrames_ = 0;
+    if (focused_ && !stillReached(*focused_, *events, reach)) {
         // The screen changed under it: the front screen's own control takes over at once.
         focused_ = nullptr;
         idleFrames_ = kIdleLookFrames;
@@ -204,13 +208,15 @@ bool KeyboardFocus::reaches(engine::Component& control, const engine::RectLayout
     return false;
 }
 
-bool KeyboardFocus::stillReached(engine::Component& control, engine::EventSystem& events) const {
+bool KeyboardFocus::stillReached(engine::Component& control, engine::EventSystem& events,
+                                 bool reach) const {
     if (!control.isActiveAndEnabled()) return false;
     if (const auto* list = dynamic_cast<const FocusList*>(&control)) {
         if (!list->hasFocusRows()) return false;
     } else if (!isStopKind(control)) {
         return false;
     }
+    if (!reach) return true;
     engine::Canvas* canvas = canvasOf(control.gameObject());
     const engine::RectTransform* rect = engine::RectTransform::of(control.gameObject());
     return canvas && rect && reaches(control, rect->layout(), *canvas, events);

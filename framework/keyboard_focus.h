@@ -38,7 +38,8 @@ class KeyboardFocus : public engine::Component {
 public:
     // A control this large a share of its canvas, both ways, is a backdrop, not a stop.
     static constexpr float kBackdropShare = 0.9f;
-    // While nothing has the focus, the screen is looked over this often for a control to take it.
+    // While nothing has the focus, the screen is looked over this often for a control to take
+    // it; while something has it, this often it is asked whether a click still reaches it.
     static constexpr int kIdleLookFrames = 6;
 
     // The control or FocusList with the focus; null when nothing has it.
@@ -71,7 +72,8 @@ private:
                  engine::Canvas& canvas, engine::EventSystem& events);
     bool reaches(engine::Component& control, const engine::RectLayout& layout,
                  engine::Canvas& canvas, engine::EventSystem& events) const;
-    bool stillReached(engine::Component& control, engine::EventSystem& events) const;
+    // Shown, and with `reach` also reached by a click.
+    bool stillReached(engine::Component& control, engine::EventSystem& events, bool reach) const;
     void sortIntoReadingOrder();
     int indexOf(const engine::Component* control) const;
     int defaultIndex() const;
@@ -99,6 +101,7 @@ private:
     bool typing_ = false;
     // Counts up to the next look; the first frame looks at once.
     int idleFrames_ = kIdleLookFrames;
+    int reachFrames_ = 0;
 };
 
 }  // namespace tonkerel

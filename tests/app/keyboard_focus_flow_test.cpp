@@ -113,8 +113,11 @@ protected:
         for (int i = 0; i < count; ++i)
             frame();
     }
-    // Past the ring's closing in on what it arrives at.
-    void settle() { frames(static_cast<int>(tonkerel::FocusRing::kArriveSeconds * 60.0f) + 2); }
+    // Past the focus finding the front screen's control and the ring closing in on it.
+    void settle() {
+        frames(tonkerel::KeyboardFocus::kIdleLookFrames +
+               static_cast<int>(tonkerel::FocusRing::kArriveSeconds * 60.0f) + 2);
+    }
     // The ring's line as the canvas draws it: a command of the ring's colour outside `control`.
     bool ringDrawnAround(engine::GameObject& control) {
         engine::DrawList list;

@@ -132,7 +132,7 @@ TEST_F(KeyboardFocusTest, ADialogOverTheScreenKeepsTheKeysUntilItCloses) {
     add("Mask", {0, 0, 640, 1138}, &dialog);
     add("No", {60, 300, 200, 80}, &dialog);
     engine::Button* yes = add("Yes", {380, 300, 200, 80}, &dialog);
-    frame();
+    frames(KeyboardFocus::kIdleLookFrames);
     EXPECT_EQ(focusedName(), "") << "without a main choice nothing has it until Tab";
     key(Key::Return);
     EXPECT_TRUE(pressed.empty());
@@ -149,7 +149,7 @@ TEST_F(KeyboardFocusTest, ADialogOverTheScreenKeepsTheKeysUntilItCloses) {
     EXPECT_EQ(pressed, std::vector<std::string>{"No"});
 
     dialog.setActive(false);
-    frame();
+    frames(KeyboardFocus::kIdleLookFrames);
     EXPECT_EQ(focusedName(), "Wide") << "back to the screen's own default";
 }
 
