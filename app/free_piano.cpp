@@ -76,7 +76,6 @@ constexpr engine::Color kRingBlackTop = rgb(62, 126, 176);
 constexpr engine::Color kRingBlackBottom = rgb(28, 62, 112);
 constexpr engine::Color kPressedBlackBottom = rgb(18, 104, 156);
 
-constexpr float kStripHeightShare = 1.0f;
 constexpr int kWheelKeys = 3;
 
 int keyIndex(int note) {
@@ -158,7 +157,6 @@ void FreePiano::open() {
     keyNotes_.fill(-1);
     lit_.fill(Lit::Unknown);
     if (parts_.voices) parts_.voices->holdClips();
-    shownSustain_ = !sustainDown();
     gameObject().setActive(true);
     gameObject().setAsLastSibling();
     canvasWidth_ = -1.0f;
@@ -262,6 +260,7 @@ void FreePiano::applySustain() {
     if (parts_.voices) parts_.voices->setSustain(down);
     if (down == sustainShown_) return;
     sustainShown_ = down;
+    if (parts_.sustainText) parts_.sustainText->setText(down ? "Sustain: On" : "Sustain: Off");
     if (onSustain) onSustain(down);
 }
 
@@ -471,11 +470,10 @@ void FreePiano::layout() {
     if (parts_.strip) {
         // The overview shows only when there is something to scroll to.
         parts_.strip->setActive(maxOffset_ > 0.0f);
-        const float stripHeight =
-            engine::RectTransform::of(*parts_.strip)->size().y * kStripHeightShare;
-        if (engine::GameObject* row = parts_.strip->findChild("StripKeys"))
-            placeKeys(*row, parts_.stripFaces, width / static_cast<float>(kWhiteKeyCount),
-                      stripHeight);
+        const float stripHeight = engine::RectTransform::of(*parts_.strip)->size().y;
+        if (parts_.stripKeys)
+            placeKeys(*parts_.stripKeys, parts_.stripFaces,
+                      width / static_cast<float>(kWhiteKeyCount), stripHeight);
     }
     shownOctave_ = -1;
     setOffset(keepCentre >= 0.0f ? keepCentre * whiteWidth_ - width * 0.5f : offset_);
@@ -519,10 +517,6 @@ void FreePiano::refreshTexts() {
                 whiteWidth_;
             place(parts_.keysRange, x0, -14.0f, x1 - x0, 8.0f);
         }
-    }
-    if (parts_.sustainText && sustainDown() != shownSustain_) {
-        shownSustain_ = sustainDown();
-        parts_.sustainText->setText(shownSustain_ ? "Sustain: On" : "Sustain: Off");
     }
     const int senders = midi_ && midi_->isOpen() ? midi_->connectedSenders() : -1;
     if (parts_.midiText && senders != shownSenders_) {

@@ -69,6 +69,7 @@ public:
         engine::UiImage* keysRange = nullptr;
         // The overview of all keys and the frame of the part in view.
         engine::GameObject* strip = nullptr;
+        engine::GameObject* stripKeys = nullptr;
         std::array<engine::UiImage*, kKeyCount> stripFaces{};
         engine::UiImage* stripWindow = nullptr;
         engine::Text* rangeText = nullptr;
@@ -160,7 +161,6 @@ private:
     float maxOffset_ = 0.0f;
     int shownOctave_ = -1;
     int shownSenders_ = -2;
-    bool shownSustain_ = true;
 };
 
 }  // namespace tonkerel

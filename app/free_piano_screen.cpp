@@ -117,6 +117,7 @@ void buildKeyboard(GameObject& root, FreePiano::Parts& parts) {
     parts.stripWindow->outlineThickness = 3.0f;
     parts.stripWindow->raycastTarget = false;
     parts.strip = &strip;
+    parts.stripKeys = &stripKeys;
 
     GameObject& keyboard =
         band(root, "PianoKeyboard", FreePianoScreen::kKeysBottom, FreePianoScreen::kKeysHeight);
@@ -183,16 +184,10 @@ FreePianoScreen FreePianoScreen::build(engine::GameObject& canvas, const Service
 
 void FreePianoScreen::attach(MainMenuController& menu, engine::Button& openButton) {
     menu_ = &menu;
-    FreePiano* piano = this->piano;
-    MainMenuController* mainMenu = &menu;
-    openButton.onClick.addListener([piano, mainMenu] {
-        mainMenu->hideMainMenu();
-        piano->open();
-    });
-    back->onClick.addListener([piano, mainMenu] {
-        piano->close();
-        mainMenu->showMainMenu();
-    });
+    // The screen is copied about by value: the controls hold what it points to, not the screen.
+    FreePianoScreen shown = *this;
+    openButton.onClick.addListener([shown]() mutable { shown.open(); });
+    back->onClick.addListener([shown]() mutable { shown.close(); });
 }
 
 bool FreePianoScreen::isOpen() const {
