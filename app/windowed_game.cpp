@@ -10,6 +10,7 @@
 #include "app/keyboard_lanes.h"
 #include "app/main_scene.h"
 #include "app/output_files.h"
+#include "app/play_glyph_warmup.h"
 #include "engagement/desktop_push_service.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -97,6 +98,10 @@ int WindowedGame::run() {
     engine::Scene* scene = &engine.scene();
     engine::Camera* camera = main->field.parts.camera;
     window->setFrameDrawer([scene, camera](engine::DrawList& list) { FramePainter::paint(*scene, *camera, list); });
+    // The play's texts go into the glyph atlas now, so no frame of a play makes a glyph.
+    PlayGlyphWarmup* warmup = scene->createObject("PlayGlyphWarmup").addComponent<PlayGlyphWarmup>();
+    warmup->setup(&window->renderer().glyphs(), &main->field);
+    warmup->warm();
     window->pollEvents(engine);
     engine.runFrame(0.0f);
     if (options_.song.empty()) {

@@ -19,6 +19,7 @@
 #include "app/input_feed.h"
 #include "app/main_scene.h"
 #include "app/play_bot.h"
+#include "app/play_glyph_warmup.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
         engine::Camera* camera = main->field.parts.camera;
         window->setFrameDrawer(
             [scene, camera](engine::DrawList& list) { tonkerel::FramePainter::paint(*scene, *camera, list); });
+        auto* warmup = scene->createObject("PlayGlyphWarmup").addComponent<tonkerel::PlayGlyphWarmup>();
+        warmup->setup(&window->renderer().glyphs(), &main->field);
 
         tonkerel::GameController& controller = *main->field.controller;
         tonkerel::InputFeed feed(engine.input(), engine.time(), 1.0 / 60.0);

@@ -374,7 +374,7 @@ GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, const std::filesystem::path& font
         }
         state_->faceBytes[static_cast<std::size_t>(style)] = std::move(bytes);
     }
-    state_->faces.reserve(16);
+    state_->faces.reserve(64);
     state_->glyphs.reserve(512);
     for (auto& list : state_->vertices)
         list.reserve(256);
@@ -458,6 +458,21 @@ void GlyphAtlas::layOutGlyphs(const DrawCommand& command, std::string_view utf8,
         const CoverageView coverage = state_->coverageOf(glyph);
         if (coverage.pixels) out.push_back({coverage, x, y, scale});
     });
+}
+
+void GlyphAtlas::warm(std::string_view utf8, float fromSize, float toSize, FontStyle style) {
+    if (!(fromSize > 0.0f) || !(toSize >= fromSize)) return;
+    const int first = sizeBucket(fromSize), last = sizeBucket(toSize);
+    int previous = 0;
+    for (int pixels = first; pixels <= last; ++pixels) {
+        const int bucket = sizeBucket(static_cast<float>(pixels));
+        if (bucket == previous) continue;
+        previous = bucket;
+        SizedFace* face = state_->face(style, static_cast<float>(bucket));
+        if (!face) return;
+        for (std::size_t at = 0; at < utf8.size();)
+            state_->glyph(*face, decodeUtf8(utf8, at));
+    }
 }
 
 int GlyphAtlas::pageCount() const {

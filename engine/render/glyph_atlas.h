@@ -37,7 +37,7 @@ struct GlyphQuad {
 class GlyphAtlas : public TextMetrics {
 public:
     static constexpr int kPageSize = 1024;
-    static constexpr int kMaxPages = 4;
+    static constexpr int kMaxPages = 8;
 
     // Reads the faces from `fontFolder`, or defaultFontFolder() when it is empty. With
     // `keepCoverage` every page's coverage is also kept in memory, for layOutGlyphs().
@@ -63,6 +63,12 @@ public:
     // made with `keepCoverage`. `out` only grows when a frame has more glyphs than ever.
     void layOutGlyphs(const DrawCommand& command, std::string_view utf8, FontStyle style,
                       std::vector<GlyphQuad>& out);
+
+    // Rasterises the glyphs of `utf8` at every size a text from `fromSize` to `toSize` pixels
+    // is drawn at, so a text that shows them later, or grows and shrinks between the two sizes,
+    // makes no glyph then: a screen's texts are warmed while it loads.
+    void warm(std::string_view utf8, float fromSize, float toSize,
+              FontStyle style = FontStyle::Regular);
 
     // Atlas textures made so far, and glyphs rasterised into them: both stay put once the
     // glyphs a screen uses are warm.

@@ -229,6 +229,12 @@ struct SoftwareRaster::PixelRange {
     bool empty() const { return end <= begin; }
 };
 
+// Room for the scratch of a glyph wider than a tall screen, so drawing does not allocate.
+SoftwareRaster::SoftwareRaster() {
+    taps_.reserve(4096);
+    mixedRow_.reserve(4096);
+}
+
 void SoftwareRaster::resize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);

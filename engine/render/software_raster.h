@@ -40,6 +40,8 @@ struct CoverageView {
 
 class SoftwareRaster {
 public:
+    SoftwareRaster();
+
     // Draws into the raster's own buffer, sized to the output; it is reallocated only when the
     // size changes.
     void resize(int width, int height);
