@@ -28,8 +28,12 @@ int main(int argc, char** argv) {
     auto* warmup =
         play.engine().scene().createObject("PlayGlyphWarmup").addComponent<tonkerel::PlayGlyphWarmup>();
     warmup->setup(&window->renderer().glyphs(), &play.field);
+    const auto warmStart = std::chrono::steady_clock::now();
+    warmup->warm();
+    const double warmMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - warmStart).count();
     play.start();
-    warmup->warm();  // the game screen's load: the bot presses start at once
+    warmup->warm();  // the game screen's load, with its pools: the bot presses start at once
 
     engine::DrawList list;
     engine::Renderer& renderer = window->renderer();
@@ -66,6 +70,7 @@ int main(int argc, char** argv) {
     std::printf("play field at 1080x1920, %s renderer: %.2f ms per frame (%.3f ms gathering, %.2f ms drawing), %zu commands\n",
                 renderer.software() ? "software" : "accelerated", (gatherMs + drawMs) / measuredFrames,
                 gatherMs / measuredFrames, drawMs / measuredFrames, list.commands().size());
+    std::printf("warming the play's glyphs at load: %.1f ms\n", warmMs);
     std::printf("heap allocations over %d frames: %ld; over the whole play from its third frame: %ld, "
                 "%ld of them drawing; glyphs made: %zu\n",
                 measuredFrames, allocations, playAllocations, drawAllocations,
