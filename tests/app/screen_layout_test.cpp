@@ -29,6 +29,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_graphic.h"
+#include "framework/alpha_loading_canvas.h"
 #include "framework/popup_window/popup_window_manager.h"
 #include "framework/popup_window/simple_message_popup_window.h"
 #include "framework/scene_loading_canvas.h"
@@ -335,7 +336,11 @@ protected:
             return screen_.h - camera.worldToScreenPoint(line->transform().position()).y;
         };
         const RectF banner = bannerRect();
-        ASSERT_GT(banner.h, 0.0f);
+        // A strip across the foot of the window, as tall as a phone's banner is for its width.
+        ASSERT_GE(banner.h, 24.0f);
+        EXPECT_LE(banner.h, 0.08f * screen_.h);
+        EXPECT_NEAR(banner.w, screen_.w, 1.0f);
+        EXPECT_NEAR(banner.y + banner.h, screen_.h, 1.0f);
         EXPECT_LT(fromTop(main->field.parts.bottomLine), banner.y)
             << "the line boxes fail at is above the banner";
         EXPECT_GE(fromTop(main->field.parts.topLine), safe_.y - 1.0f)
@@ -409,6 +414,13 @@ TEST_P(ScreenLayoutTest, EveryMenuScreenLaysOutWhole) {
     back();
     runFor(0.7);
 
+    tonkerel::MainScene::showToast("Download fail, please check your network and try again!");
+    runFor(0.3);
+    expectWhole("a toast");
+
+    tonkerel::AlphaLoadingCanvas::Instance()->StartLoading();
+    frame();
+    expectWhole("the picture's loading overlay");
     tonkerel::GameLoadingScreen::start();
     frame();
     expectWhole("the loading screen");
