@@ -31,7 +31,7 @@ KeyboardFocus& FocusSetup::install(MainScene& main) {
     for (engine::GameObject* control :
          {main.field.parts.startButton, &main.dialogs.reviveButton->gameObject(),
           &main.dialogs.replayButton->gameObject(), &main.unlockScreen.play->gameObject(),
-          &main.menuLayout.updateButton->gameObject(),
+          &main.menuLayout.closeTutorial->gameObject(), &main.menuLayout.updateButton->gameObject(),
           &main.menuLayout.bannedSupport->gameObject()}) {
         control->addComponent<FocusDefault>();
     }
