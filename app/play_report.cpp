@@ -156,13 +156,12 @@ void PlayReport::onBackend(const BackendEvent& event) {
     }
 }
 
-nlohmann::json PlayReport::finish(const GameController& controller) const {
+nlohmann::json PlayReport::finish(const GameController& controller) {
     const GameDataManager* hub = GameDataManager::instance();
     const std::string& songId = controller.songId().empty() ? song_ : controller.songId();
     nlohmann::json report = {{"song", songId},
             {"seed", seed_},
             {"frames", time_.frameCount()},
-            {"events", events_},
             {"final",
              {{"state", gameStateName(controller.state)},
               {"score", controller.score},
@@ -177,6 +176,8 @@ nlohmann::json PlayReport::finish(const GameController& controller) const {
         report["final"]["rank"] = {{"rank", result_->rank},
                                    {"lastRank", result_->lastRank},
                                    {"totalRank", result_->totalRank}};
+    report["events"] = std::move(events_);
+    events_ = nlohmann::json::array();
     return report;
 }
 

@@ -75,7 +75,8 @@ public:
 
     // The whole report, with "final" taken from the controller as it stands now (and the best
     // score and revivals from the progress hub, when there is one).
-    nlohmann::json finish(const GameController& controller) const;
+    // The events move into it (events() is empty after), so a long play holds them once.
+    nlohmann::json finish(const GameController& controller);
     const nlohmann::json& events() const { return events_; }
 
 private:
