@@ -91,8 +91,9 @@ void KeyboardFocus::update() {
     const engine::Input& input = engine().input();
     const bool tab = input.getKeyDown(Key::Tab);
     const bool press = input.getKeyDown(Key::Space) || input.getKeyDown(Key::Return);
-    const int vertical =
+    int vertical =
         static_cast<int>(input.getKeyDown(Key::Down)) - static_cast<int>(input.getKeyDown(Key::Up));
+    vertical = repeatHeld(input, vertical);
     if (!tab && !press && vertical == 0) return;
     engine::EventSystem* events = engine::EventSystem::current();
     if (!events || !events->eventsEnabled()) return;
@@ -120,6 +121,22 @@ void KeyboardFocus::update() {
         pressStop(at);
     }
     showRing();
+}
+
+int KeyboardFocus::repeatHeld(const engine::Input& input, int pressed) {
+    using engine::Key;
+    const int held =
+        static_cast<int>(input.getKey(Key::Down)) - static_cast<int>(input.getKey(Key::Up));
+    const double now = engine().time().realtimeSinceStartup();
+    if (pressed != 0 || held != heldDirection_) {
+        heldDirection_ = held;
+        nextRepeat_ = now + kRepeatDelaySeconds;
+        return pressed;
+    }
+    if (held == 0 || now < nextRepeat_) return 0;
+    // Kept to its pace across frames that do not divide it, a row a frame at most.
+    nextRepeat_ = std::max(nextRepeat_ + kRepeatSeconds, now - kRepeatSeconds);
+    return held;
 }
 
 void KeyboardFocus::lateUpdate() {

@@ -1,10 +1,11 @@
 // The keyboard's way through the front screen, as a desktop game has it. Tab and Shift+Tab go
 // through the buttons, switches and text fields in reading order (top to bottom, then left to
 // right); a FocusList (the song list) is one stop among them and takes Up and Down for its
-// rows, and on a screen without one Up and Down step through the controls as Tab does (Left
-// and Right stay free for the screens that play with them). Space or Return press what has the
-// focus; a screen's FocusDefault has it when nothing else does, so they press the start
-// control, a dialog's main choice or the list's row; a screen without one waits for Tab.
+// rows, going on by themselves while held, and on a screen without one Up and Down step
+// through the controls as Tab does (Left and Right stay free for the screens that play with
+// them). Space or Return press what has the focus; a screen's FocusDefault has it when nothing
+// else does, so they press the start control, a dialog's main choice or the list's row; a
+// screen without one waits for Tab.
 // A control takes the focus only where a click would reach it now: a dialog's backdrop or a
 // popup's mask keeps the screen under it out, so only the front screen hears the keys, and
 // nothing happens while the touch guard holds the UI. A text field being typed in keeps its
@@ -26,6 +27,7 @@ namespace engine {
 class Canvas;
 class EventSystem;
 class GameObject;
+class Input;
 class InputField;
 struct RectLayout;
 }  // namespace engine
@@ -41,6 +43,9 @@ public:
     // While nothing has the focus, the screen is looked over this often for a control to take
     // it; while something has it, this often it is asked whether a click still reaches it.
     static constexpr int kIdleLookFrames = 6;
+    // Up or Down held goes on by itself after this long, a row each kRepeatSeconds.
+    static constexpr double kRepeatDelaySeconds = 0.4;
+    static constexpr double kRepeatSeconds = 0.06;
 
     // The control or FocusList with the focus; null when nothing has it.
     engine::Component* focused() const { return focused_.get(); }
@@ -82,6 +87,8 @@ private:
     void pressStop(int index);
     // Up or Down: the focused list's rows, else into the screen's list, else the next control.
     void moveVertically(int by, int from);
+    // This frame's step of Up or Down: `pressed`, or a repeat while the key is held.
+    int repeatHeld(const engine::Input& input, int pressed);
     void followPointer(engine::EventSystem& events);
     void showRing();
     engine::InputField* typingField(engine::EventSystem& events) const;
@@ -102,6 +109,8 @@ private:
     // Counts up to the next look; the first frame looks at once.
     int idleFrames_ = kIdleLookFrames;
     int reachFrames_ = 0;
+    int heldDirection_ = 0;
+    double nextRepeat_ = 0.0;
 };
 
 }  // namespace tonkerel

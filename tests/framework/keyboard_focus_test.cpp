@@ -211,6 +211,16 @@ TEST_F(KeyboardFocusTest, AFocusListTakesUpAndDownAndTheArrowsLeadIntoIt) {
     EXPECT_TRUE(ringAround("List"));
     key(Key::Return);
     EXPECT_EQ(list->presses, 1);
+
+    // Held, Down goes on by itself after a moment, and stops with the key.
+    input().pressKey(Key::Down, now());
+    frames(20);
+    EXPECT_EQ(list->row, 2) << "a third of a second: one row";
+    frames(38);  // to 0.97 s: repeats at 0.40, 0.46 ... 0.94 s
+    EXPECT_EQ(list->row, 2 + 10) << "then a row every 0.06 s";
+    input().releaseKey(Key::Down, now());
+    frames(20);
+    EXPECT_EQ(list->row, 12) << "let go, it stops";
     EXPECT_TRUE(pressed.empty());
 
     for (const char* then : {"Left", "Middle", "Right", "Wide", "List"}) {
