@@ -11,14 +11,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -205,11 +204,10 @@ public:
     // Syncs what is still waiting, then stops.
     ~DiskSync() {
         if (thread_.joinable()) {
-            {
-                std::lock_guard lock(mutex_);
-                stopping_ = true;
-            }
-            wake_.notify_one();
+            stopping_ = true;
+            // A count of its own wakes the thread, which syncs once more and stops.
+            committed_.fetch_add(1);
+            committed_.notify_one();
             thread_.join();
         }
         if (logFd_ >= 0) ::close(logFd_);
@@ -218,35 +216,32 @@ public:
     DiskSync(const DiskSync&) = delete;
     DiskSync& operator=(const DiskSync&) = delete;
 
+    // The main thread's only work for the disk: a count and a wake, no lock it could wait on.
     void committed() {
-        {
-            std::lock_guard lock(mutex_);
-            ++committed_;
-        }
-        wake_.notify_one();
+        committed_.fetch_add(1);
+        committed_.notify_one();
     }
 
     void flush() {
-        std::unique_lock lock(mutex_);
-        const std::uint64_t target = committed_;
-        synced_.wait(lock, [&] { return onDisk_ >= target; });
+        const std::uint64_t target = committed_.load();
+        for (std::uint64_t done = onDisk_.load(); done < target; done = onDisk_.load())
+            onDisk_.wait(done);
     }
 
 private:
     DiskSync(sqlite3* db, std::filesystem::path log) : db_(db), log_(std::move(log)) {}
 
     void run() {
-        std::unique_lock lock(mutex_);
+        std::uint64_t synced = 0;
         while (true) {
-            wake_.wait(lock, [&] { return stopping_ || committed_ > onDisk_; });
-            if (committed_ == onDisk_) return;  // stopping, and nothing is waiting
+            committed_.wait(synced);
             // Every write counted so far is in the log, so one sync covers them all.
-            const std::uint64_t target = committed_;
-            lock.unlock();
+            const std::uint64_t target = committed_.load();
             syncToDisk();
-            lock.lock();
-            onDisk_ = target;
-            synced_.notify_all();
+            synced = target;
+            onDisk_.store(target);
+            onDisk_.notify_all();
+            if (stopping_ && committed_.load() == target) return;
         }
     }
 
@@ -267,12 +262,9 @@ private:
     sqlite3* db_;
     std::filesystem::path log_;
     int logFd_ = -1;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable synced_;
-    std::uint64_t committed_ = 0;
-    std::uint64_t onDisk_ = 0;
-    bool stopping_ = false;
+    std::atomic<std::uint64_t> committed_{0};
+    std::atomic<std::uint64_t> onDisk_{0};
+    std::atomic<bool> stopping_{false};
     std::thread thread_;
 };
 
