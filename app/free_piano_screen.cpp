@@ -92,7 +92,7 @@ void buildHeader(GameObject& root, FreePianoScreen& screen, FreePiano::Parts& pa
     parts.midiText = &UiBuilder::text(root, "MidiState", kTop, {0.0f, -128.0f}, {620.0f, 34.0f},
                                       21.0f, kSoftText);
     UiBuilder::text(root, "KeysHint", kTop, {0.0f, -166.0f}, {620.0f, 34.0f}, 20.0f, kSoftText,
-                    "Z\u2013M and Q\u2013P play \u00b7 \u2190 \u2192 octave \u00b7 Shift holds");
+                    "Z\u2013M and Q\u2013P play \u00b7 \u2190 \u2192 octave \u00b7 Shift sustains");
     screen.octaveDown =
         &control(root, "ButtonOctaveDown", {-246.0f, -236.0f}, kButtonSize, "\u25c0", false);
     parts.rangeText = &UiBuilder::text(root, "KeysRange", kTop, {-122.0f, -236.0f}, {160.0f, 40.0f},
