@@ -283,6 +283,37 @@ TEST_F(RendererTest, ScreenshotIntoAMissingFolderFails) {
     EXPECT_FALSE(std::filesystem::exists(dir / "missing")) << "no folder is made";
 }
 
+// An opaque shape over the whole screen is where drawing starts instead of the clear: what was
+// drawn before it, or in the frame before, never shows, and the clear still shows in the
+// corners of one with rounded corners, and under a translucent one.
+TEST_F(RendererTest, AScreenWideBackgroundHidesWhatIsUnderItButNotItsRoundedCorners) {
+    list_.rect({0, 0, 200, 200}, kRed);
+    draw();
+    renderer().present();
+
+    struct Case {
+        const char* name;
+        float radius;
+        float alpha;
+        std::vector<Probe> probes;
+    };
+    const std::vector<Case> cases{
+        {"square", 0.0f, 1.0f, {{0, 0, kBluePixel}, {5, 105, kBluePixel}, {199, 199, kBluePixel}}},
+        {"rounded", 40.0f, 1.0f, {{0, 0, kBlackPixel}, {199, 199, kBlackPixel}, {5, 105, kBluePixel}}},
+        {"translucent", 0.0f, 0.5f, {{5, 105, {128, 0, 127, 255}}, {100, 100, {0, 0, 128, 255}}}},
+    };
+    for (const Case& c : cases) {
+        list_.clear();
+        list_.rect({0, 100, 10, 10}, kRed);  // under the background
+        list_.gradient({-5, -5, 210, 210}, {0, 0, 1, c.alpha}, {0, 0, 1, c.alpha}, c.radius);
+        const engine::Image image = draw();
+        renderer().present();
+        for (const Probe& p : c.probes) {
+            EXPECT_TRUE(near(pixelAt(image, p.x, p.y), p.want)) << c.name << " at " << p.x << "," << p.y;
+        }
+    }
+}
+
 TEST_F(RendererTest, AWarmFrameAllocatesNothing) {
     auto fill = [this](int frame) {
         list_.clear();
