@@ -6,12 +6,17 @@
 // instant of the click, less the chord delay the game asked for: what the engine adds on top of
 // the rhythm the song wants. Prints the median, 90th percentile and worst over the taps, and
 // those whose press and release fell within one frame.
-// Usage: tap_latency_bench [taps=200] [buffer frames=256]
+// `--device [seconds]` instead opens the machine's sound output through SDL at 64, 128 and 256
+// frames, mixes 32 looping voices on each for that long and prints the buffer and latency the
+// driver really gave and how many buffers it missed: the default buffer is the smallest here
+// that misses none.
+// Usage: tap_latency_bench [taps=150] [buffer frames=256] | --device [seconds=20]
 #include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -26,8 +31,10 @@
 #include "app/shipped_levels.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/output_clock.h"
+#include "engine/audio/sdl_audio_device.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/event_clock.h"
@@ -79,6 +86,7 @@ public:
         stats.sampleRate = sampleRate();
         stats.requestedBufferFrames = stats.bufferFrames = buffer_;
         stats.latencySeconds = 0.0;
+        stats.measuredRate = clock_.measuredRate();
         stats.callbacks = clock_.callbacks();
         stats.underruns = clock_.underruns();
         return stats;
@@ -215,7 +223,7 @@ private:
             tap.at = EventClock::now();
             tap.framePushed = frames_.load();
             push(SDL_MOUSEBUTTONDOWN, tap.x, tap.y);
-            sleepUntil(tap.at + tap.hold);
+            if (tap.hold > 0.0) sleepUntil(tap.at + tap.hold);
             tap.frameReleased = frames_.load();
             push(SDL_MOUSEBUTTONUP, tap.x, tap.y);
             // The note is due a chord delay after the click; a tap that found no box has none.
@@ -228,12 +236,17 @@ private:
             }
             std::lock_guard<std::mutex> lock(mutex_);
             if (!starts.empty() && watch_.noted) {
-                std::uint64_t first = starts.front().frame;
-                for (const auto& s : starts) first = std::min(first, s.frame);
+                // The game's sound effects may start meanwhile; the note is the voice nearest to
+                // where the chord delay puts it.
                 const double chord = watch_.chord.load();
-                const double share = (static_cast<double>(first) - output_.trueFrameAt(tap.at)) /
-                                         engine::AudioMixer::kSampleRate -
-                                     chord;
+                const double due = output_.trueFrameAt(tap.at) + chord * engine::AudioMixer::kSampleRate;
+                double nearest = static_cast<double>(starts.front().frame);
+                for (const auto& s : starts) {
+                    if (std::fabs(static_cast<double>(s.frame) - due) < std::fabs(nearest - due)) {
+                        nearest = static_cast<double>(s.frame);
+                    }
+                }
+                const double share = (nearest - due) / engine::AudioMixer::kSampleRate;
                 results_.push_back({share * 1000.0, chord * 1000.0, tap.framePushed == tap.frameReleased});
             }
             planned_ = false;
@@ -269,6 +282,37 @@ const tonkerel::Box* nextBox(tonkerel::GameController& controller, float bottom,
     return lowest;
 }
 
+int measureDevices(double seconds) {
+    for (const int frames : {64, 128, 256}) {
+        auto audio = engine::AudioSystem::createOffline();
+        auto device = engine::SdlAudioDevice::open(audio->mixer(), frames);
+        if (!device) return 2;
+        audio->useDevice(std::move(device));
+        std::vector<float> tone(48000);
+        for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.01f * static_cast<float>((i * 7) % 100) / 100.0f;
+        auto clip = engine::AudioClip::fromSamples(std::move(tone), 1, 44100, "tone");
+        for (int v = 0; v < 32; ++v) {
+            engine::VoiceSettings settings;
+            settings.loop = true;
+            settings.volume = 0.02f;
+            settings.pitch = 0.5f + 0.05f * static_cast<float>(v);
+            audio->play(clip, settings);
+        }
+        const double end = EventClock::now() + seconds;
+        while (EventClock::now() < end) {
+            audio->update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        const engine::AudioOutputStats stats = audio->outputStats();
+        char latency[32] = "not told";
+        if (stats.latencySeconds >= 0.0) std::snprintf(latency, sizeof latency, "%.1f ms", stats.latencySeconds * 1000.0);
+        std::printf("driver %-10s asked %3d frames: got %3d-frame buffers, output latency %s, %.0f frames a second, %llu callbacks, %llu underruns in %.0f s\n",
+                    audio->device().driverName().c_str(), frames, stats.bufferFrames, latency, stats.measuredRate,
+                    static_cast<unsigned long long>(stats.callbacks), static_cast<unsigned long long>(stats.underruns), seconds);
+    }
+    return 0;
+}
+
 double percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
@@ -276,19 +320,20 @@ double percentile(std::vector<double> values, double p) {
     return values[std::min(at, values.size() - 1)];
 }
 
-void print(const char* label, const std::vector<Result>& results, bool oneFrameOnly) {
+template <class Keep>
+void print(const char* label, const std::vector<Result>& results, Keep keep) {
     std::vector<double> shares;
     double chord = 0.0;
     for (const Result& r : results) {
-        if (oneFrameOnly && !r.oneFrame) continue;
+        if (!keep(r)) continue;
         shares.push_back(r.shareMs);
         chord += r.chordMs;
     }
     if (shares.empty()) {
-        std::printf("%-34s no taps\n", label);
+        std::printf("%-31s no taps\n", label);
         return;
     }
-    std::printf("%-34s %4zu taps: median %6.2f ms, p90 %6.2f ms, worst %6.2f ms, best %6.2f ms (mean chord delay %.1f ms)\n",
+    std::printf("%-31s %4zu taps: median %6.2f ms, p90 %6.2f ms, worst %6.2f ms, best %6.2f ms (mean chord delay %.1f ms)\n",
                 label, shares.size(), percentile(shares, 0.5), percentile(shares, 0.9),
                 *std::max_element(shares.begin(), shares.end()),
                 *std::min_element(shares.begin(), shares.end()), chord / static_cast<double>(shares.size()));
@@ -297,7 +342,8 @@ void print(const char* label, const std::vector<Result>& results, bool oneFrameO
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int wanted = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    if (argc > 1 && std::string(argv[1]) == "--device") return measureDevices(argc > 2 ? std::atof(argv[2]) : 20.0);
+    const int wanted = argc > 1 ? std::max(1, std::atoi(argv[1])) : 150;
     const int bufferFrames = argc > 2 ? std::clamp(std::atoi(argv[2]), 16, 4096) : 256;
     engine::Log::setConsoleLevel(engine::LogLevel::Warning);
     char folder[] = "/tmp/tonkerel-tap-XXXXXX";
@@ -360,7 +406,8 @@ int main(int argc, char** argv) {
                 if (const tonkerel::Box* box = nextBox(controller, bottom, top)) {
                     Tap tap;
                     tap.at = start + within(random);
-                    tap.hold = hold(random);
+                    // Some clicks are let go at once, so press and release land in one frame.
+                    tap.hold = random() % 3 == 0 ? 0.0 : hold(random);
                     // Where the box will be at that instant: the board moves at `speed`, and it
                     // stood where it is at the previous frame's start.
                     const double ahead = tap.at - previousStart;
@@ -381,8 +428,10 @@ int main(int argc, char** argv) {
         std::printf("tap to first sample beyond the chord delay, %d-frame buffer (%.2f ms), %d restarts, %llu underruns\n",
                     bufferFrames, bufferFrames * 1000.0 / engine::AudioMixer::kSampleRate, restarts,
                     static_cast<unsigned long long>(stats.underruns));
-        print("all taps", results, false);
-        print("press and release in one frame", results, true);
+        print("all taps", results, [](const Result&) { return true; });
+        print("press and release in one frame", results, [](const Result& r) { return r.oneFrame; });
+        // The timing correction sometimes wants a chord at once: nothing can be scheduled ahead.
+        print("chord delay under 2 ms", results, [](const Result& r) { return r.chordMs < 2.0; });
         if (results.empty()) code = 1;
     }
     std::error_code ec;

@@ -16,6 +16,8 @@ struct AudioOutputStats {
     int bufferFrames = 0;
     // From the mixing call to the speaker, where the driver tells; below 0 when it does not.
     double latencySeconds = -1.0;
+    // Output frames a second as the driver takes them (a converting driver may run a little off).
+    double measuredRate = 0.0;
     std::uint64_t callbacks = 0;
     // Mixing calls that came too late: the output ran dry before them.
     std::uint64_t underruns = 0;

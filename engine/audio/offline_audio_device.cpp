@@ -34,6 +34,7 @@ AudioOutputStats OfflineAudioDevice::stats() const {
     stats.sampleRate = sampleRate();
     stats.requestedBufferFrames = stats.bufferFrames = bufferFrames_;
     stats.latencySeconds = 0.0;
+    stats.measuredRate = sampleRate();
     stats.callbacks = calls_;
     return stats;
 }

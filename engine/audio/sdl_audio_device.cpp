@@ -158,6 +158,7 @@ AudioOutputStats SdlAudioDevice::stats() const {
     const double latency = driverLatency();
     stats.latencySeconds =
         latency < 0.0 ? -1.0 : latency + static_cast<double>(stats.bufferFrames) / sampleRate_;
+    stats.measuredRate = feed_->clock.measuredRate();
     stats.callbacks = feed_->clock.callbacks();
     stats.underruns = feed_->clock.underruns();
     return stats;

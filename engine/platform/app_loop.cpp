@@ -48,9 +48,10 @@ int AppLoop::run(const std::function<bool()>& keepGoing) {
         const bool presented = window_.renderer().presentCount() != presentsBefore;
         if (presented) ++presented_;
         // Sleeping, not spinning: the scheduler's wake-up is well inside a frame, and a frame
-        // that starts a fraction of a millisecond late is measured as it is.
-        std::this_thread::sleep_until(
-            deadline(start, engine_.targetFrameRate(), presented && presentWaitedForDisplay()));
+        // that starts a fraction of a millisecond late is measured as it is. A tap ends the
+        // sleep, so it is answered now rather than at the deadline.
+        window_.waitForInput(
+            engine_, deadline(start, engine_.targetFrameRate(), presented && presentWaitedForDisplay()));
     }
     engine_.setDrawHook({});
     return 0;

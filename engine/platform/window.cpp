@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -56,6 +57,11 @@ Key keyFromSdl(SDL_Keycode code) {
         default:
             return Key::Unknown;
     }
+}
+
+bool isPress(const SDL_Event& event) {
+    return event.type == SDL_FINGERDOWN || event.type == SDL_MOUSEBUTTONDOWN ||
+           (event.type == SDL_KEYDOWN && !event.key.repeat);
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -186,6 +192,21 @@ void Window::pollEvents(Engine& engine) {
         handle(event, engine);
     // Every event handed over was stamped before this instant: the frame answers them as of it.
     engine.input().setPollInstant(EventClock::now());
+}
+
+bool Window::waitForInput(Engine& engine, std::chrono::steady_clock::time_point deadline) {
+    SDL_Event event;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        if (!SDL_WaitEventTimeout(&event, static_cast<int>(left.count()))) continue;
+        handle(event, engine);
+        if (isPress(event) || quitRequested_) return isPress(event);
+    }
+    // SDL waits to the millisecond; the rest is slept.
+    std::this_thread::sleep_until(deadline);
+    return false;
 }
 
 void Window::handle(const SDL_Event& event, Engine& engine) {

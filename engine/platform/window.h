@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -54,6 +55,10 @@ public:
 
     // Hands every waiting SDL event to the engine (input, pause) and the window (F11, size).
     void pollEvents(Engine& engine);
+    // Waits until `deadline`, handing each event over the moment it comes (so SDL stamps it as
+    // it happens); a press (finger, button or key down) ends the wait early, so its frame
+    // answers it at once. True when a press ended it.
+    bool waitForInput(Engine& engine, std::chrono::steady_clock::time_point deadline);
     bool quitRequested() const { return quitRequested_; }
     void requestQuit() { quitRequested_ = true; }
 

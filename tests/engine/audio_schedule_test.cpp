@@ -117,33 +117,49 @@ TEST(AudioScheduleTest, ADelayCountsFromTheInstantGivenOrFromTheNextFrameMixed) 
     EXPECT_EQ(frames[1], 4800u + 2400u) << "the next frame mixed + 0.05 s";
 }
 
+// Stamps `count` callbacks of 256 frames paced at `rate` frames a second from `frame` on, each
+// woken `late` seconds after its time.
+std::uint64_t stampCallbacks(OutputClock& clock, std::uint64_t frame, int count, double rate,
+                             double origin, double late = 0.0) {
+    for (int i = 0; i < count; ++i, frame += 256) clock.stamp(frame, origin + frame / rate + late, 256);
+    return frame;
+}
+
 TEST(OutputClockTest, FollowsTheEarliestCallbacksAndCountsTheOnesThatCameTooLate) {
     OutputClock clock(48000);
     EXPECT_EQ(clock.frameAt(5.0), 0u) << "nothing before the first callback";
     const double buffer = 256.0 / 48000.0;
-    // Callbacks on time, one woken a little late (within its buffer), one that missed a buffer.
-    const double wake[] = {0.0, 0.0, 0.0002, 0.0, 0.004, 0.0, 0.0};
-    std::uint64_t frame = 0;
-    for (double late : wake) {
-        clock.stamp(frame, 10.0 + frame / 48000.0 + late, 256);
-        frame += 256;
-    }
+    // A start-up burst (all at once) only looks like a late start: not an underrun.
+    std::uint64_t frame = stampCallbacks(clock, 0, 4, 1e9, 10.0);
+    frame = stampCallbacks(clock, frame, 40, 48000.0, 10.0);
+    // Wake-ups a little late (within a buffer) neither count nor move the clock.
+    frame = stampCallbacks(clock, frame, 1, 48000.0, 10.0, 0.0002);
+    frame = stampCallbacks(clock, frame, 1, 48000.0, 10.0, 0.004);
     EXPECT_EQ(clock.underruns(), 0u);
-    EXPECT_EQ(clock.frameAt(10.0 + 1.0), 48000u) << "the late wake-ups do not move the clock";
+    EXPECT_EQ(clock.frameAt(10.0 + 1.0), 48000u);
     EXPECT_EQ(clock.callbackFrames(), 256);
 
     // The output ran dry: the callback came more than a buffer late, and the timeline moved.
-    clock.stamp(frame, 10.0 + frame / 48000.0 + 2.5 * buffer, 256);
+    frame = stampCallbacks(clock, frame, 1, 48000.0, 10.0, 2.5 * buffer);
     EXPECT_EQ(clock.underruns(), 1u);
     EXPECT_EQ(clock.frameAt(10.0 + 2.5 * buffer + 1.0), 48000u);
 
     // After a pause the callbacks come back much later: that is no underrun.
-    frame += 256;
     clock.restart();
-    clock.stamp(frame, 30.0, 256);
+    stampCallbacks(clock, frame, 40, 48000.0, 30.0 - frame / 48000.0);
     EXPECT_EQ(clock.underruns(), 1u);
     EXPECT_EQ(clock.frameAt(30.0), frame);
-    EXPECT_EQ(clock.callbacks(), 9u);
+    EXPECT_EQ(clock.callbacks(), 4u + 40u + 3u + 40u);
+}
+
+TEST(OutputClockTest, KeepsThePaceOfADriverThatTakesFramesOffTheirRate) {
+    OutputClock clock(48000);
+    // 2 s of callbacks taken at 47 000 frames a second.
+    const std::uint64_t frame = stampCallbacks(clock, 0, 370, 47000.0, 1.0);
+    EXPECT_NEAR(clock.measuredRate(), 47000.0, 5.0);
+    EXPECT_EQ(clock.underruns(), 0u);
+    const double now = 1.0 + frame / 47000.0;
+    EXPECT_NEAR(static_cast<double>(clock.frameAt(now + 0.05)), frame + 0.05 * 47000.0, 2.0);
 }
 
 TEST(InputInstantTest, AnEventsAgeCountsFromTheFramesInstantOnlyWhenThereIsOne) {
