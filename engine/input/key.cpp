@@ -9,7 +9,7 @@ constexpr const char* kNames[] = {
     "Unknown", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P",
     "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7",
     "8", "9", "Space", "Return", "Escape", "Backspace", "Tab", "Left", "Right", "Up", "Down",
-    "F11", "Shift"};
+    "F11", "Shift", "F3"};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<int>(Key::Count));
 
 }  // namespace

@@ -10,6 +10,7 @@ enum class Key {
     Space, Return, Escape, Backspace, Tab, Left, Right, Up, Down, F11,
     // Either shift key: held, it turns Tab back through the controls.
     Shift,
+    F3,
     Count
 };
 

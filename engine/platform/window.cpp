@@ -51,6 +51,8 @@ Key keyFromSdl(SDL_Keycode code) {
             return Key::Down;
         case SDLK_F11:
             return Key::F11;
+        case SDLK_F3:
+            return Key::F3;
         case SDLK_LSHIFT:
         case SDLK_RSHIFT:
             return Key::Shift;

@@ -190,6 +190,7 @@ TEST_F(WindowEventsTest, KeysMapToEngineKeys) {
         {SDLK_BACKSPACE, Key::Backspace},
         {SDLK_LSHIFT, Key::Shift},
         {SDLK_RSHIFT, Key::Shift},
+        {SDLK_F3, Key::F3},
     };
     for (const auto& [code, want] : cases) {
         SCOPED_TRACE(engine::keyName(want));
