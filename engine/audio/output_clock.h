@@ -24,10 +24,14 @@ public:
 
     // Audio thread, as a callback begins: it renders `frames` frames from `frame` on.
     void stamp(std::uint64_t frame, double seconds, int frames);
-    // Any thread: the next stamp starts the clock afresh (the output was paused).
-    void restart() { restart_.store(true, std::memory_order_release); }
+    // Any thread: the output pauses or resumes. The clock stops until the next stamp, which
+    // starts it afresh.
+    void restart() {
+        restart_.store(true, std::memory_order_release);
+        running_.store(false, std::memory_order_release);
+    }
 
-    // Any thread. 0 until the first callback.
+    // Any thread. 0 while the clock is stopped (before the first callback, after a restart).
     std::uint64_t frameAt(double seconds) const;
     bool running() const { return running_.load(std::memory_order_acquire); }
     // Output frames a second as the callbacks take them.

@@ -136,12 +136,14 @@ double SdlAudioDevice::driverLatency() const {
 
 void SdlAudioDevice::setPaused(bool paused) {
     // Paused, the callbacks stop while time goes on: the clock starts again from the next one.
-    if (!paused) feed_->clock.restart();
+    feed_->clock.restart();
     SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 std::uint64_t SdlAudioDevice::frameAt(double seconds) const {
-    // Before the first callback the output has not started: the next frame mixed is 0.
+    // While no callback has set the clock (starting, paused, just resumed) an instant is the
+    // next frame mixed.
+    if (!feed_->clock.running()) return feed_->mixer.framesMixed();
     return feed_->clock.frameAt(seconds);
 }
 

@@ -19,6 +19,8 @@ class AudioMixer;
 
 class SdlAudioDevice : public AudioDevice {
 public:
+    // 5.3 ms at 48 kHz: of 64, 128 and 256 frames, the one that missed the fewest buffers on a
+    // busy machine here (the scheduled notes do not wait for it, only the output latency).
     static constexpr int kDefaultBufferFrames = 256;
 
     // Null (with an error logged) when even the dummy driver cannot be opened.

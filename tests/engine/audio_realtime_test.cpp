@@ -12,6 +12,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/sdl_audio_device.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "tests/engine/audio_test_support.h"
@@ -210,6 +211,12 @@ TEST(AudioRealtime, SilentSdlDriverPullsTheMixOnItsOwnThread) {
     }
     EXPECT_GT(audio->playbackSeconds(voice), 0.0);
     audio->stop(voice);
+    // What the driver really set up, as the callbacks see it.
+    const engine::AudioOutputStats stats = audio->outputStats();
+    EXPECT_EQ(stats.requestedBufferFrames, engine::SdlAudioDevice::kDefaultBufferFrames);
+    EXPECT_EQ(stats.bufferFrames, audio->bufferFrames());
+    EXPECT_GT(stats.callbacks, 0u);
+    EXPECT_GT(audio->device().frameNow(), 0u) << "the output's clock runs";
 }
 
 }  // namespace

@@ -146,6 +146,7 @@ TEST(OutputClockTest, FollowsTheEarliestCallbacksAndCountsTheOnesThatCameTooLate
 
     // After a pause the callbacks come back much later: that is no underrun.
     clock.restart();
+    EXPECT_FALSE(clock.running()) << "stopped until the next callback";
     stampCallbacks(clock, frame, 40, 48000.0, 30.0 - frame / 48000.0);
     EXPECT_EQ(clock.underruns(), 1u);
     EXPECT_EQ(clock.frameAt(30.0), frame);
