@@ -10,6 +10,20 @@
 
 namespace tonkerel {
 
+namespace {
+
+// When a lane touch happened, on the clock the window's events carry: the key's own stamp when
+// it changed this frame, else the frame's instant. Headless input has no such clock and keeps
+// the frame's time.
+double laneStamp(engine::Engine& engine, engine::Key key) {
+    const engine::Input& input = engine.input();
+    if (!input.frameInstant()) return engine.time().realtimeSinceStartup();
+    if (input.getKeyDown(key) || input.getKeyUp(key)) return input.keyTimestamp(key);
+    return *input.frameInstant();
+}
+
+}  // namespace
+
 bool KeyboardLanes::aim(int lane, engine::Vec2& screen) const {
     const PlayFieldParts& parts = controller_->parts();
     if (!parts.camera || !parts.lanes[static_cast<std::size_t>(lane)]) return false;
@@ -73,14 +87,14 @@ void KeyboardLanes::holdLane(int lane, bool held) {
 void KeyboardLanes::pressLane(int lane) {
     const std::size_t i = static_cast<std::size_t>(lane);
     if (down_[i] || !controller_->isPlaying() || !aim(lane, at_[i])) return;
-    engine().input().pressTouch(kFirstFinger + lane, at_[i], engine().time().realtimeSinceStartup());
+    engine().input().pressTouch(kFirstFinger + lane, at_[i], laneStamp(engine(), keys_[i]));
     down_[i] = true;
 }
 
 void KeyboardLanes::releaseLane(int lane) {
     const std::size_t i = static_cast<std::size_t>(lane);
     if (!down_[i]) return;
-    engine().input().releaseTouch(kFirstFinger + lane, at_[i], engine().time().realtimeSinceStartup());
+    engine().input().releaseTouch(kFirstFinger + lane, at_[i], laneStamp(engine(), keys_[i]));
     down_[i] = false;
 }
 

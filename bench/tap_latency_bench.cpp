@@ -29,9 +29,9 @@
 #include "app/frame_painter.h"
 #include "app/play_field.h"
 #include "app/shipped_levels.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_mixer.h"
-#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/output_clock.h"
 #include "engine/audio/sdl_audio_device.h"
@@ -108,8 +108,9 @@ public:
 private:
     void run() {
         for (std::uint64_t k = 0; !stop_; ++k) {
-            const double due = start_ + static_cast<double>(k * static_cast<std::uint64_t>(buffer_)) /
-                                            engine::AudioMixer::kSampleRate;
+            const double due =
+                start_ + static_cast<double>(k * static_cast<std::uint64_t>(buffer_)) /
+                             engine::AudioMixer::kSampleRate;
             sleepUntil(due);
             clock_.stamp(mixer_.framesMixed(), EventClock::now(), buffer_);
             mixer_.render(out_.data(), buffer_);
@@ -239,7 +240,8 @@ private:
                 // The game's sound effects may start meanwhile; the note is the voice nearest to
                 // where the chord delay puts it.
                 const double chord = watch_.chord.load();
-                const double due = output_.trueFrameAt(tap.at) + chord * engine::AudioMixer::kSampleRate;
+                const double due =
+                    output_.trueFrameAt(tap.at) + chord * engine::AudioMixer::kSampleRate;
                 double nearest = static_cast<double>(starts.front().frame);
                 for (const auto& s : starts) {
                     if (std::fabs(static_cast<double>(s.frame) - due) < std::fabs(nearest - due)) {
@@ -247,7 +249,8 @@ private:
                     }
                 }
                 const double share = (nearest - due) / engine::AudioMixer::kSampleRate;
-                results_.push_back({share * 1000.0, chord * 1000.0, tap.framePushed == tap.frameReleased});
+                results_.push_back(
+                    {share * 1000.0, chord * 1000.0, tap.framePushed == tap.frameReleased});
             }
             planned_ = false;
         }
@@ -289,7 +292,8 @@ int measureDevices(double seconds) {
         if (!device) return 2;
         audio->useDevice(std::move(device));
         std::vector<float> tone(48000);
-        for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.01f * static_cast<float>((i * 7) % 100) / 100.0f;
+        for (std::size_t i = 0; i < tone.size(); ++i)
+            tone[i] = 0.01f * static_cast<float>((i * 7) % 100) / 100.0f;
         auto clip = engine::AudioClip::fromSamples(std::move(tone), 1, 44100, "tone");
         for (int v = 0; v < 32; ++v) {
             engine::VoiceSettings settings;
@@ -305,10 +309,14 @@ int measureDevices(double seconds) {
         }
         const engine::AudioOutputStats stats = audio->outputStats();
         char latency[32] = "not told";
-        if (stats.latencySeconds >= 0.0) std::snprintf(latency, sizeof latency, "%.1f ms", stats.latencySeconds * 1000.0);
-        std::printf("driver %-10s asked %3d frames: got %3d-frame buffers, output latency %s, %.0f frames a second, %llu callbacks, %llu underruns in %.0f s\n",
-                    audio->device().driverName().c_str(), frames, stats.bufferFrames, latency, stats.measuredRate,
-                    static_cast<unsigned long long>(stats.callbacks), static_cast<unsigned long long>(stats.underruns), seconds);
+        if (stats.latencySeconds >= 0.0)
+            std::snprintf(latency, sizeof latency, "%.1f ms", stats.latencySeconds * 1000.0);
+        std::printf(
+            "driver %-10s asked %3d frames: got %3d-frame buffers, output latency %s, %.0f frames "
+            "a second, %llu callbacks, %llu underruns in %.0f s\n",
+            audio->device().driverName().c_str(), frames, stats.bufferFrames, latency,
+            stats.measuredRate, static_cast<unsigned long long>(stats.callbacks),
+            static_cast<unsigned long long>(stats.underruns), seconds);
     }
     return 0;
 }
@@ -333,16 +341,20 @@ void print(const char* label, const std::vector<Result>& results, Keep keep) {
         std::printf("%-31s no taps\n", label);
         return;
     }
-    std::printf("%-31s %4zu taps: median %6.2f ms, p90 %6.2f ms, worst %6.2f ms, best %6.2f ms (mean chord delay %.1f ms)\n",
-                label, shares.size(), percentile(shares, 0.5), percentile(shares, 0.9),
-                *std::max_element(shares.begin(), shares.end()),
-                *std::min_element(shares.begin(), shares.end()), chord / static_cast<double>(shares.size()));
+    std::printf(
+        "%-31s %4zu taps: median %6.2f ms, p90 %6.2f ms, worst %6.2f ms, best %6.2f ms (mean chord "
+        "delay %.1f ms)\n",
+        label, shares.size(), percentile(shares, 0.5), percentile(shares, 0.9),
+        *std::max_element(shares.begin(), shares.end()),
+        *std::min_element(shares.begin(), shares.end()),
+        chord / static_cast<double>(shares.size()));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "--device") return measureDevices(argc > 2 ? std::atof(argv[2]) : 20.0);
+    if (argc > 1 && std::string(argv[1]) == "--device")
+        return measureDevices(argc > 2 ? std::atof(argv[2]) : 20.0);
     const int wanted = argc > 1 ? std::max(1, std::atoi(argv[1])) : 150;
     const int bufferFrames = argc > 2 ? std::clamp(std::atoi(argv[2]), 16, 4096) : 256;
     engine::Log::setConsoleLevel(engine::LogLevel::Warning);
@@ -375,8 +387,9 @@ int main(int argc, char** argv) {
         controller.addObserver(&watch);
         engine::Camera* camera = field.parts.camera;
         engine::Scene* scene = &engine.scene();
-        window->setFrameDrawer(
-            [scene, camera](engine::DrawList& list) { tonkerel::FramePainter::paint(*scene, *camera, list); });
+        window->setFrameDrawer([scene, camera](engine::DrawList& list) {
+            tonkerel::FramePainter::paint(*scene, *camera, list);
+        });
         window->pollEvents(engine);
         engine.runFrame(1.0f / 60.0f);
         const std::string song = levels.ids().front();
@@ -402,7 +415,8 @@ int main(int argc, char** argv) {
             }
             if (controller.isPlaying() && controller.moving && clicker.idle()) {
                 const float bottom = controller.bottomLine->transform().position().y + 0.6f;
-                const float top = camera->screenToWorldPoint({0.0f, camera->screenSize().y}).y - 0.8f;
+                const float top =
+                    camera->screenToWorldPoint({0.0f, camera->screenSize().y}).y - 0.8f;
                 if (const tonkerel::Box* box = nextBox(controller, bottom, top)) {
                     Tap tap;
                     tap.at = start + within(random);
@@ -425,11 +439,14 @@ int main(int argc, char** argv) {
 
         const std::vector<Result> results = clicker.results();
         const engine::AudioOutputStats stats = audio->outputStats();
-        std::printf("tap to first sample beyond the chord delay, %d-frame buffer (%.2f ms), %d restarts, %llu underruns\n",
-                    bufferFrames, bufferFrames * 1000.0 / engine::AudioMixer::kSampleRate, restarts,
-                    static_cast<unsigned long long>(stats.underruns));
+        std::printf(
+            "tap to first sample beyond the chord delay, %d-frame buffer (%.2f ms), %d restarts, "
+            "%llu underruns\n",
+            bufferFrames, bufferFrames * 1000.0 / engine::AudioMixer::kSampleRate, restarts,
+            static_cast<unsigned long long>(stats.underruns));
         print("all taps", results, [](const Result&) { return true; });
-        print("press and release in one frame", results, [](const Result& r) { return r.oneFrame; });
+        print("press and release in one frame", results,
+              [](const Result& r) { return r.oneFrame; });
         // The timing correction sometimes wants a chord at once: nothing can be scheduled ahead.
         print("chord delay under 2 ms", results, [](const Result& r) { return r.chordMs < 2.0; });
         if (results.empty()) code = 1;

@@ -15,7 +15,9 @@ constexpr double kPaceRenewSeconds = 1.0;
 }  // namespace
 
 OutputClock::OutputClock(int sampleRate)
-    : nominalRate_(static_cast<double>(sampleRate)), rate_(nominalRate_), publishedRate_(nominalRate_) {}
+    : nominalRate_(static_cast<double>(sampleRate)),
+      rate_(nominalRate_),
+      publishedRate_(nominalRate_) {}
 
 void OutputClock::startOver(const Point& point) {
     count_ = 0;

@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
 
+#include "app/keyboard_lanes.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/offline_audio_device.h"
 #include "engine/input/input.h"
@@ -35,6 +37,10 @@ struct TapCase {
     double pressAgo;    // before the frame's instant
     double releaseAgo;  // < 0: the finger stays down
 };
+
+void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TapInstantTest : public ::testing::TestWithParam<TapCase> {};
 
@@ -78,5 +84,33 @@ INSTANTIATE_TEST_SUITE_P(Taps, TapInstantTest,
                          ::testing::Values(TapCase{"PressBetweenFrames", 0.009, -1.0},
                                            TapCase{"PressAndReleaseInOneFrame", 0.012, 0.004}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A lane key reaches the board as a touch in the frame after the key: it still counts from
+// the key's own stamp.
+TEST(TapInstantKeyTest, ALaneKeySoundsFromTheInstantOfItsPress) {
+    PlayFixture f;
+    engine::AudioSystem& audio = *f.test.engine().audio();
+    audio.useDevice(std::make_unique<ClockedOutput>(audio.mixer()));
+    Box* box = f.loneBoxNearBottom(shortCell(60), 2.0f);
+    ASSERT_NE(box, nullptr);
+    testsupport::VoiceStartLog starts;
+    starts.scan(audio.mixer());
+    engine::Input& input = f.test.engine().input();
+    const auto instant = [&] { return static_cast<double>(audio.mixer().framesMixed()) / kRate; };
+
+    const double pressed = instant() - 0.006;
+    input.pressKey(f.field.keyboard->keys()[static_cast<std::size_t>(f.laneOf(*box))], pressed);
+    for (int i = 0; i < 3; ++i) {
+        input.setPollInstant(instant());
+        f.frame();
+    }
+
+    ASSERT_EQ(f.log.taps.size(), 1u);
+    EXPECT_TRUE(f.log.gameOvers.empty());
+    starts.scan(audio.mixer());
+    ASSERT_EQ(starts.starts().size(), 1u);
+    EXPECT_NEAR(static_cast<double>(starts.starts().front().frame),
+                (pressed + f.log.notes.front().delay) * kRate, 1.0);
+}
 
 }  // namespace

@@ -74,15 +74,16 @@ TEST_P(MixerStartTest, AVoiceBeginsAtItsFrameInsideTheBufferOrAtOnceWhenThatHasP
     EXPECT_EQ(mix.firstSounding(), c.expected);
     ASSERT_EQ(mix.log.starts().size(), 1u);
     EXPECT_EQ(mix.log.starts()[0].frame, c.expected) << "the mixer says where it began";
-    EXPECT_EQ(mix.mixer.framesMixed(), static_cast<std::uint64_t>((c.callbacksBefore + 8) * kBuffer));
+    EXPECT_EQ(mix.mixer.framesMixed(),
+              static_cast<std::uint64_t>((c.callbacksBefore + 8) * kBuffer));
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, MixerStartTest,
-                         ::testing::Values(StartCase{0, 0, 0},        // at once
-                                           StartCase{0, 1000, 1000},  // mid-buffer, three on
-                                           StartCase{2, 513, 513},    // one past a buffer's start
-                                           StartCase{2, 767, 767},    // a buffer's last frame
-                                           StartCase{4, 300, 1024})); // passed: the next buffer
+                         ::testing::Values(StartCase{0, 0, 0},         // at once
+                                           StartCase{0, 1000, 1000},   // mid-buffer, three on
+                                           StartCase{2, 513, 513},     // one past a buffer's start
+                                           StartCase{2, 767, 767},     // a buffer's last frame
+                                           StartCase{4, 300, 1024}));  // passed: the next buffer
 
 // An offline device whose frame n falls at n / 48000 s of the event clock.
 class ClockedOutput : public engine::OfflineAudioDevice {
@@ -121,7 +122,8 @@ TEST(AudioScheduleTest, ADelayCountsFromTheInstantGivenOrFromTheNextFrameMixed) 
 // woken `late` seconds after its time.
 std::uint64_t stampCallbacks(OutputClock& clock, std::uint64_t frame, int count, double rate,
                              double origin, double late = 0.0) {
-    for (int i = 0; i < count; ++i, frame += 256) clock.stamp(frame, origin + frame / rate + late, 256);
+    for (int i = 0; i < count; ++i, frame += 256)
+        clock.stamp(frame, origin + frame / rate + late, 256);
     return frame;
 }
 
