@@ -1,6 +1,8 @@
 #include "app/game_settings.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -81,6 +83,8 @@ const char* otherUseOf(engine::Key key) {
         case engine::Key::Escape: return "the back key";
         case engine::Key::P: return "the pause key";
         case engine::Key::F11: return "the fullscreen key";
+        case engine::Key::F3: return "the performance overlay key";
+        case engine::Key::Tab: return "the key that moves the focus";
         case engine::Key::Space:
         case engine::Key::Return: return "a key that presses the focused control";
         default: return nullptr;
@@ -91,17 +95,6 @@ std::string keyList(const std::array<engine::Key, 4>& keys) {
     std::string names;
     for (engine::Key key : keys) names += std::string(names.empty() ? "" : ", ") + engine::keyName(key);
     return names;
-}
-
-// Four keys that each play their own lane, and nothing else; otherwise the reason.
-std::string laneKeysProblem(const std::array<engine::Key, 4>& keys) {
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (const char* use = otherUseOf(keys[i]))
-            return std::string("lane ") + std::to_string(i + 1) + " key " + engine::keyName(keys[i]) + " is " + use;
-        if (std::find(keys.begin(), keys.begin() + static_cast<long>(i), keys[i]) != keys.begin() + static_cast<long>(i))
-            return std::string("the key ") + engine::keyName(keys[i]) + " is given to two lanes";
-    }
-    return "";
 }
 
 // The settings file's text, unless it is larger than any settings file needs (then nothing,
@@ -117,7 +110,90 @@ std::optional<std::string> readCapped(const std::filesystem::path& path) {
     return std::nullopt;
 }
 
+std::string shortNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// A number from `low` to `high` (whole when `whole`), else one line and the default kept.
+template <class T>
+void readNumber(const nlohmann::json& root, const char* key, const std::string& where, T low, T high,
+                bool whole, T& target) {
+    const auto found = root.find(key);
+    if (found == root.end()) return;
+    const bool number = whole ? found->is_number_integer() : found->is_number();
+    const double value = number ? found->get<double>() : 0.0;
+    if (number && value >= static_cast<double>(low) && value <= static_cast<double>(high)) {
+        target = static_cast<T>(value);
+        return;
+    }
+    engine::Log::warning("Settings: \"" + where + "\" must be a " + (whole ? "whole number" : "number") + " from " +
+                         shortNumber(low) + " to " + shortNumber(high) + "; keeping " + shortNumber(target));
+}
+
+void readFlag(const nlohmann::json& root, const char* key, bool& target) {
+    const auto found = root.find(key);
+    if (found == root.end()) return;
+    if (found->is_boolean()) {
+        target = found->get<bool>();
+        return;
+    }
+    engine::Log::warning(std::string("Settings: \"") + key + "\" must be true or false; keeping " +
+                         (target ? "true" : "false"));
+}
+
+void readVolumes(const nlohmann::json& root, GameSettings::Volumes& volumes) {
+    const auto found = root.find("volumes");
+    if (found == root.end()) return;
+    if (!found->is_object()) {
+        engine::Log::warning("Settings: \"volumes\" must be an object; the volumes keep their defaults");
+        return;
+    }
+    for (auto [key, target] : {std::pair{"notes", &volumes.notes}, std::pair{"effects", &volumes.effects},
+                               std::pair{"music", &volumes.music}})
+        readNumber(*found, key, std::string("volumes.") + key, 0.0f, 1.0f, false, *target);
+}
+
+// The sound card takes its buffer in powers of two.
+void readAudioBuffer(const nlohmann::json& root, int& frames) {
+    int read = frames;
+    readNumber(root, "audioBufferFrames", "audioBufferFrames", GameSettings::kMinAudioBuffer,
+               GameSettings::kMaxAudioBuffer, true, read);
+    if ((read & (read - 1)) == 0) {
+        frames = read;
+        return;
+    }
+    engine::Log::warning("Settings: \"audioBufferFrames\" must be a power of two; keeping " + std::to_string(frames));
+}
+
+void readChoices(const nlohmann::json& root, GameSettings& settings) {
+    readVolumes(root, settings.volumes);
+    readFlag(root, "fullscreen", settings.fullscreen);
+    readFlag(root, "vsync", settings.vsync);
+    readNumber(root, "frameCap", "frameCap", GameSettings::kMinFrameCap, GameSettings::kMaxFrameCap, true,
+               settings.frameCap);
+    readNumber(root, "uiScale", "uiScale", GameSettings::kMinUiScale, GameSettings::kMaxUiScale, false,
+               settings.uiScale);
+    readFlag(root, "reducedMotion", settings.reducedMotion);
+    readFlag(root, "highContrast", settings.highContrast);
+    readAudioBuffer(root, settings.audioBufferFrames);
+    readNumber(root, "calibrationMs", "calibrationMs", -GameSettings::kMaxCalibrationMs,
+               GameSettings::kMaxCalibrationMs, false, settings.calibrationMs);
+}
+
 }  // namespace
+
+// Four keys that each play their own lane, and nothing else; otherwise the reason.
+std::string GameSettings::laneKeysProblem(const std::array<engine::Key, 4>& keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (const char* use = otherUseOf(keys[i]))
+            return std::string("lane ") + std::to_string(i + 1) + " key " + engine::keyName(keys[i]) + " is " + use;
+        if (std::find(keys.begin(), keys.begin() + static_cast<long>(i), keys[i]) != keys.begin() + static_cast<long>(i))
+            return std::string("the key ") + engine::keyName(keys[i]) + " is given to two lanes";
+    }
+    return "";
+}
 
 GameSettings GameSettings::parse(const std::string& text) {
     GameSettings settings;
@@ -139,6 +215,7 @@ GameSettings GameSettings::parse(const std::string& text) {
     }
     readLinks(root, settings.links);
     readMidiLanes(root, settings.midiLaneNotes);
+    readChoices(root, settings);
     if (const auto backend = root.find("backend"); backend != root.end()) {
         if (backend->is_object()) {
             settings.backend = *backend;
@@ -178,6 +255,17 @@ std::string GameSettings::toJson() const {
     nlohmann::json root{
         {"laneKeys", keys}, {"ads", houseAdBehaviourName(ads)}, {"links", linkTable}};
     for (int note : midiLaneNotes) root["midiLanes"].push_back(PianoNoteName::format(note));
+    // Two decimals, as a player would write them, not a float's long tail.
+    const auto tidy = [](float value) { return std::round(static_cast<double>(value) * 100.0) / 100.0; };
+    root["volumes"] = {{"notes", tidy(volumes.notes)}, {"effects", tidy(volumes.effects)}, {"music", tidy(volumes.music)}};
+    root["fullscreen"] = fullscreen;
+    root["vsync"] = vsync;
+    root["frameCap"] = frameCap;
+    root["uiScale"] = tidy(uiScale);
+    root["reducedMotion"] = reducedMotion;
+    root["highContrast"] = highContrast;
+    root["audioBufferFrames"] = audioBufferFrames;
+    root["calibrationMs"] = tidy(calibrationMs);
     // Only what the player wrote: the shipped backend settings stay in the content folder.
     if (backend.is_object()) root["backend"] = backend;
     return root.dump(2) + "\n";
@@ -187,6 +275,12 @@ BackendSettings GameSettings::backendSettings(const engine::Resources& resources
     BackendSettings settings = BackendSettings::shipped(resources);
     if (backend.is_object()) settings.apply(backend, std::string(kFileName) + ": backend");
     return settings;
+}
+
+bool GameSettings::save() const {
+    if (FileManager::writeText(kFileName, toJson())) return true;
+    engine::Log::warning(std::string("Settings: ") + kFileName + " could not be written; the choices last this run only");
+    return false;
 }
 
 GameSettings GameSettings::load() {

@@ -150,8 +150,13 @@ float NotePlayer::levelTime() const {
     return static_cast<float>(controller_.engine().time().timeSinceLevelLoad());
 }
 
+float NotePlayer::chordDelay(const Box& box) const {
+    // The same floor the timing correction keeps: a chord never starts before its tap.
+    return std::max(0.001f, baseDelay() + box.noteDelay - calibrationOffset_);
+}
+
 void NotePlayer::playListSound(const NoteChord& chord, Box& box, bool secondTrack) {
-    const float delay = baseDelay() + box.noteDelay;
+    const float delay = chordDelay(box);
     // The mixer holds each note back by the chord delay to the sample, rather than a routine
     // to the frame, so the song keeps its rhythm at any frame rate.
     const float scheduled = delay > 0.001f ? delay : 0.0f;

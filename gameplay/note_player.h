@@ -59,6 +59,12 @@ public:
     void playSound(int noteId, float lengthMs);
     void playNote(int noteId, float lengthMs, bool secondTrack);
     void calculateDelay(Box& box);
+    // How late the player's taps fall after what they hear (calibrated; 0 by default): a chord
+    // sounds that much earlier, but never before its tap, as the timing correction allows.
+    void setCalibrationOffset(float seconds) { calibrationOffset_ = seconds; }
+    float calibrationOffset() const { return calibrationOffset_; }
+    // The delay a chord of `box` sounds after its tap, calibration included.
+    float chordDelay(const Box& box) const;
     // replay and revival forget the last timed box.
     void clearTiming() { lastTimedBox = nullptr; }
     // While a touch is answered: the instant it happened (on the EventClock; unset: the frame
@@ -104,6 +110,7 @@ private:
     GameController& controller_;
     std::optional<double> touchInstant_;
     float touchAge_ = 0.0f;
+    float calibrationOffset_ = 0.0f;
     const engine::Resources* resources_ = nullptr;
     std::array<bool, kKeyCount> askedKeys_{};
     std::array<bool, kKeyCount> unreadable_{};

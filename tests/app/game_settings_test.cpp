@@ -38,6 +38,51 @@ TEST(GameSettingsTest, ReadsWhatItWritesAndKeepsDefaultsForBadValues) {
     EXPECT_EQ(GameSettings::parse("not json").ads, HouseAdBehaviour::Fill);
 }
 
+TEST(GameSettingsTest, ThePlayersChoicesComeBackAndEachBadKeyFallsBackAloneWithOneLine) {
+    GameSettings chosen;
+    chosen.volumes = {0.25f, 0.5f, 0.0f};
+    chosen.fullscreen = true;
+    chosen.vsync = false;
+    chosen.frameCap = 144;
+    chosen.uiScale = 1.25f;
+    chosen.reducedMotion = true;
+    chosen.highContrast = true;
+    chosen.audioBufferFrames = 512;
+    chosen.calibrationMs = 40.0f;
+    const GameSettings read = GameSettings::parse(chosen.toJson());
+    EXPECT_EQ(read.volumes, chosen.volumes);
+    EXPECT_TRUE(read.fullscreen && !read.vsync && read.reducedMotion && read.highContrast);
+    EXPECT_EQ(read.frameCap, 144);
+    EXPECT_FLOAT_EQ(read.uiScale, 1.25f);
+    EXPECT_EQ(read.audioBufferFrames, 512);
+    EXPECT_FLOAT_EQ(read.calibrationMs, 40.0f);
+
+    // A hand-edited file: every bad key keeps its default on its own, the good ones count.
+    engine::LogCapture log;
+    const GameSettings edited = GameSettings::parse(R"({
+        "volumes": {"notes": 1.5, "effects": 0.3, "music": "loud"},
+        "fullscreen": "yes", "vsync": false, "frameCap": 10, "uiScale": 1.1,
+        "reducedMotion": 1, "highContrast": true, "audioBufferFrames": 300,
+        "calibrationMs": -900, "ads": "skip"})");
+    const GameSettings defaults;
+    EXPECT_EQ(edited.volumes.notes, defaults.volumes.notes);
+    EXPECT_FLOAT_EQ(edited.volumes.effects, 0.3f);
+    EXPECT_EQ(edited.volumes.music, defaults.volumes.music);
+    EXPECT_EQ(edited.fullscreen, defaults.fullscreen);
+    EXPECT_FALSE(edited.vsync);
+    EXPECT_EQ(edited.frameCap, defaults.frameCap);
+    EXPECT_FLOAT_EQ(edited.uiScale, 1.1f);
+    EXPECT_EQ(edited.reducedMotion, defaults.reducedMotion);
+    EXPECT_TRUE(edited.highContrast);
+    EXPECT_EQ(edited.audioBufferFrames, defaults.audioBufferFrames);
+    EXPECT_EQ(edited.calibrationMs, defaults.calibrationMs);
+    EXPECT_EQ(edited.ads, HouseAdBehaviour::Skip);
+    for (const char* key : {"\"volumes.notes\"", "\"volumes.music\"", "\"fullscreen\"", "\"frameCap\"",
+                            "\"reducedMotion\"", "\"audioBufferFrames\"", "\"calibrationMs\""})
+        EXPECT_EQ(log.count(key), 1u) << key;
+    EXPECT_EQ(log.lines().size(), 7u);
+}
+
 TEST(GameSettingsTest, LaneKeysThatCollideOrDoSomethingElseAreRefusedForTheDefaults) {
     const struct {
         const char* keys;

@@ -165,6 +165,23 @@ TEST_F(NotePlayerTest, AChordLastsItsNotesLengthAtTheSongsOwnSpeed) {
     EXPECT_NEAR(f.log.notes[1].delay, 0.025f, 1e-6f);
 }
 
+TEST_F(NotePlayerTest, TheCalibrationShiftsAChordButNeverBeforeItsTap) {
+    Box& box = *f.test.scene().createObject("Box").addComponent<Box>();
+    tonkerel::NoteInfo note(60, 1, 0.0f, 500.0f);
+    tonkerel::NoteChord chord;
+    chord.add(&note);
+    // The base delay is 0.05 s at the song's own speed.
+    const struct {
+        float offset;
+        float delay;
+    } cases[] = {{0.0f, 0.05f}, {0.04f, 0.01f}, {-0.03f, 0.08f}, {0.2f, 0.0f}};
+    for (const auto& c : cases) {
+        notes().setCalibrationOffset(c.offset);
+        notes().playListSound(chord, box, false);
+        EXPECT_NEAR(f.log.notes.back().delay, c.delay, 1e-6f) << "offset " << c.offset;
+    }
+}
+
 struct DelayCase {
     const char* name;
     float gap;         // the second box's height over the first one's
