@@ -528,6 +528,28 @@ void Renderer::reportMissingTexture(TextureId id) {
     missingTextureReported_ = true;
 }
 
+bool Renderer::setVsync(bool on) {
+    if (on == vsync_) return true;
+    if (software_ && on) {
+        Log::info("Renderer: the software renderer cannot wait for the display; the frame cap paces it");
+        return false;
+    }
+    if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) != 0) {
+        Log::warning(std::string("Renderer: vsync cannot be switched: ") + SDL_GetError());
+        return false;
+    }
+    vsync_ = on;
+    return true;
+}
+
+int Renderer::displayRefreshRate() const {
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    const int display = window ? SDL_GetWindowDisplayIndex(window) : -1;
+    SDL_DisplayMode mode{};
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
 void Renderer::present() {
     const Uint64 start = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer_);

@@ -59,6 +59,11 @@ public:
     std::uint64_t presentCount() const { return presents_; }
     // Whether present waits for the display's refresh, and how long the last one took.
     bool vsync() const { return vsync_; }
+    // Asks for presents that wait for the display (or not); false, with a log line, where the
+    // renderer cannot (the software one never waits). vsync() tells what holds now.
+    bool setVsync(bool on);
+    // The display's refresh a second where the window is shown; 0 when unknown.
+    int displayRefreshRate() const;
     double lastPresentSeconds() const { return lastPresentSeconds_; }
     // What was drawn since the last present, as RGBA rows top to bottom.
     std::optional<Image> readPixels();
