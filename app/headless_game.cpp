@@ -154,6 +154,7 @@ int HeadlessGame::run() {
     }
     main->useLinks(settings.links);
     main->piano.midi->setLaneNotes(settings.midiLaneNotes);
+    main->playerSettings.use(settings);
     // The player is away: every push message is a notification they open.
     main->push.runHeadless();
     if (!options_.pushInbox.empty() && !PushInbox::install(engine.scene(), *main->push.service, options_.pushInbox))

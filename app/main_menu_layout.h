@@ -36,6 +36,8 @@ struct MainMenuLayout {
     engine::Button* leaderboardButton = nullptr;
     // Opens the free piano.
     engine::Button* freePianoButton = nullptr;
+    // Opens the settings.
+    engine::Button* settingsButton = nullptr;
     engine::GameObject* tutorialView = nullptr;
     engine::Button* closeTutorial = nullptr;
     engine::Button* moreGamesButton = nullptr;

@@ -9,6 +9,7 @@
 #include "app/desktop_sharing.h"
 #include "app/free_piano.h"
 #include "app/focus_setup.h"
+#include "app/play_look.h"
 #include "app/play_report.h"
 #include "app/sound_settings_link.h"
 #include "app/song_menu_panel.h"
@@ -62,6 +63,8 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     ToastManager::resetClassState();
     ToastHolder::build(scene);
     ButtonPressMelody::install();
+    // The play field's look is the game's own until the settings say otherwise.
+    PlayLook::setStyle({});
     field = PlayField::build(scene, [this](GameDataManager& hub) { setupHub(hub); });
     // The home scene's controller: the back key on the window shown last, the error message,
     // and the end of the start-up loading screen once the scene runs.
@@ -107,6 +110,7 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     // controls; the sheet waits underneath.
     unlockScreen.root->setAsLastSibling();
     piano = FreePianoScreen::build(*field.canvas, {field.controller, &midi, field.keyboard, field.room});
+    playerSettings = PlayerSettings::build({field.canvas, field.room, field.hub, field.controller, field.keyboard});
     ads = HouseAds::install(scene, options.ads);
     scene.createObject("CanvasShapeFit").addComponent<CanvasShapeFit>();
     field.room->ads = ads;
@@ -122,6 +126,7 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     wireUnlockScreen();
     wireMenuButtons(options);
     piano.attach(*menu, *menuLayout.freePianoButton);
+    playerSettings.attach(*menu, *menuLayout.settingsButton);
     wireBallShop();
     wireMenuScreens(scene);
     wireCrossPromotion();
@@ -154,6 +159,7 @@ void MainScene::setupHub(GameDataManager& hub) {
         // updates), and while a screen changes it does nothing.
         if (BackKeyManager::ClaimsBackKey()) return;
         // An open promotion, shop or ranks screen closes first.
+        if (playerSettings.closeFront()) return;
         if (piano.isOpen()) {
             piano.close();
         } else if (promo.ads && promo.ads->isShown()) {
@@ -513,6 +519,7 @@ void MainScene::reportTo(PlayReport& report) {
     };
     piano.piano->onSustain = [target](bool down) { target->onPianoPedal(down); };
     target->readRanksFrom(dialogs.controller);
+    playerSettings.reportTo(report);
     push.controller->onOpened = [target](const PushNotificationController::Opened& opened) { target->onPush(opened); };
     if (onlineBackend)
         onlineBackend->onEvent = [target](const BackendEvent& event) { target->onBackend(event); };

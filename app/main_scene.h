@@ -21,6 +21,7 @@
 #include "app/leaderboard_screen.h"
 #include "app/main_menu_layout.h"
 #include "app/play_field.h"
+#include "app/player_settings.h"
 #include "app/push_setup.h"
 #include "app/rating_prompt_panel.h"
 #include "app/result_dialogs.h"
@@ -122,6 +123,8 @@ public:
     // The 88 keys from the menu, and the MIDI keyboards (opened by the window only).
     FreePianoScreen piano;
     engine::MidiInput midi;
+    // The settings with the calibration, the performance overlay (F3) and the menus' scale.
+    PlayerSettings playerSettings;
     // On the "Notices" object; their panels are the menu layout's two notice cards.
     UpdateNotice* updateNotice = nullptr;
     BannedNotice* bannedNotice = nullptr;

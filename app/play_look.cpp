@@ -1,5 +1,11 @@
 #include "app/play_look.h"
 
+#include <cstring>
+
+#include "app/bonus_coin_view.h"
+#include "app/box_animations.h"
+#include "gameplay/box.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/render/animator.h"
@@ -65,17 +71,65 @@ SpriteRenderer& tileBody(engine::GameObject& box, engine::GameObject& body, Colo
 
 }  // namespace
 
+PlayStyle PlayLook::style_;
+
+namespace {
+
+void paint(SpriteRenderer* s, const PlayPalette::Pair& colours) {
+    if (!s) return;
+    s->color = colours.top;
+    s->color2 = colours.bottom;
+}
+
+SpriteRenderer* spriteOf(engine::GameObject& box, const char* part) {
+    engine::GameObject* object = box.findChild(part);
+    return object ? object->getComponent<SpriteRenderer>() : nullptr;
+}
+
+// Which sky a background object shows: its level is in its sprite's place in the palette.
+void paintBackground(engine::GameObject& object, int level) {
+    paint(object.getComponent<SpriteRenderer>(),
+          PlayPalette::of(PlayLook::style()).backgrounds[static_cast<std::size_t>(level)]);
+}
+
+}  // namespace
+
 void PlayLook::background(engine::GameObject& object, int starLevel) {
-    // Night blue at the start, warming up with every star.
-    static const Color tops[] = {rgb(58, 72, 140), rgb(36, 104, 132), rgb(104, 56, 150),
-                                 rgb(168, 72, 96)};
-    static const Color bottoms[] = {rgb(24, 28, 66), rgb(14, 44, 64), rgb(42, 20, 72),
-                                    rgb(70, 24, 44)};
     const int level = starLevel < 0 ? 0 : (starLevel > 3 ? 3 : starLevel);
     // Big enough for the tallest phone and the widest window.
-    SpriteRenderer& s = sprite(object, SpriteShape::Gradient, tops[level], {40.0f, 16.0f},
-                               {0.5f, 0.5f}, kBackgroundLayer);
-    s.color2 = bottoms[level];
+    sprite(object, SpriteShape::Gradient, {}, {40.0f, 16.0f}, {0.5f, 0.5f}, kBackgroundLayer);
+    paintBackground(object, level);
+}
+
+void PlayLook::paintBox(engine::GameObject& box) {
+    if (auto* animator = box.getComponent<engine::Animator>()) addBoxAnimations(*animator, style_.reducedMotion);
+    const PlayPalette& palette = PlayPalette::of(style_);
+    const std::string& name = box.name();
+    if (name == "ShortBox") paint(spriteOf(box, "Body"), palette.shortTile);
+    if (name == "BonusBox") {
+        paint(spriteOf(box, "Body"), palette.bonusTile);
+        if (SpriteRenderer* coin = spriteOf(box, "Coin")) coin->color = palette.coin;
+    }
+    if (name == "LongBox") {
+        paint(spriteOf(box, "Body"), palette.longTile);
+        paint(spriteOf(box, "LongBody"), palette.stripe);
+        paint(spriteOf(box, "HoldBar"), palette.holdBar);
+    }
+}
+
+void PlayLook::restyle(engine::Scene& scene) {
+    for (Box* box : scene.findObjectsOfType<Box>(true)) paintBox(box->gameObject());
+    for (engine::Animator* animator : scene.findObjectsOfType<engine::Animator>(true)) {
+        const std::string& name = animator->gameObject().name();
+        if (name == "Dot") addDotAnimations(*animator, style_.reducedMotion);
+        if (name == "TouchEffect") addTouchEffectAnimation(*animator, style_.reducedMotion);
+    }
+    for (engine::ParticleBurst* sparks : scene.findObjectsOfType<engine::ParticleBurst>(true))
+        sparks->setEnabled(!style_.reducedMotion);
+    for (SpriteRenderer* s : scene.findObjectsOfType<SpriteRenderer>(true)) {
+        const std::string& name = s->gameObject().name();
+        if (name.size() == 11 && name.rfind("Background", 0) == 0) paintBackground(s->gameObject(), name[10] - '0');
+    }
 }
 
 void PlayLook::laneLines(engine::GameObject& lanes) {
@@ -103,42 +157,40 @@ void PlayLook::bottomLine(engine::GameObject& line) {
 
 void PlayLook::shortBox(engine::GameObject& box) {
     engine::GameObject* body = child(box, "Body");
-    tileBody(box, *body, rgb(22, 24, 34), rgb(4, 5, 10), {0.96f, 0.985f}, 0.1f);
+    tileBody(box, *body, {}, {}, {0.96f, 0.985f}, 0.1f);
     rim(box, *body, 0.96f, 0.985f);
+    paintBox(box);
 }
 
 void PlayLook::longBox(engine::GameObject& box) {
     engine::GameObject* body = child(box, "Body");
-    tileBody(box, *body, rgb(24, 26, 40), rgb(4, 5, 10), {0.96f, 1.0f}, 0.12f);
+    tileBody(box, *body, {}, {}, {0.96f, 1.0f}, 0.12f);
     rim(box, *body, 0.96f, 1.0f);
     // The lighter stripe along the length that the finger follows.
     engine::GameObject* stripe = child(box, "LongBody");
-    SpriteRenderer& lane = sprite(*stripe, SpriteShape::Gradient, rgb(60, 70, 96, 0.8f),
-                                  {0.18f, 1.0f}, {0.5f, 0.0f}, kBoxLayer, 1);
-    lane.color2 = rgb(40, 46, 64, 0.8f);
+    SpriteRenderer& lane =
+        sprite(*stripe, SpriteShape::Gradient, {}, {0.18f, 1.0f}, {0.5f, 0.0f}, kBoxLayer, 1);
     lane.cornerRadius = 0.05f;
     wire(box, stripe);
     engine::GameObject* bar = child(box, "HoldBar");
-    Color light = GameConstants::kColorBase;
-    Color deep = GameConstants::kColorBase * 0.55f;
-    deep.a = 0.9f;
     SpriteRenderer& fill =
-        sprite(*bar, SpriteShape::Gradient, light, {1.42f, 1.0f}, {0.5f, 0.0f}, kBoxLayer, 2);
-    fill.color2 = deep;
+        sprite(*bar, SpriteShape::Gradient, {}, {1.42f, 1.0f}, {0.5f, 0.0f}, kBoxLayer, 2);
     fill.cornerRadius = 0.1f;
     engine::GameObject* head = child(box, "HoldHead");
     sprite(*head, SpriteShape::Circle, rgb(235, 252, 255), {0.62f, 0.62f}, {0.5f, 0.5f}, kBoxLayer,
            4);
+    paintBox(box);
 }
 
 void PlayLook::bonusBox(engine::GameObject& box) {
     engine::GameObject* body = child(box, "Body");
-    tileBody(box, *body, rgb(255, 214, 102), rgb(214, 138, 38), {0.96f, 0.985f}, 0.1f);
+    tileBody(box, *body, {}, {}, {0.96f, 0.985f}, 0.1f);
     // Round on screen although the box is scaled 1.54 by 2.7.
     engine::GameObject* coin = child(box, "Coin");
-    sprite(*coin, SpriteShape::Circle, rgb(255, 246, 200), {0.42f, 0.24f}, {0.5f, 0.5f}, kBoxLayer,
-           2);
+    sprite(*coin, SpriteShape::Circle, {}, {0.42f, 0.24f}, {0.5f, 0.5f}, kBoxLayer, 2);
     wire(box, coin);
+    box.addComponent<BonusCoinView>();
+    paintBox(box);
 }
 
 void PlayLook::failBox(engine::GameObject& box) {
@@ -150,6 +202,7 @@ void PlayLook::failBox(engine::GameObject& box) {
 }
 
 void PlayLook::dot(engine::GameObject& dot) {
+    if (auto* animator = dot.getComponent<engine::Animator>()) addDotAnimations(*animator, style_.reducedMotion);
     sprite(dot, SpriteShape::Circle, rgb(190, 240, 255), {1.0f, 1.0f}, {0.5f, 0.5f}, kBoxLayer, 3);
 }
 
@@ -164,6 +217,9 @@ void PlayLook::touchEffect(engine::GameObject& effect) {
     sparks->color = {0.85f, 0.98f, 1.0f, 0.9f};
     sparks->layer = kEffectLayer;
     sparks->order = 1;
+    sparks->setEnabled(!style_.reducedMotion);
+    if (auto* animator = effect.getComponent<engine::Animator>())
+        addTouchEffectAnimation(*animator, style_.reducedMotion);
 }
 
 void PlayLook::scoreLabel(engine::GameObject& label) {

@@ -3,9 +3,12 @@
 // these put sprites on them.
 #pragma once
 
+#include "app/play_palette.h"
+
 namespace engine {
 class GameObject;
-}
+class Scene;
+}  // namespace engine
 
 namespace tonkerel {
 
@@ -27,6 +30,17 @@ struct PlayLook {
     static void dot(engine::GameObject& dot);
     static void touchEffect(engine::GameObject& effect);
     static void scoreLabel(engine::GameObject& label);
+
+    // The look objects are built with from now on; a scene resets it as it starts.
+    static void setStyle(const PlayStyle& style) { style_ = style; }
+    static const PlayStyle& style() { return style_; }
+    // Paints and animates everything of the play field built so far (boxes, their dots, touch
+    // effects, backgrounds) in the current style: a change in the settings shows at once.
+    static void restyle(engine::Scene& scene);
+
+private:
+    static void paintBox(engine::GameObject& box);
+    static PlayStyle style_;
 };
 
 }  // namespace tonkerel

@@ -110,6 +110,14 @@ void PlayReport::onPianoKey(int note, int velocity, float gain, bool on, const c
 
 void PlayReport::onPianoPedal(bool down) { add("piano")["event"] = down ? "pedalDown" : "pedalUp"; }
 
+void PlayReport::onCalibration(const char* what, int taps, double meanMs, double spreadMs) {
+    nlohmann::json& e = add("calibration");
+    e["event"] = what;
+    e["taps"] = taps;
+    e["meanMs"] = meanMs;
+    e["spreadMs"] = spreadMs;
+}
+
 void PlayReport::onPromo(const char* what, int promoId) {
     nlohmann::json& e = add("promo");
     e["event"] = what;

@@ -54,6 +54,9 @@ public:
     // or "midi"; and the sustain pedal.
     void onPianoKey(int note, int velocity, float gain, bool on, const char* from);
     void onPianoPedal(bool down);
+    // The calibration: a run's taps "measured" with their mean offset and spread, or the
+    // offset "kept".
+    void onCalibration(const char* what, int taps, double meanMs, double spreadMs);
     // A popup window opened or closed: its class and its title.
     void onPopup(const Dorvane::GameComponent::Common::UI::PopupWindow::BasePopupWindow& window, bool open);
     // The cross-promotion panel: "shown", "view", "click" or "closed", with the entry's id.

@@ -12,6 +12,8 @@
 #include "app/output_files.h"
 #include "app/play_glyph_warmup.h"
 #include "engagement/desktop_push_service.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/sdl_audio_device.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -48,6 +50,20 @@ void WindowedGame::showLoadingScreen(engine::Engine& engine, engine::Window& win
     window.drawFrame();
 }
 
+void WindowedGame::applyWindowSettings(engine::Engine& engine, engine::Window& window, const GameSettings& settings) {
+    // The window opened as the settings (or --fullscreen) said; only a change switches it.
+    if (fullscreenSetting_ && *fullscreenSetting_ != settings.fullscreen) window.setFullscreen(settings.fullscreen);
+    fullscreenSetting_ = settings.fullscreen;
+    const bool vsync = window.renderer().setVsync(settings.vsync) && settings.vsync;
+    const int refresh = window.renderer().displayRefreshRate();
+    engine.setTargetFrameRate(vsync ? (refresh > 0 ? refresh : 60) : settings.frameCap);
+    engine::AudioSystem* audio = engine.audio();
+    if (!audio || audio->offline() || audio->outputStats().requestedBufferFrames == settings.audioBufferFrames) return;
+    // The output is opened again with the new buffer; the voices in the mixer go on.
+    if (std::unique_ptr<engine::SdlAudioDevice> device = engine::SdlAudioDevice::open(audio->mixer(), settings.audioBufferFrames))
+        audio->useDevice(std::move(device));
+}
+
 int WindowedGame::run() {
     engine::EngineOptions engineOptions;
     engineOptions.dataFolder = engine::DataFolder::resolveDefault(options_.dataDir);
@@ -61,7 +77,8 @@ int WindowedGame::run() {
     engine::Engine engine(engineOptions);
 
     engine::WindowOptions windowOptions;
-    windowOptions.fullscreen = options_.fullscreen;
+    const GameSettings settings = GameSettings::load();
+    windowOptions.fullscreen = options_.fullscreen || settings.fullscreen;
     windowOptions.width = options_.width;
     windowOptions.height = options_.height;
     windowOptions.forceSoftware = options_.forceSoftware;
@@ -72,7 +89,6 @@ int WindowedGame::run() {
     GameLoadingScreen::start();
     showLoadingScreen(engine, *window);
 
-    const GameSettings settings = GameSettings::load();
     MainSceneOptions sceneOptions;
     sceneOptions.ads = options_.ads.value_or(settings.ads);
     sceneOptions.openUrls = true;
@@ -86,6 +102,10 @@ int WindowedGame::run() {
     }
     main->field.keyboard->setKeys(settings.laneKeys);
     main->piano.midi->setLaneNotes(settings.midiLaneNotes);
+    main->playerSettings.applyToWindow = [&engine, shownWindow = window.get(), this](const GameSettings& chosen) {
+        applyWindowSettings(engine, *shownWindow, chosen);
+    };
+    main->playerSettings.use(settings);
     // Only the window listens to MIDI keyboards: a headless run must repeat the same.
     main->midi.open();
     main->useLinks(settings.links);

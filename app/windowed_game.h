@@ -53,8 +53,11 @@ private:
     // read from the current engine's data and content folders.
     BackendSettings backendSettings(const GameSettings& settings) const;
     static void showLoadingScreen(engine::Engine& engine, engine::Window& window);
+    // Fullscreen, vsync or the frame cap, and the sound card's buffer, as the settings say.
+    void applyWindowSettings(engine::Engine& engine, engine::Window& window, const GameSettings& settings);
 
     WindowedOptions options_;
+    std::optional<bool> fullscreenSetting_;
 };
 
 }  // namespace tonkerel

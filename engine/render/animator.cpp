@@ -30,6 +30,15 @@ const std::string kNoState;
 
 void Animator::addState(AnimationClip clip) { states_.push_back(std::move(clip)); }
 
+void Animator::replaceState(AnimationClip clip) {
+    const int index = find(clip.name);
+    if (index < 0) {
+        addState(std::move(clip));
+        return;
+    }
+    states_[static_cast<std::size_t>(index)] = std::move(clip);
+}
+
 void Animator::addTrigger(std::string trigger, std::string state) {
     triggers_.push_back({std::move(trigger), std::move(state)});
 }

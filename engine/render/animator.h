@@ -37,6 +37,9 @@ struct AnimationClip {
 class Animator : public Component {
 public:
     void addState(AnimationClip clip);
+    // Puts `clip` in place of the state of its name (added when there is none); a state
+    // playing now goes on with the new clip from where it was.
+    void replaceState(AnimationClip clip);
     // Setting `trigger` from any state plays `state`.
     void addTrigger(std::string trigger, std::string state);
 
