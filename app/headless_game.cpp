@@ -13,6 +13,7 @@
 #include "app/play_bot.h"
 #include "app/main_scene.h"
 #include "app/output_files.h"
+#include "app/play_modes.h"
 #include "app/play_report.h"
 #include "app/push_inbox.h"
 #include "backend/backend_manager.h"
@@ -175,7 +176,7 @@ int HeadlessGame::run() {
     bot->setup(&controller, &feed, options_.bot && !options_.autoplay, options_.botMiss);
     bot->setReviveChoice(options_.revive);
     bot->setPick(startsOnMenu ? options_.pick : 0);
-    feed.songAction = [&main](int number, bool like) { return main->actOnSong(number, like); };
+    feed.songAction = [&main](int number, InputFeed::SongControl control) { return main->actOnSong(number, control); };
     bot->setEnabled(pressesStart);
     controller.addObserver(bot);
 
@@ -226,6 +227,7 @@ int HeadlessGame::run() {
     } else if (!startSong(engine, *main, step)) {
         return 2;
     }
+    if (!options_.importReplay.empty()) main->playModes->importReplay(options_.importReplay);
 
     const auto frames = static_cast<std::uint64_t>(options_.seconds / step + 0.5);
     const double lastShot = shots.empty() ? 0.0 : shots.back().first;

@@ -30,6 +30,8 @@ struct HeadlessOptions {
     // What the built-in ad networks do; unset, the settings file says.
     std::optional<HouseAdBehaviour> ads;
     std::string inputs;
+    // A replay file to import and watch once the game has started.
+    std::string importReplay;
     std::string record;
     std::string report;
     std::string wav;

@@ -1,5 +1,6 @@
 #include "app/input_feed.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -26,8 +27,12 @@ void InputFeed::push(const ScriptEvent& event) {
         case ScriptEvent::Kind::Start: startPending_ = true; break;
         case ScriptEvent::Kind::Tap: tapsPending_.push_back(event.control); break;
         case ScriptEvent::Kind::Type: input_.typeText(event.control); break;
-        case ScriptEvent::Kind::PlaySong: songsPending_.push_back({event.finger, false, 0}); break;
-        case ScriptEvent::Kind::LikeSong: songsPending_.push_back({event.finger, true, 0}); break;
+        case ScriptEvent::Kind::PlaySong: songsPending_.push_back({event.finger, SongControl::Play, 0}); break;
+        case ScriptEvent::Kind::LikeSong: songsPending_.push_back({event.finger, SongControl::Like, 0}); break;
+        case ScriptEvent::Kind::SongMenu: songsPending_.push_back({event.finger, SongControl::Menu, 0}); break;
+        // As the window does when it loses the focus: the whole game hears the pause.
+        case ScriptEvent::Kind::FocusLost: engine::Engine::current().setApplicationPaused(true); break;
+        case ScriptEvent::Kind::FocusBack: engine::Engine::current().setApplicationPaused(false); break;
     }
     if (recording_) {
         ScriptEvent stamped = event;
@@ -59,7 +64,7 @@ void InputFeed::applySongActions() {
     // given up after a second of trying.
     constexpr int kPatienceFrames = 60;
     for (auto it = songsPending_.begin(); it != songsPending_.end();) {
-        const SongAct act = songAction ? songAction(it->number, it->like) : SongAct::NotShownYet;
+        const SongAct act = songAction ? songAction(it->number, it->control) : SongAct::NotShownYet;
         const auto failed = [&](const char* why) {
             songActFailures_.push_back("song " + std::to_string(it->number) + " of the list " + why);
         };

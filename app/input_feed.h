@@ -30,9 +30,11 @@ public:
     void push(const ScriptEvent& event);
     // What became of an act on a song of the shown list.
     enum class SongAct { Done, NotShownYet, Locked };
-    // Acts on song `number` of the shown list: its play control, or its favourite mark when
-    // `like`. NotShownYet while that song's row is not on screen yet (the list is brought to it).
-    std::function<SongAct(int number, bool like)> songAction;
+    // Which control of a song's row an act presses.
+    enum class SongControl { Play, Like, Menu };
+    // Acts on song `number` of the shown list: its play control, its favourite mark or its own
+    // menu. NotShownYet while that song's row is not on screen yet (the list is brought to it).
+    std::function<SongAct(int number, SongControl control)> songAction;
     // The acts on songs that could not be done, one line each ("song 5 of the list is locked").
     const std::vector<std::string>& songActFailures() const { return songActFailures_; }
     // Before each frame: presses the start control and clicks the named controls asked for.
@@ -49,7 +51,7 @@ private:
     std::vector<std::string> tapsPending_;
     struct SongPending {
         int number;
-        bool like;
+        SongControl control;
         int frames;
     };
     std::vector<SongPending> songsPending_;

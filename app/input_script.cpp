@@ -63,8 +63,10 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& why) {
             why = "tap takes the name of a control";
             return false;
         }
-    } else if (word == "play" || word == "like") {
-        event.kind = word == "play" ? ScriptEvent::Kind::PlaySong : ScriptEvent::Kind::LikeSong;
+    } else if (word == "play" || word == "like" || word == "menu") {
+        event.kind = word == "play"   ? ScriptEvent::Kind::PlaySong
+                     : word == "like" ? ScriptEvent::Kind::LikeSong
+                                      : ScriptEvent::Kind::SongMenu;
         if (!readNumber(in, "the song's number in the list", 1, InputScript::kMostSongs, event.finger, why))
             return false;
     } else if (word == "type") {
@@ -77,6 +79,13 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& why) {
             return false;
         }
         return true;
+    } else if (word == "focus") {
+        std::string what;
+        if (!(in >> what) || (what != "lost" && what != "back")) {
+            why = "focus takes lost or back";
+            return false;
+        }
+        event.kind = what == "lost" ? ScriptEvent::Kind::FocusLost : ScriptEvent::Kind::FocusBack;
     } else if (word == "key") {
         std::string direction, name;
         if (!(in >> direction >> name) || (direction != "down" && direction != "up")) {
@@ -149,13 +158,20 @@ std::string InputScript::format(const std::vector<ScriptEvent>& events) {
             std::snprintf(line, sizeof line, "%.9f tap ", e.time);
             text += line + e.control + "\n";
             continue;
-        } else if (e.kind == ScriptEvent::Kind::PlaySong || e.kind == ScriptEvent::Kind::LikeSong) {
+        } else if (e.kind == ScriptEvent::Kind::PlaySong || e.kind == ScriptEvent::Kind::LikeSong ||
+                   e.kind == ScriptEvent::Kind::SongMenu) {
             std::snprintf(line, sizeof line, "%.9f %s %d\n", e.time,
-                          e.kind == ScriptEvent::Kind::PlaySong ? "play" : "like", e.finger);
+                          e.kind == ScriptEvent::Kind::PlaySong   ? "play"
+                          : e.kind == ScriptEvent::Kind::LikeSong ? "like"
+                                                                  : "menu",
+                          e.finger);
         } else if (e.kind == ScriptEvent::Kind::Type) {
             std::snprintf(line, sizeof line, "%.9f type ", e.time);
             text += line + e.control + "\n";
             continue;
+        } else if (e.kind == ScriptEvent::Kind::FocusLost || e.kind == ScriptEvent::Kind::FocusBack) {
+            std::snprintf(line, sizeof line, "%.9f focus %s\n", e.time,
+                          e.kind == ScriptEvent::Kind::FocusLost ? "lost" : "back");
         } else if (e.kind == ScriptEvent::Kind::KeyDown || e.kind == ScriptEvent::Kind::KeyUp) {
             std::snprintf(line, sizeof line, "%.9f key %s %s\n", e.time,
                           e.kind == ScriptEvent::Kind::KeyDown ? "down" : "up", engine::keyName(e.key));

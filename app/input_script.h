@@ -5,6 +5,8 @@
 //   <seconds> tap <NAME>                               clicks the shown control of that name
 //   <seconds> type <TEXT>                              types the rest of the line (a focused field takes it)
 //   <seconds> play|like <N>                            the play control or favourite mark of song N of the shown list
+//   <seconds> menu <N>                                 the menu control of song N of the shown list
+//   <seconds> focus lost|back                          the window loses or gets back the focus
 // Blank lines and lines starting with '#' are skipped. An event applies at the start of the
 // first frame that begins at or after its time; a down of a finger still down moves it. A
 // number out of the bounds below (or NaN, or infinite) fails the script, naming its line.
@@ -20,7 +22,7 @@
 namespace tonkerel {
 
 struct ScriptEvent {
-    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Start, Tap, Type, PlaySong, LikeSong };
+    enum class Kind { Down, Move, Up, Cancel, KeyDown, KeyUp, Start, Tap, Type, PlaySong, LikeSong, SongMenu, FocusLost, FocusBack };
     double time = 0.0;
     Kind kind = Kind::Down;
     // The finger of a touch; the song's number in the list for play and like.

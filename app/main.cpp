@@ -104,6 +104,9 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"yes", "no", "timeout"}));
     app.add_option("--inputs", options.inputs, "Play a script of timed touches and keys")->check(CLI::ExistingFile);
     app.add_option("--record", options.record, "Write the run's touches as a script");
+    app.add_option("--import-replay", options.importReplay,
+                   "Import a replay file (kept when it beats the song's best play) and watch it")
+        ->check(CLI::ExistingFile);
     app.add_option("--report", options.report, "Write a JSON report of the run");
     app.add_option("--wav", options.wav, "Write what the mixer played as a WAV file");
     app.add_option("--data-dir", options.dataDir, "Data folder (default: $XDG_DATA_HOME/tonkerel)");
@@ -159,6 +162,7 @@ int main(int argc, char** argv) {
     windowed.forceSoftware = software;
     windowed.seconds = app.count("--seconds") ? options.seconds : 0.0;
     windowed.screenshotAtEnd = screenshotFiles.empty() ? "" : screenshotFiles.front();
+    windowed.importReplay = options.importReplay;
     engine::Log::setConsoleLevel(options.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     if (printServiceAddress) return tonkerel::WindowedGame(windowed).printServiceAddress();
     if (!headless) return tonkerel::WindowedGame(windowed).run();

@@ -9,6 +9,8 @@
 #include "app/desktop_sharing.h"
 #include "app/free_piano.h"
 #include "app/focus_setup.h"
+#include "app/play_modes.h"
+#include "app/play_modes_setup.h"
 #include "app/play_look.h"
 #include "app/play_report.h"
 #include "app/sound_settings_link.h"
@@ -134,6 +136,7 @@ MainScene::MainScene(engine::Engine& engine, const MainSceneOptions& options)
     wireRatingAndInterstitial();
     push = PushSetup::build(scene, {field.hub, catalogue.get(), menu, field.controller, onlineBackend});
     useLinks(menu->links);
+    playModes = &PlayModesSetup::install(*this);
     keyboardFocus = &FocusSetup::install(*this);
     GameDataManager::gameService = &gameService;
 }
@@ -158,6 +161,8 @@ void MainScene::setupHub(GameDataManager& hub) {
         // An open popup window takes it first (the back-key stack closes it after this frame's
         // updates), and while a screen changes it does nothing.
         if (BackKeyManager::ClaimsBackKey()) return;
+        // During a play it pauses; on the pause panel it resumes.
+        if (playModes && playModes->handleBackKey()) return;
         // An open promotion, shop or ranks screen closes first.
         if (playerSettings.closeFront()) return;
         if (piano.isOpen()) {
@@ -245,6 +250,7 @@ void MainScene::buildMenu(engine::Scene& scene) {
     rows.showRewardedAd = [adsManager](std::function<void()> onReward, std::function<void()> onFail) {
         adsManager->ShowRewardedAd(std::move(onReward), std::move(onFail));
     };
+    rows.openSongMenu = [this](const std::string& songId) { playModes->openSongMenu(songId); };
     songList.setCellServices(rows);
     field.controller->setMenuLink(menu);
 }
@@ -458,7 +464,7 @@ nlohmann::json MainScene::menuState() const {
             {"shopOpen", ballShop.shop->isShowSelectedBallMenu()}};
 }
 
-InputFeed::SongAct MainScene::actOnSong(int number, bool like) {
+InputFeed::SongAct MainScene::actOnSong(int number, InputFeed::SongControl control) {
     using SongAct = InputFeed::SongAct;
     if (!songMenu->gameObject().activeInHierarchy()) return SongAct::NotShownYet;
     SongListController& songs = songMenu->controller();
@@ -473,12 +479,12 @@ InputFeed::SongAct MainScene::actOnSong(int number, bool like) {
         list->jumpToRow(row);
         return SongAct::NotShownYet;
     }
-    if (like) {
+    if (control == InputFeed::SongControl::Like) {
         engine::Toggle* mark = view->parts().favourite;
         if (!mark || !mark->gameObject().activeInHierarchy()) return SongAct::NotShownYet;
         mark->setIsOn(!mark->isOn());
     } else {
-        engine::Button* play = view->parts().play;
+        engine::Button* play = control == InputFeed::SongControl::Menu ? view->parts().more : view->parts().play;
         const engine::GameObject* lock = view->parts().lockBadge;
         if (lock && lock->activeInHierarchy()) return SongAct::Locked;
         if (!play || !play->gameObject().activeInHierarchy()) return SongAct::NotShownYet;
@@ -520,6 +526,7 @@ void MainScene::reportTo(PlayReport& report) {
     piano.piano->onSustain = [target](bool down) { target->onPianoPedal(down); };
     target->readRanksFrom(dialogs.controller);
     playerSettings.reportTo(report);
+    PlayModesSetup::reportTo(*this, report);
     push.controller->onOpened = [target](const PushNotificationController::Opened& opened) { target->onPush(opened); };
     if (onlineBackend)
         onlineBackend->onEvent = [target](const BackendEvent& event) { target->onBackend(event); };

@@ -55,6 +55,7 @@ class BannedNotice;
 class LevelFetch;
 class MenuNavigator;
 class NetworkChecker;
+class PlayModes;
 class PlayReport;
 class SceneController;
 class SongMenuPanel;
@@ -82,10 +83,10 @@ public:
 
     // The song a new player starts with: the first of the built-in table.
     std::string firstSongId() const;
-    // Presses the play control (or the favourite mark, when `like`) of song `number` of the
-    // shown list, as a finger would; NotShownYet while its row is not on screen yet (the list
-    // is brought to it), Locked for the play control of a locked song.
-    InputFeed::SongAct actOnSong(int number, bool like);
+    // Presses the play control (or the favourite mark, or the song's menu control) of song
+    // `number` of the shown list, as a finger would; NotShownYet while its row is not on screen
+    // yet (the list is brought to it), Locked for the play or menu control of a locked song.
+    InputFeed::SongAct actOnSong(int number, InputFeed::SongControl control);
     // Plays a song of the catalogue as its row's play control would, fetching its level from
     // the service first when the device has none; false when the catalogue does not know it.
     bool playSongAsRow(const std::string& songId);
@@ -130,6 +131,8 @@ public:
     BannedNotice* bannedNotice = nullptr;
     NetworkChecker* networkChecker = nullptr;
     SongMenuPanel* songMenu = nullptr;
+    // Practice, watching and keeping replays, and the pause panel.
+    PlayModes* playModes = nullptr;
     MainMenuController* menu = nullptr;
     // Fetches the levels the device has none of, for the rows and the unlock screen.
     LevelFetch* levelFetch = nullptr;

@@ -72,6 +72,15 @@ void PlayReport::onLevelRefused(std::string_view songId, std::string_view reason
     refusedLevels_.push_back("the level of " + std::string(songId) + " cannot be played: " + std::string(reason));
 }
 
+void PlayReport::onPracticeMiss(int index, int section, bool wrongTap) {
+    nlohmann::json& e = add("practiceMiss");
+    e["index"] = index;
+    e["section"] = section + 1;
+    e["wrongTap"] = wrongTap;
+}
+
+void PlayReport::onPracticeEnded(int missed) { add("practiceEnd")["missed"] = missed; }
+
 void PlayReport::onDialog(const char* name, bool open) {
     nlohmann::json& e = add("dialog");
     e["name"] = name;

@@ -43,6 +43,8 @@ public:
     void onGameOver(GameOverCause cause) override;
     void onRevival(int count) override;
     void onLevelRefused(std::string_view songId, std::string_view reason) override;
+    void onPracticeMiss(int index, int section, bool wrongTap) override;
+    void onPracticeEnded(int missed) override;
     // Why the levels that could not be played were refused, one line each.
     const std::vector<std::string>& refusedLevels() const { return refusedLevels_; }
     // What happens around the play: dialogs, ads and the songs it opens.

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "app/dialog_look.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -16,25 +17,19 @@
 namespace tonkerel {
 namespace {
 
+using Look = DialogLook;
+
 using engine::Color;
 using engine::Vec2;
 
-// Canvas units; the canvas is 640 wide on every phone.
-constexpr Vec2 kTop{0.5f, 1.0f};
-constexpr Vec2 kMiddle{0.5f, 0.5f};
-constexpr Vec2 kBottom{0.5f, 0.0f};
+constexpr Vec2 kTop = Look::kTop;
+constexpr Vec2 kMiddle = Look::kMiddle;
+constexpr Vec2 kBottom = Look::kBottom;
 
-constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color kGold{1.0f, 0.84f, 0.3f, 1.0f};
+constexpr Color kWhite = Look::kWhite;
+constexpr Color kGold = Look::kGold;
 constexpr Color kDimStar{1.0f, 1.0f, 1.0f, 0.14f};
-constexpr Color kInk{0.05f, 0.1f, 0.16f, 1.0f};
-constexpr Color kCardTop{0.17f, 0.21f, 0.44f, 1.0f};
-constexpr Color kCardBottom{0.07f, 0.08f, 0.22f, 1.0f};
-
-Color faded(Color color, float alpha) {
-    color.a = alpha;
-    return color;
-}
+constexpr Color kInk = Look::kInk;
 
 // Stars are the font's own glyph, so they need no picture.
 engine::GameObject& star(engine::GameObject& parent, const char* name, Vec2 at, float size,
@@ -43,71 +38,17 @@ engine::GameObject& star(engine::GameObject& parent, const char* name, Vec2 at, 
         .gameObject();
 }
 
-engine::GameObject& panel(engine::GameObject& root, const char* name) {
-    engine::GameObject& object = engine::UiBuilder::fill(root, name);
-    // The whole screen dims and takes every touch, so nothing under the dialog reacts.
-    engine::GameObject& backdrop = engine::UiBuilder::fill(object, "Backdrop");
-    engine::UiImage* shade = backdrop.addComponent<engine::UiImage>();
-    shade->color = {0.0f, 0.01f, 0.04f, 0.66f};
-    object.setActive(false);
-    return object;
-}
-
-engine::GameObject& card(engine::GameObject& panelObject, Vec2 size) {
-    engine::GameObject& object =
-        engine::UiBuilder::place(panelObject, "Card", kMiddle, {0.0f, 10.0f}, size);
-    engine::UiImage* face = object.addComponent<engine::UiImage>();
-    face->gradient = true;
-    face->color = kCardTop;
-    face->gradientBottom = kCardBottom;
-    face->cornerRadius = 40.0f;
-    face->outlineColor = faded(GameConstants::kColorBase, 0.7f);
-    face->outlineThickness = 3.0f;
-    return object;
-}
-
-void divider(engine::GameObject& parent, float y) {
-    engine::UiImage* line =
-        engine::UiBuilder::place(parent, "Divider", kTop, {0.0f, y}, {420.0f, 2.0f})
-            .addComponent<engine::UiImage>();
-    line->color = faded(kWhite, 0.14f);
-}
-
-// Big rounded buttons: the main action bright in the game's colour, the other one quiet.
-engine::Button& pillButton(engine::GameObject& parent, const char* name, float y, bool primary,
-                           const char* text) {
-    const Vec2 size = primary ? Vec2{440.0f, 104.0f} : Vec2{290.0f, 72.0f};
-    engine::GameObject& object = engine::UiBuilder::place(parent, name, kBottom, {0.0f, y}, size);
-    engine::UiImage* pill = object.addComponent<engine::UiImage>();
-    pill->cornerRadius = size.y * 0.5f;
-    if (primary) {
-        pill->gradient = true;
-        pill->color = GameConstants::kColorBase;
-        pill->gradientBottom = faded(GameConstants::kColorBase * 0.62f, 1.0f);
-        pill->outlineColor = faded(kWhite, 0.85f);
-        pill->outlineThickness = 4.0f;
-    } else {
-        pill->color = faded(kWhite, 0.07f);
-        pill->outlineColor = faded(kWhite, 0.38f);
-        pill->outlineThickness = 3.0f;
-    }
-    engine::Button* button = object.addComponent<engine::Button>();
-    button->setTargetGraphic(pill);
-    engine::UiBuilder::text(object, "Label", kMiddle, {0.0f, 0.0f}, size, primary ? 36.0f : 30.0f,
-                            primary ? kInk : faded(kWhite, 0.85f), text);
-    return *button;
-}
 
 // The quiet round share control beside the quiet pill of a card's bottom row: an arrow rising
 // out of an open tray.
 engine::Button& shareControl(engine::GameObject& parent, Vec2 at) {
     const Vec2 size{72.0f, 72.0f};
-    const Color ink = faded(kWhite, 0.85f);
+    const Color ink = Look::faded(kWhite, 0.85f);
     engine::GameObject& object = engine::UiBuilder::place(parent, "ButtonShare", kBottom, at, size);
     engine::UiImage* face = object.addComponent<engine::UiImage>();
     face->cornerRadius = size.y * 0.5f;
-    face->color = faded(kWhite, 0.07f);
-    face->outlineColor = faded(kWhite, 0.38f);
+    face->color = Look::faded(kWhite, 0.07f);
+    face->outlineColor = Look::faded(kWhite, 0.38f);
     face->outlineThickness = 3.0f;
     engine::Button* button = object.addComponent<engine::Button>();
     button->setTargetGraphic(face);
@@ -130,8 +71,8 @@ engine::Button& shareControl(engine::GameObject& parent, Vec2 at) {
 
 void ResultDialogs::buildRevivalPanel(ResultDialogs& dialogs, engine::GameObject& root,
                                       GameResultParts& parts) {
-    engine::GameObject& offer = panel(root, "RevivalPanel");
-    engine::GameObject& face = card(offer, {540.0f, 840.0f});
+    engine::GameObject& offer = Look::panel(root, "RevivalPanel");
+    engine::GameObject& face = Look::card(offer, {540.0f, 840.0f});
     parts.revivalPanel = &offer;
     engine::UiBuilder::text(face, "Title", kTop, {0.0f, -80.0f}, {480.0f, 90.0f}, 66.0f, kWhite,
                             "Continue?");
@@ -140,7 +81,7 @@ void ResultDialogs::buildRevivalPanel(ResultDialogs& dialogs, engine::GameObject
                                  GameConstants::kColorBase, "Score: 0");
     parts.revivalBestText =
         &engine::UiBuilder::text(face, "Best", kTop, {0.0f, -212.0f}, {480.0f, 40.0f}, 30.0f,
-                                 faded(kWhite, 0.6f), "Best: 0");
+                                 Look::faded(kWhite, 0.6f), "Best: 0");
 
     static const char* marks[] = {"StarMark1", "StarMark2", "StarMark3"};
     for (std::size_t k = 0; k < 3; ++k) {
@@ -157,7 +98,7 @@ void ResultDialogs::buildRevivalPanel(ResultDialogs& dialogs, engine::GameObject
         engine::UiBuilder::place(dial, "Track", kMiddle, {0.0f, 0.0f}, {240.0f, 240.0f})
             .addComponent<engine::UiImage>();
     track->fillMethod = engine::ImageFill::Radial;
-    track->color = faded(kWhite, 0.12f);
+    track->color = Look::faded(kWhite, 0.12f);
     engine::UiImage* ring =
         engine::UiBuilder::place(dial, "Ring", kMiddle, {0.0f, 0.0f}, {240.0f, 240.0f})
             .addComponent<engine::UiImage>();
@@ -174,12 +115,12 @@ void ResultDialogs::buildRevivalPanel(ResultDialogs& dialogs, engine::GameObject
     GameResultController* result = dialogs.controller;
     // A granted revival leaves the offer open, so the offer closes before the ad shows.
     dialogs.reviveButton =
-        &pillButton(face, "ButtonRevive", 168.0f, true, "\u25B6 Watch ad to revive");
+        &Look::pillButton(face, "ButtonRevive", 168.0f, true, "\u25B6 Watch ad to revive");
     dialogs.reviveButton->onClick.addListener([result] {
         result->hideRevivalDialog();
         result->showAdsRewardToRevival();
     });
-    dialogs.noThanksButton = &pillButton(face, "ButtonNoThanks", 62.0f, false, "No thanks");
+    dialogs.noThanksButton = &Look::pillButton(face, "ButtonNoThanks", 62.0f, false, "No thanks");
     dialogs.noThanksButton->onClick.addListener([result] {
         result->hideRevivalDialog();
         result->showGameResult();
@@ -188,11 +129,11 @@ void ResultDialogs::buildRevivalPanel(ResultDialogs& dialogs, engine::GameObject
 
 void ResultDialogs::buildResultPanel(ResultDialogs& dialogs, engine::GameObject& root,
                                      GameResultParts& parts) {
-    engine::GameObject& summary = panel(root, "ResultPanel");
-    engine::GameObject& face = card(summary, {560.0f, 940.0f});
+    engine::GameObject& summary = Look::panel(root, "ResultPanel");
+    engine::GameObject& face = Look::card(summary, {560.0f, 940.0f});
     parts.resultPanel = &summary;
     engine::UiBuilder::text(face, "Caption", kTop, {0.0f, -50.0f}, {480.0f, 30.0f}, 24.0f,
-                            faded(kWhite, 0.5f), "GAME OVER");
+                            Look::faded(kWhite, 0.5f), "GAME OVER");
     // Two lines for the longer titles.
     parts.songNameText = &engine::UiBuilder::text(face, "SongName", kTop, {0.0f, -104.0f},
                                                   {500.0f, 80.0f}, 34.0f, kWhite);
@@ -208,7 +149,7 @@ void ResultDialogs::buildResultPanel(ResultDialogs& dialogs, engine::GameObject&
         star(face, "StarSlot", at[k], size[k], kDimStar);
         engine::Text& outline =
             engine::UiBuilder::text(face, slots[k], kTop, at[k], {size[k], size[k]}, size[k],
-                                    faded(kGold, 0.55f), "\u2606");
+                                    Look::faded(kGold, 0.55f), "\u2606");
         parts.starPlaceholders[k] = &outline.gameObject();
         parts.starImages[k] = &star(face, images[k], at[k], size[k], kGold);
         parts.starPlaceholders[k]->setActive(false);
@@ -219,21 +160,21 @@ void ResultDialogs::buildResultPanel(ResultDialogs& dialogs, engine::GameObject&
                                                {520.0f, 150.0f}, 140.0f, kWhite, "0");
     parts.bestText = &engine::UiBuilder::text(face, "Best", kTop, {0.0f, -460.0f}, {480.0f, 46.0f},
                                               34.0f, GameConstants::kColorBase, "Best 0");
-    divider(face, -506.0f);
+    Look::divider(face, -506.0f);
     parts.speedText =
         &engine::UiBuilder::text(face, "Speed", kTop, {0.0f, -554.0f}, {480.0f, 44.0f}, 32.0f,
-                                 faded(kWhite, 0.85f), "Speed: x0");
+                                 Look::faded(kWhite, 0.85f), "Speed: x0");
     engine::UiBuilder::text(face, "RankCaption", kTop, {0.0f, -606.0f}, {480.0f, 30.0f}, 24.0f,
-                            faded(kWhite, 0.5f), "RANK");
+                            Look::faded(kWhite, 0.5f), "RANK");
     engine::Text& rank = engine::UiBuilder::text(face, "Rank", kTop, {0.0f, -650.0f},
                                                  {480.0f, 56.0f}, 46.0f, kGold, "0/0");
     parts.rankText = rank.gameObject().addComponent<CountUpText>();
     parts.rankText->setLabel(&rank);
     parts.rankText->grouped = true;
 
-    dialogs.replayButton = &pillButton(face, "ButtonReplay", 168.0f, true, "Replay");
+    dialogs.replayButton = &Look::pillButton(face, "ButtonReplay", 168.0f, true, "Replay");
     dialogs.replayButton->onClick.addListener([hook = dialogs.onReplay] { hook(); });
-    dialogs.menuButton = &pillButton(face, "ButtonMenu", 62.0f, false, "Menu");
+    dialogs.menuButton = &Look::pillButton(face, "ButtonMenu", 62.0f, false, "Menu");
     dialogs.menuButton->onClick.addListener([hook = dialogs.onMenu] { hook(); });
     dialogs.shareButton = &shareControl(face, {212.0f, 62.0f});
 }

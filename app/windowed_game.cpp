@@ -10,6 +10,7 @@
 #include "app/keyboard_lanes.h"
 #include "app/main_scene.h"
 #include "app/output_files.h"
+#include "app/play_modes.h"
 #include "app/play_glyph_warmup.h"
 #include "engagement/desktop_push_service.h"
 #include "engine/audio/audio_system.h"
@@ -129,6 +130,7 @@ int WindowedGame::run() {
     } else {
         main->menu->loadNewGame(options_.song);
     }
+    if (!options_.importReplay.empty()) main->playModes->importReplay(options_.importReplay);
 
     engine::AppLoop loop(engine, *window);
     const int code = loop.run([&] {

@@ -34,6 +34,8 @@ struct WindowedOptions {
     // Stop after this many seconds (0: until the window closes); for tests under Xvfb.
     double seconds = 0.0;
     std::string screenshotAtEnd;
+    // A replay file to import and watch once the game has started.
+    std::string importReplay;
     // What the built-in ad networks do; unset, the settings file says.
     std::optional<HouseAdBehaviour> ads;
     // The backend service's address; unset, the settings file and the shipped settings say.

@@ -272,7 +272,7 @@ void Box::checkLines() {
 void Box::clearLife() {
     lastDotTouched = -1;
     enteredTop = reachedBottom = leftBottom = false;
-    touched = holding = scored = false;
+    touched = holding = scored = missed = false;
     num = 0;
     cellSpeed = 0.0f;
     tapOffset = tapBoardY = heldMax = 0.0f;

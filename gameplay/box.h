@@ -78,6 +78,9 @@ public:
 
     int index = 0;
     int num = 0;
+    // The practice section its row came from, and whether a practice play saw it missed.
+    int section = 0;
+    bool missed = false;
     std::vector<NoteInfo>* notes = nullptr;
     std::vector<NoteInfo>* extraNotes = nullptr;
     float cellSpeed = 0.0f;

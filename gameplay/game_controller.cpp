@@ -1,8 +1,10 @@
 #include "gameplay/game_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -31,6 +33,33 @@ void setVisible(engine::GameObject* object, bool visible) {
 }
 
 }  // namespace
+
+int PracticeRun::totalMissed() const {
+    int total = 0;
+    for (int count : missed) total += count;
+    return total;
+}
+
+int PracticeRun::sectionOf(int row) const {
+    const auto after = std::upper_bound(sectionStarts.begin(), sectionStarts.end(), row);
+    return after == sectionStarts.begin() ? 0 : static_cast<int>(after - sectionStarts.begin()) - 1;
+}
+
+std::vector<int> PracticeRun::sectionsOf(const LevelData& level) {
+    std::vector<int> starts;
+    int rows = 0;
+    if (level.segments.size() > 1) {
+        for (const LevelSegment& segment : level.segments) {
+            if (!segment.rows.empty()) starts.push_back(rows);
+            rows += static_cast<int>(segment.rows.size());
+        }
+    } else {
+        rows = level.segments.empty() ? 0 : static_cast<int>(level.segments.front().rows.size());
+        for (int start = 0; start == 0 || start + kSectionRows / 2 < rows; start += kSectionRows) starts.push_back(start);
+    }
+    if (starts.empty()) starts.push_back(0);
+    return starts;
+}
 
 void GameController::awake() {
     instance_ = this;
@@ -79,9 +108,35 @@ void GameController::setSpeed(float value) {
     observers_.onSpeed(speed);
 }
 
+void GameController::setNextPlay(PlayMode mode, const PracticeRun& practice,
+                                 std::optional<engine::Random::State> draws) {
+    nextMode_ = mode;
+    nextPractice_ = practice;
+    nextDraws_ = draws;
+}
+
 bool GameController::initGame(const std::string& songId) {
     songId_ = songId;
+    ++plays_;
+    freeze(false);
+    // Each play is asked for afresh: the next one is a normal play unless asked again.
+    mode_ = nextMode_;
+    practice_ = nextPractice_;
+    nextMode_ = PlayMode::Normal;
+    nextPractice_ = {};
+    if (nextDraws_) engine().random().restore(*nextDraws_);
+    nextDraws_.reset();
+    playDraws_ = engine().random().state();
     sequencer = std::make_unique<LevelSequencer>(songId, this, songs_, engine().random());
+    if (mode_ == PlayMode::Practice) {
+        practice_.sectionStarts = PracticeRun::sectionsOf(sequencer->levelData);
+        const int sections = static_cast<int>(practice_.sectionStarts.size());
+        practice_.firstSection = std::clamp(practice_.firstSection, 0, sections - 1);
+        practice_.missed.assign(static_cast<std::size_t>(sections), 0);
+        practice_.wrongTaps.assign(static_cast<std::size_t>(sections), 0);
+        sequencer->startRow = practice_.sectionStarts[static_cast<std::size_t>(practice_.firstSection)];
+        sequencer->reset();
+    }
     if (const std::vector<std::string> problems = LevelLimits::whyUnplayable(sequencer->levelData);
         !problems.empty()) {
         refuseLevel(problems);
@@ -121,6 +176,10 @@ void GameController::refuseLevel(const std::vector<std::string>& problems) {
 }
 
 void GameController::replay() {
+    freeze(false);
+    practice_.finished = false;
+    std::fill(practice_.missed.begin(), practice_.missed.end(), 0);
+    std::fill(practice_.wrongTaps.begin(), practice_.wrongTaps.end(), 0);
     resetSpeed();
     resetBoard(true);
     boxesPassedTotal = 0;
@@ -137,7 +196,8 @@ void GameController::replay() {
         menu_->updateBottomInfo(level && level->songName ? *level->songName : "", songId_);
     }
     if (GameDataManager* hub = GameDataManager::instance()) hub->revivalCount = 0;
-    PlayCounter::increaseNumberTimePlaySong();
+    // Practice and a watched replay leave the player's counts as they are.
+    if (mode_ == PlayMode::Normal) PlayCounter::increaseNumberTimePlaySong();
     tapFloor = -1000.0f;
     notes_.clearTiming();
     prewarmPools();
@@ -257,15 +317,47 @@ void GameController::endCountdown() {
     setState(GameState::PLAYING);
 }
 
-void GameController::pauseGame() { setState(GameState::PAUSE); }
+bool GameController::pauseGame() {
+    const bool underWay = state == GameState::PLAYING || (state == GameState::PREPARING && started);
+    if (!sequencer || !underWay) return false;
+    stopCountdown();
+    if (parts_.countdownText) setVisible(&parts_.countdownText->gameObject(), false);
+    if (parts_.messageText) setVisible(&parts_.messageText->gameObject(), false);
+    setState(GameState::PAUSE);
+    freeze(true);
+    return true;
+}
 
 void GameController::resumeGame() {
     if (sequencer) setState(GameState::PLAYING);
 }
 
+void GameController::resumeFromPause() {
+    if (state != GameState::PAUSE) return;
+    freeze(false);
+    setState(GameState::PREPARING);
+    if (started) countdownRoutine_ = startRoutine(countdown(4));
+}
+
+// A paused play holds every moving thing of the play at once through the time scale (the
+// countdown counts real time, so the resume count still runs), and lets no note ring on.
+void GameController::freeze(bool frozen) {
+    if (frozen == frozen_) return;
+    frozen_ = frozen;
+    engine().time().setTimeScale(frozen ? 0.0f : timeScale);
+    if (frozen) silenceNotes();
+}
+
+void GameController::silenceNotes() {
+    for (const auto& handle : notes_.soundPool.activeObjects()) {
+        auto* source = handle ? handle->getComponent<engine::AudioSource>() : nullptr;
+        if (source && source->isPlaying()) source->stop();
+    }
+}
+
 bool GameController::changeGameSpeed(float scale) {
     if (scale <= 0.0f || scale == timeScale) return false;
-    engine().time().setTimeScale(scale);
+    if (!frozen_) engine().time().setTimeScale(scale);
     timeScale = scale;
     return true;
 }
@@ -275,7 +367,7 @@ float GameController::GetTrueSpeed() const {
     return (level ? level->speedOffset : 0.0f) + GameConstants::kBaseSpeed;
 }
 
-void GameController::resetSpeed() { setSpeed(GetTrueSpeed()); }
+void GameController::resetSpeed() { setSpeed(GetTrueSpeed() * speedFactor()); }
 
 void GameController::updateScore(int newScore) {
     score = newScore;
@@ -326,12 +418,14 @@ bool GameController::isTriggerExitBottom1(const Box& box) const {
 }
 
 void GameController::update() {
+    // Left from a pause some other way (the menu, a new song): the play's clock runs again.
+    if (frozen_ && state != GameState::PAUSE) freeze(false);
     engine::Input& input = engine().input();
     if (input.getKeyDown(engine::Key::P)) {
-        if (state == GameState::PLAYING) {
+        if (state == GameState::PAUSE) {
+            resumeFromPause();
+        } else {
             pauseGame();
-        } else if (state == GameState::PAUSE) {
-            resumeGame();
         }
     }
     if (state != GameState::PLAYING || !sequencer || !board) return;
@@ -414,6 +508,7 @@ void GameController::spawnBox(LevelCell& cell, int i) {
     ++boxesSpawned;
     const float length = cell.length != 0.0f ? cell.length : static_cast<float>(sequencer->levelData.minLength);
     box->initBox(boxesSpawned, cell.num, cell.speed, length, &cell.notes, &cell.extraNotes, position);
+    box->section = mode_ == PlayMode::Practice ? practice_.sectionOf(sequencer->lastRowNumber) : 0;
     box->setScaleBox(cell.sizeY, cell.num);
     if (i == 0) {
         lastRowBox = box;
@@ -440,12 +535,14 @@ void GameController::countBoxPass() {
     if (level > stars) {
         stars = level;
         showStars(stars, true);
-        setSpeed(speed + 1.0f);
+        setSpeed(speed + speedFactor());
         showBackground(stars);
         observers_.onStars(stars);
     }
     if (boxesPassed == boxesSpawned) {
-        if (bonusPhase) {
+        if (mode_ == PlayMode::Practice && !bonusPhase) {
+            endPractice();
+        } else if (bonusPhase) {
             startNextRound();
         } else {
             startBonusTime();
@@ -497,7 +594,7 @@ void GameController::startBonusTime() {
 
 void GameController::startNextRound() {
     ++round;
-    setSpeed(speed + 1.0f);
+    setSpeed(speed + speedFactor());
     bonusPhase = false;
     showStars(stars, true);
     resetBoard(false);
@@ -536,14 +633,31 @@ void GameController::onApplicationPause(bool paused) {
     const bool onGame = !hub || hub->currentScreen == ScreenType::GAME_SCREEN;
     if (paused) {
         if (onGame && (state == GameState::PREPARING || state == GameState::PLAYING)) {
-            stopCountdown();
-            setState(GameState::PAUSE);
+            if (!pauseGame()) {
+                // Waiting for the start control: nothing runs, so nothing to freeze.
+                stopCountdown();
+                setState(GameState::PAUSE);
+            }
         }
         return;
     }
-    if (state != GameState::PAUSE) return;
-    setState(GameState::PREPARING);
-    if (started) countdownRoutine_ = startRoutine(countdown(4));
+    resumeFromPause();
+}
+
+void GameController::countPracticeMiss(const Box& box, bool wrongTap) {
+    std::vector<int>& counts = wrongTap ? practice_.wrongTaps : practice_.missed;
+    if (box.section >= 0 && box.section < static_cast<int>(counts.size())) ++counts[static_cast<std::size_t>(box.section)];
+    observers_.onPracticeMiss(box.index, box.section, wrongTap);
+}
+
+// The practised part has been played through: the summary takes over, nothing is saved.
+void GameController::endPractice() {
+    practice_.finished = true;
+    showStars(0, false);
+    scoreTextPool.releaseAll();
+    engine::Log::info("Practice over");
+    setState(GameState::GAME_OVER);
+    observers_.onPracticeEnded(practice_.totalMissed());
 }
 
 }  // namespace tonkerel
@@ -590,6 +704,10 @@ void GameController::showPreGameOver(const engine::Vec3& point) {
             if (point.y < at.y || point.y >= at.y + span) continue;
             engine::GameObject* lane = lanesAt(point.x);
             if (!lane) continue;
+            if (mode_ == PlayMode::Practice) {
+                countPracticeMiss(*box, true);
+                return;
+            }
             cause_ = GameOverCause::WrongTap;
             setState(GameState::PRE_GAME_OVER);
             notes_.noteVolume = 1.0f;
@@ -605,6 +723,12 @@ void GameController::showPreGameOver(const engine::Vec3& point) {
 }
 
 void GameController::showPreGameOverByNoteOver(Box& box, bool isLong) {
+    if (mode_ == PlayMode::Practice) {
+        // Marked red and counted; it falls on and leaves the screen as a played box would.
+        box.missed = true;
+        countPracticeMiss(box, false);
+        return;
+    }
     cause_ = GameOverCause::MissedBox;
     setState(GameState::PRE_GAME_OVER);
     // Pull the board back so the missed box comes into view again.
@@ -632,7 +756,8 @@ void GameController::gameOver() {
     scoreTextPool.releaseAll();
     observers_.onGameOver(cause_);
     const LevelData* level = levelData();
-    if (menu_) {
+    // A watched replay ends here: nothing is saved, reported or offered.
+    if (menu_ && mode_ == PlayMode::Normal) {
         menu_->showGameOver(level && level->songName ? *level->songName : "", score,
                             starLevel(boxesPassedTotal), songId_, speed);
     }

@@ -7,11 +7,13 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "gameplay/count_down_text.h"
@@ -58,6 +60,28 @@ struct PlayFieldParts {
     engine::GameObject* scoreLayer = nullptr;
 };
 
+// How a play counts. A practice play never ends on a miss and reports nothing; a watched
+// replay plays back a kept play and reports nothing either.
+enum class PlayMode { Normal, Practice, Watch };
+
+// What a practice play asks for and what it found: misses and wrong taps per section. A
+// level's sections are its segments; a level of one segment is cut into sections of
+// kSectionRows rows (the last one taking a short rest).
+struct PracticeRun {
+    static constexpr float kSpeedFactors[3] = {0.5f, 0.75f, 1.0f};
+    static constexpr int kSectionRows = 16;
+    float speedFactor = 1.0f;
+    int firstSection = 0;
+    // The first row of each section, counted over the whole level.
+    std::vector<int> sectionStarts;
+    std::vector<int> missed;
+    std::vector<int> wrongTaps;
+    bool finished = false;
+    int totalMissed() const;
+    int sectionOf(int row) const;
+    static std::vector<int> sectionsOf(const LevelData& level);
+};
+
 class GameController : public engine::Component {
 public:
     static constexpr int lowestNote = 21;
@@ -93,8 +117,25 @@ public:
     void startBonusTime();
     void countBoxInScreen();
     void countBoxPass();
-    void pauseGame();
+    // The pause panel's pause: a play under way (counting down or moving) stops where it stands:
+    // the board, the clock and the tweens (the time scale goes to 0) and every ringing note.
+    // False when there is no play under way to pause.
+    bool pauseGame();
     void resumeGame();
+    // Out of a pause: the 3-2-1 count of the resume kind, or the start control when the play
+    // had not started.
+    void resumeFromPause();
+    bool isPaused() const { return state == GameState::PAUSE; }
+    // The next initGame plays in this mode; a practice from its segment at its speed factor.
+    // A watched replay repeats the kept play's draws from the state they started at.
+    void setNextPlay(PlayMode mode, const PracticeRun& practice = {},
+                     std::optional<engine::Random::State> draws = std::nullopt);
+    // Where the random draws stood as this play's level was loaded.
+    const engine::Random::State& playDraws() const { return playDraws_; }
+    PlayMode mode() const { return mode_; }
+    // Levels loaded so far: tells one play from the next.
+    int plays() const { return plays_; }
+    const PracticeRun& practice() const { return practice_; }
     // What the start control does: a first start counts in "Round 1"; after a revival the play
     // goes on after a plain count.
     void pressStart();
@@ -175,6 +216,12 @@ protected:
 
 private:
     void setState(GameState next);
+    // The practice's share of the level's speed (1 outside practice).
+    float speedFactor() const { return mode_ == PlayMode::Practice ? practice_.speedFactor : 1.0f; }
+    void freeze(bool frozen);
+    void silenceNotes();
+    void countPracticeMiss(const Box& box, bool wrongTap);
+    void endPractice();
     void refuseLevel(const std::vector<std::string>& problems);
     void prewarmPools();
     void prewarm(ObjectPool& pool, ObjectFactory factory, engine::GameObject& parent, int count);
@@ -204,6 +251,14 @@ private:
     std::string messageScratch_;
     engine::RoutineHandle countdownRoutine_;
     bool revived_ = false;
+    bool frozen_ = false;
+    int plays_ = 0;
+    PlayMode mode_ = PlayMode::Normal;
+    PlayMode nextMode_ = PlayMode::Normal;
+    PracticeRun practice_;
+    PracticeRun nextPractice_;
+    std::optional<engine::Random::State> nextDraws_;
+    engine::Random::State playDraws_{};
     GameOverCause cause_ = GameOverCause::MissedBox;
     std::vector<Box*> revivalScratch_;
 };

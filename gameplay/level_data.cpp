@@ -78,6 +78,16 @@ void LevelData::read(const std::string& levelId, const std::string& text) {
         return;
     }
     *this = std::move(*level);
+    fingerprint = fingerprintOf(text);
+}
+
+std::uint64_t LevelData::fingerprintOf(std::string_view text) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const unsigned char c : text) {
+        hash ^= c;
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
 }
 
 }  // namespace tonkerel

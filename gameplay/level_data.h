@@ -6,6 +6,7 @@
 // LevelLimits allows is not read at all.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,6 +99,10 @@ public:
     std::optional<std::string> singer;
     // The song id given when loading; not read from the file.
     std::string id;
+    // A hash of the file's bytes as read (FNV-1a, 64 bits): a kept replay is of this version
+    // of the level only. 0 when nothing was read.
+    std::uint64_t fingerprint = 0;
+    static std::uint64_t fingerprintOf(std::string_view text);
 
 private:
     void read(const std::string& id, const std::string& text);

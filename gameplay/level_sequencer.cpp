@@ -54,7 +54,13 @@ LevelSequencer::LevelSequencer(LevelData level, GameController* controller, engi
 
 void LevelSequencer::reset() {
     segmentIndex = 0;
-    rowIndex = 0;
+    rowIndex = startRow;
+    // Rows before the start are passed over segment by segment.
+    while (static_cast<std::size_t>(segmentIndex) < levelData.segments.size() &&
+           rowIndex >= static_cast<int>(levelData.segments[static_cast<std::size_t>(segmentIndex)].rows.size())) {
+        rowIndex -= static_cast<int>(levelData.segments[static_cast<std::size_t>(segmentIndex)].rows.size());
+        ++segmentIndex;
+    }
     bonusRowsMade = 0;
     for (LevelSegment& segment : levelData.segments) {
         for (LevelRow& row : segment.rows) {
@@ -156,6 +162,8 @@ LevelRow* LevelSequencer::nextSongRow() {
         // Already handed out since the last reset.
         if (first.taken) return nullptr;
         first.taken = true;
+        lastRowNumber = rowIndex;
+        for (int s = 0; s < segmentIndex; ++s) lastRowNumber += static_cast<int>(segments[static_cast<std::size_t>(s)].rows.size());
         advanceRow();
         return &row;
     }

@@ -48,6 +48,10 @@ public:
 
     GameController* controller;
     LevelData levelData;
+    // The row a pass starts at, counted over all segments from the level's first row (a
+    // practice from a later section), and the count of the row last handed out.
+    int startRow = 0;
+    int lastRowNumber = 0;
     int segmentIndex = 0;
     int rowIndex = 0;
     int bonusRowsMade = 0;

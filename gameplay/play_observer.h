@@ -34,6 +34,10 @@ public:
     // The song's level is outside what the game can play, so no play starts; `reason` is the
     // first thing wrong with it.
     virtual void onLevelRefused(std::string_view /*songId*/, std::string_view /*reason*/) {}
+    // Practice: a box missed (or a wrong tap beside it) in a section, and the end of the
+    // practised part with the misses counted.
+    virtual void onPracticeMiss(int /*index*/, int /*section*/, bool /*wrongTap*/) {}
+    virtual void onPracticeEnded(int /*missed*/) {}
 };
 
 }  // namespace tonkerel

@@ -51,6 +51,12 @@ public:
     void onLevelRefused(std::string_view songId, std::string_view reason) override {
         for (PlayObserver* o : list_) o->onLevelRefused(songId, reason);
     }
+    void onPracticeMiss(int index, int section, bool wrongTap) override {
+        for (PlayObserver* o : list_) o->onPracticeMiss(index, section, wrongTap);
+    }
+    void onPracticeEnded(int missed) override {
+        for (PlayObserver* o : list_) o->onPracticeEnded(missed);
+    }
 
 private:
     std::vector<PlayObserver*> list_;

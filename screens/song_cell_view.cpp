@@ -69,6 +69,7 @@ constexpr float kGlyphFont = 30.0f;
 constexpr double kSweepSeconds = 0.9;
 constexpr Vec2 kAdButtonSize{138.0f, 60.0f};
 constexpr float kHeartSize = 52.0f;
+constexpr float kMoreSize = 48.0f;
 constexpr float kGap = 14.0f;
 constexpr float kTitleY = 32.0f;
 constexpr float kSingerY = -2.0f;
@@ -292,6 +293,16 @@ void buildControls(GameObject& card, SongCellView::Parts& parts) {
     filled.setText("\u2665");
     parts.favourite = heart.addComponent<engine::Toggle>();
     parts.favourite->setCheckmark(&filled);
+
+    GameObject& more =
+        engine::UiBuilder::place(card, "ButtonSongMenu", {1.0f, 0.5f}, {0.0f, 0.0f}, {kMoreSize, kMoreSize});
+    engine::Text& dots = *more.addComponent<engine::Text>();
+    dots.setText("\u22EF");
+    dots.fontSize = 40.0f;
+    dots.color = rgb(255, 255, 255, 0.6f);
+    dots.raycastTarget = true;
+    parts.more = more.addComponent<engine::Button>();
+    parts.more->setTargetGraphic(&dots);
 }
 
 }  // namespace
@@ -348,6 +359,11 @@ void SongCellView::setParts(const Parts& parts) {
     if (parts_.watchAd) {
         parts_.watchAd->onClick.addListener([self] {
             if (self) self->viewAdsToUnlock();
+        });
+    }
+    if (parts_.more) {
+        parts_.more->onClick.addListener([self] {
+            if (self && self->services_ && self->services_->openSongMenu) self->services_->openSongMenu(self->songId_);
         });
     }
     // The click has flipped the mark already; the store follows it.
@@ -511,6 +527,7 @@ void SongCellView::applyLook() {
     show(parts_.play, unlocked_ && controls);
     show(parts_.watchAd, !unlocked_ && controls);
     show(parts_.favourite, controls);
+    show(parts_.more, unlocked_ && controls && services_->openSongMenu);
 }
 
 // The texts run from the badge to whichever controls show on the right.
@@ -529,6 +546,11 @@ void SongCellView::layOutTexts() {
         if (auto* heart = engine::RectTransform::of(parts_.favourite->gameObject()))
             heart->setAnchoredPosition({-right - kHeartSize * 0.5f, 0.0f});
         right += kHeartSize + kGap;
+    }
+    if (parts_.more && parts_.more->gameObject().activeSelf()) {
+        if (auto* rect = engine::RectTransform::of(parts_.more->gameObject()))
+            rect->setAnchoredPosition({-right - kMoreSize * 0.5f, 0.0f});
+        right += kMoreSize + kGap;
     }
     for (engine::Text* text : {parts_.title, parts_.singer}) {
         if (!text) continue;

@@ -85,6 +85,8 @@ public:
         engine::Button* watchAd = nullptr;  // the locked button group
         engine::Text* adCounter = nullptr;
         engine::Toggle* favourite = nullptr;
+        // Opens the song's own menu (practice, the kept best play), on unlocked rows.
+        engine::Button* more = nullptr;
         // Shows the song's picture from the live AvatarProvider.
         AvatarImage* avatar = nullptr;
     };
@@ -104,6 +106,8 @@ public:
         // One rewarded ad with exactly one outcome; unset, the live AdsManager serves it.
         std::function<void(std::function<void()> onReward, std::function<void()> onFail)>
             showRewardedAd;
+        // The song's own menu; unset, rows show no control for it.
+        std::function<void(const std::string& songId)> openSongMenu;
     };
 
     // Of kDifficultyDots, how many a song of this difficulty fills: 1 for a slow air, 5 for a

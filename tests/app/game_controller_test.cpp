@@ -183,7 +183,7 @@ TEST(GameControllerTest, TheBackgroundOnlyPausesThePlayOnTheGameScreen) {
     EXPECT_EQ(f.controller->state, GameState::PLAYING);
 }
 
-TEST(GameControllerTest, ThePKeyTogglesPlayingAndPause) {
+TEST(GameControllerTest, ThePKeyPausesAndResumesThroughTheCount) {
     PlayFixture f;
     f.play(shortRows(3));
     ASSERT_TRUE(f.runUntilMoving());
@@ -200,7 +200,10 @@ TEST(GameControllerTest, ThePKeyTogglesPlayingAndPause) {
     EXPECT_EQ(f.controller->state, GameState::PAUSE);
     input.pressKey(engine::Key::P, 0.0);
     f.frame();
+    EXPECT_EQ(f.controller->state, GameState::PREPARING) << "the resume count runs first";
+    f.seconds(4.1);
     EXPECT_EQ(f.controller->state, GameState::PLAYING);
+    f.frame();
     EXPECT_LT(f.boardY(), board);
 }
 

@@ -25,7 +25,10 @@ TEST(InputScriptTest, ReadsEveryKindInTimeOrderAndWritesItBack) {
         "6 key down P\n"
         "6.25 key up Escape\n"
         "7 tap ButtonRevive\n"
-        "7.5 type ode to  joy \r\n";
+        "7.5 type ode to  joy \r\n"
+        "8 focus lost\n"
+        "8.5 focus back\n"
+        "9 menu 3\n";
     std::string error;
     const auto events = InputScript::parse(text, &error);
     ASSERT_TRUE(events) << error;
@@ -37,7 +40,10 @@ TEST(InputScriptTest, ReadsEveryKindInTimeOrderAndWritesItBack) {
                                             {6.0, Kind::KeyDown, 0, {}, engine::Key::P},
                                             {6.25, Kind::KeyUp, 0, {}, engine::Key::Escape},
                                             {7.0, Kind::Tap, 0, {}, engine::Key::Unknown, "ButtonRevive"},
-                                            {7.5, Kind::Type, 0, {}, engine::Key::Unknown, "ode to  joy"}};
+                                            {7.5, Kind::Type, 0, {}, engine::Key::Unknown, "ode to  joy"},
+                                            {8.0, Kind::FocusLost},
+                                            {8.5, Kind::FocusBack},
+                                            {9.0, Kind::SongMenu, 3}};
     EXPECT_EQ(*events, expected) << "sorted by time, ties kept in file order";
 
     const auto again = InputScript::parse(InputScript::format(*events), &error);
@@ -90,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"TimeWithUnit", "2s start"}, BadLine{"FingerPastTheLast", "2 down 100 10 20"},
         BadLine{"FingerPastItsType", "2 up 99999999999 10 20"}, BadLine{"NaNPosition", "2 down 0 nan 20"},
         BadLine{"PositionFarOff", "2 down 0 10 1e6"}, BadLine{"SongZero", "2 play 0"},
-        BadLine{"SongPastItsType", "2 like 99999999999"}),
+        BadLine{"SongPastItsType", "2 like 99999999999"}, BadLine{"FocusSideways", "2 focus away"},
+        BadLine{"FocusAlone", "2 focus"}, BadLine{"SongMenuZero", "2 menu 0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputScriptTest, AnEventLandsInTheFirstFrameStartingAtOrAfterIt) {

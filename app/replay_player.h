@@ -1,0 +1,59 @@
+// Plays a kept play back: the song starts in the watch mode with the play's random draws, and
+// the play's touches and start go into the engine's input frame by frame on the same clock
+// the recorder stamped them by, so the board sees them exactly where the player's fingers
+// were (scaled to this window when its size differs). The notes sound as they did; a
+// "Replay" label stays up meanwhile. When the watched play is over the menu comes back.
+// Depends on GameController, ReplayFile and the engine's input and UI.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/replay_file.h"
+#include "engine/core/component.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace tonkerel {
+
+class GameController;
+
+class ReplayPlayer : public engine::Component {
+public:
+    // How long the end of a watched play stays up before the menu comes back.
+    static constexpr double kEndSeconds = 2.5;
+
+    // The label goes on `canvas`; `loadGame` starts a song as the menu does.
+    void setup(GameController* game, engine::GameObject& canvas,
+               std::function<void(const std::string&)> loadGame);
+    void watch(const ReplayFile& replay);
+    bool isWatching() const { return watching_; }
+    const ReplayFile& replay() const { return replay_; }
+    // A watched play has started.
+    std::function<void()> onStarted;
+    // The watched play has ended.
+    std::function<void()> onEnded;
+
+protected:
+    void lateUpdate() override;
+
+private:
+    void push(const ScriptEvent& event);
+    void stop();
+
+    GameController* game_ = nullptr;
+    engine::Text* label_ = nullptr;
+    std::function<void(const std::string&)> loadGame_;
+    ReplayFile replay_;
+    bool watching_ = false;
+    int play_ = 0;
+    std::size_t next_ = 0;
+    double clock_ = 0.0;
+    double endAt_ = -1.0;
+    engine::Vec2 scale_{1.0f, 1.0f};
+};
+
+}  // namespace tonkerel
