@@ -2,9 +2,9 @@
 // bot) are queued as they arrive and applied together at the start of the next frame, so a
 // frame reads one consistent picture. A touch that begins and ends between two frames is still
 // seen as began in one frame and ended in the next; likewise a key pressed and released.
-// Every event keeps its own timestamp. The window also tells at which instant it gathered a
-// frame's events (on the EventClock that stamped them), so the game can tell how long before
-// the frame each one happened and answer it as of that instant.
+// Every event keeps its own timestamp. The windowed frame loop also tells at which instant it
+// gathered a frame's events (on the EventClock that stamped them), so the game can tell how
+// long before the frame each one happened and answer it as of that instant.
 #pragma once
 
 #include <array>
@@ -29,7 +29,7 @@ public:
     // An event older than this counts as this old (a stalled frame, a lost clock).
     static constexpr double kLongestAge = 0.1;
     // The instant the next frame's events were gathered, on the clock that stamped them; the
-    // window sets it each time it polls.
+    // windowed frame loop sets it each time it polls.
     void setPollInstant(double seconds) { pollInstant_ = seconds; }
     // This frame's instant. Unset when its events carry the frame's own time (scripted and
     // headless input): they then count as happening at the frame.

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/core/engine.h"
+#include "engine/input/event_clock.h"
 #include "engine/platform/window.h"
 
 namespace engine {
@@ -36,6 +37,9 @@ int AppLoop::run(const std::function<bool()>& keepGoing) {
     while (!window_.quitRequested() && (!keepGoing || keepGoing())) {
         const Clock::time_point start = Clock::now();
         window_.pollEvents(engine_);
+        // Every event handed over was stamped before this instant: the frame answers them as of
+        // it. (Scripted input, as in headless runs, has no such instant.)
+        engine_.input().setPollInstant(EventClock::now());
         if (window_.quitRequested()) break;
         // The first frame has no previous one to measure from: it counts as one target frame.
         const double elapsed =

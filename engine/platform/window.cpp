@@ -10,7 +10,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/input/event_clock.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -192,8 +191,6 @@ void Window::pollEvents(Engine& engine) {
     SDL_Event event;
     while (SDL_PollEvent(&event))
         handle(event, engine);
-    // Every event handed over was stamped before this instant: the frame answers them as of it.
-    engine.input().setPollInstant(EventClock::now());
 }
 
 bool Window::waitForInput(Engine& engine, std::chrono::steady_clock::time_point deadline) {
