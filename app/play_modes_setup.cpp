@@ -39,7 +39,8 @@ PlayModes& PlayModesSetup::install(MainScene& main) {
     PlayRecorder& recorder = *object.addComponent<PlayRecorder>();
     ReplayPlayer& player = *object.addComponent<ReplayPlayer>();
     MainMenuController* menu = main.menu;
-    player.setup(&game, canvas, [menu](const std::string& songId) { menu->loadNewGame(songId); });
+    player.setup(&game, main.field.hub, canvas,
+                 [menu](const std::string& songId) { menu->loadNewGame(songId); });
 
     PlayModes::Parts parts;
     parts.game = &game;

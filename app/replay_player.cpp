@@ -7,6 +7,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
 #include "gameplay/game_controller.h"
+#include "progress/game_data_manager.h"
 
 namespace tonkerel {
 
@@ -16,9 +17,11 @@ constexpr engine::Color kLabelColor{1.0f, 0.84f, 0.3f, 0.9f};
 
 }  // namespace
 
-void ReplayPlayer::setup(GameController* game, engine::GameObject& canvas,
+void ReplayPlayer::setup(GameController* game, const GameDataManager* hub,
+                         engine::GameObject& canvas,
                          std::function<void(const std::string&)> loadGame) {
     game_ = game;
+    hub_ = hub;
     loadGame_ = std::move(loadGame);
     label_ = &engine::UiBuilder::text(canvas, "ReplayLabel", {0.5f, 1.0f}, {0.0f, -190.0f},
                                       {300.0f, 50.0f}, 34.0f, kLabelColor, "\u25CF Replay");
@@ -75,7 +78,8 @@ void ReplayPlayer::push(const ScriptEvent& event) {
 void ReplayPlayer::lateUpdate() {
     if (!watching_) return;
     // Another song, or the menu: the watching is over.
-    if (game_->plays() != play_ || game_->mode() != PlayMode::Watch) {
+    if (game_->plays() != play_ || game_->mode() != PlayMode::Watch ||
+        (hub_ && hub_->currentScreen != ScreenType::GAME_SCREEN)) {
         stop();
         return;
     }

@@ -20,14 +20,16 @@ class Text;
 namespace tonkerel {
 
 class GameController;
+class GameDataManager;
 
 class ReplayPlayer : public engine::Component {
 public:
     // How long the end of a watched play stays up before the menu comes back.
     static constexpr double kEndSeconds = 2.5;
 
-    // The label goes on `canvas`; `loadGame` starts a song as the menu does.
-    void setup(GameController* game, engine::GameObject& canvas,
+    // The label goes on `canvas`; `loadGame` starts a song as the menu does; the hub tells
+    // when the menu is back.
+    void setup(GameController* game, const GameDataManager* hub, engine::GameObject& canvas,
                std::function<void(const std::string&)> loadGame);
     void watch(const ReplayFile& replay);
     bool isWatching() const { return watching_; }
@@ -45,6 +47,7 @@ private:
     void stop();
 
     GameController* game_ = nullptr;
+    const GameDataManager* hub_ = nullptr;
     engine::Text* label_ = nullptr;
     std::function<void(const std::string&)> loadGame_;
     ReplayFile replay_;

@@ -13,6 +13,10 @@
 
 #include "app/game_loading_screen.h"
 #include "app/main_scene.h"
+#include "app/pause_panel.h"
+#include "app/play_modes.h"
+#include "app/practice_summary.h"
+#include "app/settings_screen.h"
 #include "app/song_menu_panel.h"
 #include "engagement/cross_promo_ads.h"
 #include "engagement/house_ads.h"
@@ -394,6 +398,25 @@ TEST_P(ScreenLayoutTest, EveryMenuScreenLaysOutWhole) {
     back();
     runFor(0.4);
 
+    main->menuLayout.settingsButton->click();
+    frame();
+    expectWhole("the settings");
+    main->playerSettings.screen->openCalibration();
+    frame();
+    expectWhole("the calibration");
+    back();
+    tonkerel::GameSettings larger = main->playerSettings.current();
+    larger.uiScale = tonkerel::GameSettings::kMaxUiScale;
+    main->playerSettings.use(larger);
+    frame();
+    expectWhole("the settings at the largest menu size");
+    back();
+    frame();
+    expectWhole("the main menu at the largest menu size");
+    larger.uiScale = 1.0f;
+    main->playerSettings.use(larger);
+    frame();
+
     main->promo.ads->parts().panel->setActive(true);
     frame();
     expectWhole("the other game's card");
@@ -463,6 +486,31 @@ TEST_P(ScreenLayoutTest, TheGameScreenAndItsDialogsLayOutWhole) {
     main->menu->checkAndShowUnlockSong();
     runFor(0.8);
     expectWhole("the unlock screen over the rating prompt");
+}
+
+TEST_P(ScreenLayoutTest, ASongsOwnMenuThePauseAndThePracticeSummaryLayOutWhole) {
+    const std::string song = main->firstSongId();
+    main->playModes->openSongMenu(song);
+    frame();
+    expectWhole("a song's own menu");
+    back();
+    frame();
+
+    // The last section, so the practice is soon over.
+    main->playModes->practice(song, 1.0f, 99);
+    tonkerel::GameController& game = *main->field.controller;
+    game.pressStart();
+    runFor(5.0);
+    game.pauseGame();
+    frame();
+    expectWhole("the pause panel");
+    game.resumeFromPause();
+    const auto* summary =
+        game.scene().find("PracticeRoot")->getComponent<tonkerel::PracticeSummary>();
+    for (int i = 0; i < 60 * 90 && !summary->isShown(); ++i)
+        frame();
+    ASSERT_TRUE(summary->isShown());
+    expectWhole("the practice summary");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayoutTest,
