@@ -84,7 +84,7 @@ void MainMenuLayout::buildTopBar(engine::GameObject& canvas) {
     diamondCount = &UiBuilder::text(diamonds, "Count", {0.0f, 0.5f}, {82.0f, 0.0f}, {80.0f, 40.0f}, 26.0f, kWhite, "x0");
     GameObject& balls = UiBuilder::place(*topBar, "Balls", kTopRight, {-150.0f, -36.0f}, {120.0f, 48.0f});
     freePianoButton = &pill(*topBar, "ButtonFreePiano", kTopLeft, {212.0f, -36.0f}, {96.0f, 48.0f}, "\u266a Piano", false, nullptr, 0.46f);
-    settingsButton = &pill(*topBar, "ButtonSettings", kTopLeft, {320.0f, -36.0f}, {108.0f, 48.0f}, "Settings", false, nullptr, 0.42f);
+    settingsButton = &pill(*topBar, "ButtonSettings", kTopLeft, {320.0f, -36.0f}, {108.0f, 48.0f}, "Settings", false, nullptr, 0.46f);
     UiBuilder::gradient(balls, rgb(10, 12, 40, 0.55f), rgb(10, 12, 40, 0.55f), 24.0f).raycastTarget = false;
     UiBuilder::text(balls, "Icon", {0.0f, 0.5f}, {26.0f, 0.0f}, {40.0f, 40.0f}, 28.0f, kGold, "\u25cf");
     ballCount = &UiBuilder::text(balls, "Count", {0.0f, 0.5f}, {76.0f, 0.0f}, {70.0f, 40.0f}, 26.0f, kWhite, "x0");

@@ -15,7 +15,7 @@ class GameDataManager;
 
 class MenuScale : public engine::Component {
 public:
-    static constexpr engine::Vec2 kMinimumRoom{640.0f, 900.0f};
+    static constexpr engine::Vec2 kMinimumRoom{640.0f, 960.0f};
 
     void setHub(const GameDataManager* hub) { hub_ = hub; }
     void setScale(float scale) { scale_ = scale; }

@@ -78,7 +78,7 @@ bool PlayerSettings::closeFront() {
         return true;
     }
     if (!screen->isOpen()) return false;
-    screen->close();
+    if (!screen->takeBackKey()) screen->close();
     return true;
 }
 

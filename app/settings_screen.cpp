@@ -32,7 +32,7 @@ constexpr Vec2 kTop{0.5f, 1.0f};
 constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr engine::Color kSoftText = engine::rgb(176, 196, 246);
 constexpr float kFirstRow = -150.0f;
-constexpr float kRowStep = 70.0f;
+constexpr float kRowStep = 64.0f;
 constexpr Vec2 kStepSize{64.0f, 52.0f};
 
 float rowY(int row) { return kFirstRow - kRowStep * static_cast<float>(row); }
@@ -207,6 +207,7 @@ void SettingsScreen::takeKey(engine::Key key) {
     const int lane = rebinding_;
     rebinding_ = -1;
     if (key == engine::Key::Escape) {
+        escapeTaken_ = true;
         showStatus("Lane " + std::to_string(lane + 1) + " keeps " + engine::keyName(settings_.laneKeys[static_cast<std::size_t>(lane)]));
         refresh();
         return;
@@ -220,6 +221,13 @@ void SettingsScreen::takeKey(engine::Key key) {
     }
     showStatus("Lane " + std::to_string(lane + 1) + " plays on " + engine::keyName(key));
     change([keys](GameSettings& s) { s.laneKeys = keys; });
+}
+
+bool SettingsScreen::takeBackKey() {
+    if (rebinding_ >= 0) takeKey(engine::Key::Escape);
+    const bool taken = escapeTaken_;
+    escapeTaken_ = false;
+    return taken;
 }
 
 void SettingsScreen::showStatus(std::string text) {

@@ -50,6 +50,8 @@ public:
     void close();
     // The lane waiting for its new key, or -1.
     int rebinding() const { return rebinding_; }
+    // The back key while a lane waits for its key only stops the waiting; true when it did.
+    bool takeBackKey();
     // What the last rebinding said (a refusal says why).
     const std::string& status() const { return status_; }
 
@@ -92,6 +94,8 @@ private:
     int rebinding_ = -1;
     // The press that asked for a key is not the key.
     std::uint64_t rebindFrame_ = 0;
+    // Escape stopped a rebinding as it went down: its release is not the back key.
+    bool escapeTaken_ = false;
     std::string status_;
 };
 
