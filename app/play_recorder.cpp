@@ -1,5 +1,6 @@
 #include "app/play_recorder.h"
 
+#include "app/replay_player.h"
 #include "app/replay_store.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
@@ -29,6 +30,7 @@ void PlayRecorder::beginPlay() {
     replay_.levelFingerprint = game_->levelData()->fingerprint;
     replay_.draws = game_->playDraws();
     replay_.screen = engine().input().screenSize;
+    replay_.field = ReplayPlayer::fieldMapOf(game_->parts().camera);
     replay_.score = 0;
 }
 

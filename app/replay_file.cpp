@@ -65,6 +65,19 @@ bool readHeaderLine(const std::string& line, ReplayFile& replay, bool& sawSong, 
         replay.screen = {static_cast<float>(*w), static_cast<float>(*h)};
         return true;
     }
+    if (key == "field") {
+        float values[4];
+        for (float& value : values) {
+            std::string word, why;
+            const auto number =
+                (in >> word) ? engine::NumberText::parse(word, -1e6, 1e6, why) : std::nullopt;
+            if (!number) return false;
+            value = static_cast<float>(*number);
+        }
+        if (values[0] == 0.0f || values[2] == 0.0f) return false;
+        replay.field = ReplayFile::FieldMap{values[0], values[1], values[2], values[3]};
+        return true;
+    }
     // Any other comment is the player's own.
     return true;
 }
@@ -77,8 +90,14 @@ std::string ReplayFile::format() const {
         << "\n# draws";
     for (const std::uint64_t word : draws)
         out << ' ' << hex(word);
-    out << "\n# score " << score << "\n# screen " << screen.x << ' ' << screen.y << "\n"
-        << InputScript::format(events);
+    out << "\n# score " << score << "\n# screen " << screen.x << ' ' << screen.y << "\n";
+    if (field) {
+        char line[160];
+        std::snprintf(line, sizeof line, "# field %.9g %.9g %.9g %.9g\n", field->scaleX,
+                      field->offsetX, field->scaleY, field->offsetY);
+        out << line;
+    }
+    out << InputScript::format(events);
     return out.str();
 }
 

@@ -8,6 +8,7 @@
 //   # draws <16 hex> <16 hex> <16 hex> <16 hex>
 //   # score <N>
 //   # screen <WIDTH> <HEIGHT>
+//   # field <SX> <OX> <SY> <OY>     where the board was: world = pixel * S + O on each axis
 // The events' times count the seconds the play was running (not counting before the start,
 // pauses and their counts), from its level's load.
 #pragma once
@@ -31,6 +32,15 @@ struct ReplayFile {
     engine::Random::State draws{};
     int score = 0;
     engine::Vec2 screen{540.0f, 960.0f};
+    // How screen pixels mapped onto the board as the play was made, so a window of another
+    // shape (where the board sits elsewhere) replays the touches on the same spots of it.
+    struct FieldMap {
+        float scaleX = 1.0f;
+        float offsetX = 0.0f;
+        float scaleY = 1.0f;
+        float offsetY = 0.0f;
+    };
+    std::optional<FieldMap> field;
     std::vector<ScriptEvent> events;
 
     std::string format() const;

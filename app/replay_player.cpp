@@ -4,6 +4,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_builder.h"
 #include "gameplay/game_controller.h"
@@ -23,8 +24,9 @@ void ReplayPlayer::setup(GameController* game, const GameDataManager* hub,
     game_ = game;
     hub_ = hub;
     loadGame_ = std::move(loadGame);
-    label_ = &engine::UiBuilder::text(canvas, "ReplayLabel", {0.5f, 1.0f}, {0.0f, -190.0f},
-                                      {300.0f, 50.0f}, 34.0f, kLabelColor, "\u25CF Replay");
+    // Top left, clear of the score, the stars and the lanes' texts.
+    label_ = &engine::UiBuilder::text(canvas, "ReplayLabel", {0.0f, 1.0f}, {100.0f, -48.0f},
+                                      {180.0f, 44.0f}, 30.0f, kLabelColor, "\u25CF Replay");
     label_->gameObject().setActive(false);
 }
 
@@ -48,9 +50,26 @@ void ReplayPlayer::stop() {
     label_->gameObject().setActive(false);
 }
 
+std::optional<ReplayFile::FieldMap> ReplayPlayer::fieldMapOf(const engine::Camera* camera) {
+    if (!camera) return std::nullopt;
+    const engine::Vec3 origin = camera->screenToWorldPoint({0.0f, 0.0f});
+    const engine::Vec3 unit = camera->screenToWorldPoint({1.0f, 1.0f});
+    if (unit.x == origin.x || unit.y == origin.y) return std::nullopt;
+    return ReplayFile::FieldMap{unit.x - origin.x, origin.x, unit.y - origin.y, origin.y};
+}
+
+engine::Vec2 ReplayPlayer::placed(engine::Vec2 recorded) const {
+    const std::optional<ReplayFile::FieldMap> now = fieldMapOf(game_->parts().camera);
+    if (!replay_.field || !now) return {recorded.x * scale_.x, recorded.y * scale_.y};
+    const ReplayFile::FieldMap& then = *replay_.field;
+    const float worldX = recorded.x * then.scaleX + then.offsetX;
+    const float worldY = recorded.y * then.scaleY + then.offsetY;
+    return {(worldX - now->offsetX) / now->scaleX, (worldY - now->offsetY) / now->scaleY};
+}
+
 void ReplayPlayer::push(const ScriptEvent& event) {
     engine::Input& input = engine().input();
-    const engine::Vec2 at{event.position.x * scale_.x, event.position.y * scale_.y};
+    const engine::Vec2 at = placed(event.position);
     // Counted as happening at the frame it lands in, as a scripted touch is.
     const double stamp =
         input.frameInstant().value_or(engine().time().realtimeSinceStartup()) + 1.0;

@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 
 namespace engine {
+class Camera;
 class GameObject;
 class Text;
 }  // namespace engine
@@ -32,6 +33,8 @@ public:
     void setup(GameController* game, const GameDataManager* hub, engine::GameObject& canvas,
                std::function<void(const std::string&)> loadGame);
     void watch(const ReplayFile& replay);
+    // How the camera maps screen pixels onto the board now; nothing without a camera.
+    static std::optional<ReplayFile::FieldMap> fieldMapOf(const engine::Camera* camera);
     bool isWatching() const { return watching_; }
     const ReplayFile& replay() const { return replay_; }
     // A watched play has started.
@@ -44,6 +47,8 @@ protected:
 
 private:
     void push(const ScriptEvent& event);
+    // Where a recorded touch lands on this window.
+    engine::Vec2 placed(engine::Vec2 recorded) const;
     void stop();
 
     GameController* game_ = nullptr;

@@ -234,8 +234,11 @@ TEST_F(PlayModesTest, PracticeAtHalfSpeedFromTheSecondSectionCountsEveryMissAndK
 }
 
 // A bot's play of the first song that fails at its 20th box.
-nlohmann::json botPlay(const std::filesystem::path& data, const std::string& importReplay = "") {
+nlohmann::json botPlay(const std::filesystem::path& data, const std::string& importReplay = "",
+                       int width = 540, int height = 960) {
     tonkerel::HeadlessOptions options;
+    options.width = width;
+    options.height = height;
     options.dataDir = data.string();
     options.quiet = true;
     options.seconds = 80;
@@ -274,6 +277,10 @@ TEST(ReplayTest, TheBestPlayIsKeptAndWatchedToTheSameScoreWithoutTouchingProgres
     EXPECT_NE(std::find(screens.begin(), screens.end(), "replay"), screens.end());
     EXPECT_EQ(screens.back(), "menu") << "the menu comes back at the end";
     EXPECT_EQ(dialogs, 0) << "no revival offer, no result";
+
+    // A wide window puts the board elsewhere on the screen: the touches follow it.
+    const nlohmann::json wide = botPlay(dir / "data", (dir / "copy.replay").string(), 1280, 720);
+    EXPECT_EQ(wide["final"]["score"], score);
 }
 
 TEST_F(PlayModesTest, AnExportedReplayImportsAgainAndAChangedLevelRefusesIt) {
