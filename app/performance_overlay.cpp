@@ -25,12 +25,12 @@ PerformanceOverlay& PerformanceOverlay::build(engine::Scene& scene) {
     root.addComponent<engine::CanvasScaler>();
     root.addComponent<engine::Canvas>()->sortOrder = kSortOrder;
     PerformanceOverlay& overlay = *root.addComponent<PerformanceOverlay>();
-    overlay.panel_ = &UiBuilder::place(root, "PerformancePanel", {0.0f, 1.0f}, {214.0f, -150.0f}, {412.0f, 104.0f});
+    overlay.panel_ = &UiBuilder::place(root, "PerformancePanel", {0.0f, 1.0f}, {300.0f, -150.0f}, {584.0f, 104.0f});
     engine::UiImage& back = UiBuilder::gradient(*overlay.panel_, engine::rgb(0, 0, 0, 0.72f), engine::rgb(0, 0, 0, 0.72f), 10.0f);
     back.raycastTarget = false;
     for (std::size_t i = 0; i < kLines; ++i) {
         engine::Text& text = UiBuilder::text(*overlay.panel_, "PerformanceLine", {0.0f, 1.0f},
-                                             {204.0f, -20.0f - 32.0f * static_cast<float>(i)}, {396.0f, 30.0f}, 19.0f,
+                                             {292.0f, -20.0f - 32.0f * static_cast<float>(i)}, {568.0f, 30.0f}, 19.0f,
                                              engine::rgb(170, 255, 190));
         text.align = engine::TextAlign::Left;
         text.raycastTarget = false;
@@ -83,7 +83,7 @@ void PerformanceOverlay::refresh() {
         const engine::AudioOutputStats stats = audio->outputStats();
         const double buffer = stats.sampleRate > 0 ? stats.bufferFrames * 1000.0 / stats.sampleRate : 0.0;
         const double output = std::max(0.0, stats.latencySeconds) * 1000.0;
-        std::snprintf(texts_[1].data(), texts_[1].size(), "sound %d frames (%.1f ms)  out %.1f ms  underruns %llu",
+        std::snprintf(texts_[1].data(), texts_[1].size(), "sound %d frames = %.1f ms  out %.1f ms  underruns %llu",
                       stats.bufferFrames, buffer, output, static_cast<unsigned long long>(stats.underruns));
         std::snprintf(texts_[2].data(), texts_[2].size(), "tap to sound %.1f ms", buffer + output);
     } else {
