@@ -110,7 +110,8 @@ engine::GameObject* makeTouchEffect(engine::GameObject& parent, void*) {
 
 engine::GameObject* makeSoundPlayer(engine::GameObject& parent, void*) {
     engine::GameObject& player = child(parent, "Sound");
-    player.addComponent<engine::AudioSource>();
+    // The game's group: the notes' volume of the settings is its volume.
+    player.addComponent<engine::AudioSource>()->setGroup(engine::MixerGroup::Game);
     return &player;
 }
 

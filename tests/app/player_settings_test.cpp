@@ -17,6 +17,7 @@
 #include "app/play_look.h"
 #include "app/play_palette.h"
 #include "app/settings_screen.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene.h"
 #include "engine/render/animator.h"
@@ -161,6 +162,10 @@ TEST_F(PlayerSettingsTest, EachChangeAppliesAtOnceAndIsSaved) {
     EXPECT_FLOAT_EQ(read.uiScale, 0.9f);
     engine::AudioSystem& audio = *engine->audio();
     EXPECT_FLOAT_EQ(audio.groupVolume(engine::MixerGroup::Game), 0.8f);
+    const tonkerel::PlayFieldParts& parts = main->field.parts;
+    engine::GameObject* notePlayer = parts.makeSoundPlayer(main->field.controller->gameObject(), parts.factoryContext);
+    EXPECT_EQ(notePlayer->getComponent<engine::AudioSource>()->group(), engine::MixerGroup::Game)
+        << "the notes sound in the group the notes' volume sets";
     EXPECT_FLOAT_EQ(audio.groupVolume(engine::MixerGroup::Music), 0.9f);
     EXPECT_FLOAT_EQ(audio.groupVolume(engine::MixerGroup::Effects), 0.0f);
     EXPECT_EQ(textOf("NotesVolumeValue"), "80 %");
