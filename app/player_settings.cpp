@@ -7,6 +7,7 @@
 #include "app/play_look.h"
 #include "app/play_report.h"
 #include "app/settings_screen.h"
+#include "app/still_scale.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -23,6 +24,11 @@ PlayerSettings PlayerSettings::build(const Services& services) {
     made.overlay = &PerformanceOverlay::build(services.canvas->scene());
     made.menuScale = services.canvas->addComponent<MenuScale>();
     made.menuScale->setHub(services.hub);
+    if (services.controller) {
+        for (engine::GameObject* badge : services.controller->parts().starBadges) {
+            if (badge) badge->addComponent<StillScale>();
+        }
+    }
     return made;
 }
 

@@ -194,6 +194,11 @@ TEST_F(PlayerSettingsTest, HighContrastAndReducedMotionChangeWhatTheTilesDraw) {
     runFor(0.2);
     EXPECT_FLOAT_EQ(animator.scaleFactor().x, 1.0f);
     EXPECT_LT(animator.tint().a, 1.0f) << "it fades instead";
+    // A star badge comes in at its own size instead of popping from three times it.
+    parts.starBadges[0]->setActive(true);
+    parts.starBadges[0]->transform().setLocalScale({3.0f, 3.0f, 1.0f});
+    frame();
+    EXPECT_FLOAT_EQ(parts.starBadges[0]->transform().localScale().x, 1.0f);
     chosen.highContrast = chosen.reducedMotion = false;
     settings().use(chosen);
     EXPECT_EQ(body->color.r, before.r);
