@@ -40,7 +40,8 @@ std::shared_ptr<engine::AudioClip> makeClick() {
     std::vector<float> samples(kClickRate * 30 / 1000);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const double t = static_cast<double>(i) / kClickRate;
-        samples[i] = static_cast<float>(0.7 * std::sin(2.0 * M_PI * 1760.0 * t) * std::exp(-t / 0.006));
+        samples[i] =
+            static_cast<float>(0.7 * std::sin(2.0 * M_PI * 1760.0 * t) * std::exp(-t / 0.006));
     }
     return engine::AudioClip::fromSamples(std::move(samples), 1, kClickRate, "calibration_click");
 }
@@ -75,25 +76,32 @@ CalibrationScreen& CalibrationScreen::build(engine::GameObject& canvas, const Sc
 }
 
 void CalibrationScreen::buildParts(GameObject& frame) {
-    back_ = &MainMenuLayout::pill(frame, kBackName, {0.0f, 1.0f}, {82.0f, -58.0f}, {124.0f, 58.0f}, "Back", false);
+    back_ = &MainMenuLayout::pill(frame, kBackName, {0.0f, 1.0f}, {82.0f, -58.0f}, {124.0f, 58.0f},
+                                  "Back", false);
     ButtonClickSound::attach(*back_, ButtonClickSound::Kind::Cancel);
-    UiBuilder::text(frame, "Title", kTop, {0.0f, -58.0f}, {360.0f, 70.0f}, 46.0f, kWhite, "Calibration");
-    UiBuilder::text(frame, "CalibrationHint", kTop, {0.0f, -150.0f}, {600.0f, 40.0f}, 24.0f, kSoftText,
-                    "Tap along with the click:");
-    UiBuilder::text(frame, "CalibrationHint2", kTop, {0.0f, -188.0f}, {600.0f, 40.0f}, 24.0f, kSoftText,
-                    "a lane key, a finger or the mouse");
-    GameObject& pad = UiBuilder::place(frame, "CalibrationPad", kTop, {0.0f, -400.0f}, {360.0f, 300.0f});
-    engine::UiImage& face = UiBuilder::gradient(pad, engine::rgb(255, 255, 255, 0.12f), engine::rgb(255, 255, 255, 0.04f), 28.0f);
+    UiBuilder::text(frame, "Title", kTop, {0.0f, -58.0f}, {360.0f, 70.0f}, 46.0f, kWhite,
+                    "Calibration");
+    UiBuilder::text(frame, "CalibrationHint", kTop, {0.0f, -150.0f}, {600.0f, 40.0f}, 24.0f,
+                    kSoftText, "Tap along with the click:");
+    UiBuilder::text(frame, "CalibrationHint2", kTop, {0.0f, -188.0f}, {600.0f, 40.0f}, 24.0f,
+                    kSoftText, "a lane key, a finger or the mouse");
+    GameObject& pad =
+        UiBuilder::place(frame, "CalibrationPad", kTop, {0.0f, -400.0f}, {360.0f, 300.0f});
+    engine::UiImage& face = UiBuilder::gradient(pad, engine::rgb(255, 255, 255, 0.12f),
+                                                engine::rgb(255, 255, 255, 0.04f), 28.0f);
     face.outlineColor = kGlassEdge;
     face.outlineThickness = 2.0f;
     face.raycastTarget = false;
-    progress_ = &UiBuilder::text(pad, "CalibrationProgress", {0.5f, 0.5f}, {0.0f, 0.0f}, {340.0f, 60.0f}, 34.0f, kWhite);
-    result_ = &UiBuilder::text(frame, "CalibrationResult", kTop, {0.0f, -600.0f}, {600.0f, 50.0f}, 30.0f, kCyan);
-    kept_ = &UiBuilder::text(frame, "CalibrationKept", kTop, {0.0f, -650.0f}, {600.0f, 40.0f}, 22.0f, kSoftText);
-    again_ = &MainMenuLayout::pill(frame, "ButtonCalibrationRestart", kTop, {-140.0f, -740.0f}, {220.0f, 64.0f}, "Again",
-                                   false);
-    keep_ = &MainMenuLayout::pill(frame, "ButtonCalibrationKeep", kTop, {140.0f, -740.0f}, {240.0f, 64.0f}, "Keep", true,
-                                  &keepLabel_);
+    progress_ = &UiBuilder::text(pad, "CalibrationProgress", {0.5f, 0.5f}, {0.0f, 0.0f},
+                                 {340.0f, 60.0f}, 34.0f, kWhite);
+    result_ = &UiBuilder::text(frame, "CalibrationResult", kTop, {0.0f, -600.0f}, {600.0f, 50.0f},
+                               30.0f, kCyan);
+    kept_ = &UiBuilder::text(frame, "CalibrationKept", kTop, {0.0f, -650.0f}, {600.0f, 40.0f},
+                             22.0f, kSoftText);
+    again_ = &MainMenuLayout::pill(frame, "ButtonCalibrationRestart", kTop, {-140.0f, -740.0f},
+                                   {220.0f, 64.0f}, "Again", false);
+    keep_ = &MainMenuLayout::pill(frame, "ButtonCalibrationKeep", kTop, {140.0f, -740.0f},
+                                  {240.0f, 64.0f}, "Keep", true, &keepLabel_);
     ButtonClickSound::attach(*again_, ButtonClickSound::Kind::Tap);
     ButtonClickSound::attach(*keep_, ButtonClickSound::Kind::Ok);
     back_->onClick.addListener([this] { close(); });
@@ -114,10 +122,13 @@ double CalibrationScreen::now() const {
 
 void CalibrationScreen::setKeptOffset(float ms) {
     keptMs_ = ms;
-    if (kept_) kept_->setText("Kept: " + milliseconds(ms / 1000.0) + " (notes sound that much earlier)");
+    if (kept_)
+        kept_->setText("Kept: " + milliseconds(ms / 1000.0) + " (notes sound that much earlier)");
 }
 
-bool CalibrationScreen::isOpen() const { return gameObject().activeSelf(); }
+bool CalibrationScreen::isOpen() const {
+    return gameObject().activeSelf();
+}
 
 void CalibrationScreen::open() {
     gameObject().setActive(true);
@@ -149,7 +160,8 @@ void CalibrationScreen::countTaps() {
     const engine::Input& input = engine().input();
     bool counted = false;
     for (const engine::Touch& touch : input.touches()) {
-        if (touch.phase == engine::TouchPhase::Began) counted = run_.tap(touch.timestamp) || counted;
+        if (touch.phase == engine::TouchPhase::Began)
+            counted = run_.tap(touch.timestamp) || counted;
     }
     for (const engine::Key key : tapKeys_) {
         if (input.getKeyDown(key)) counted = run_.tap(input.keyTimestamp(key)) || counted;
@@ -173,14 +185,16 @@ void CalibrationScreen::scheduleClicks() {
 
 void CalibrationScreen::showProgress() {
     progress_->setText(run_.done() ? std::string("Done")
-                                   : "Tap " + std::to_string(run_.taps()) + " of " + std::to_string(TapCalibration::kTaps));
+                                   : "Tap " + std::to_string(run_.taps()) + " of " +
+                                         std::to_string(TapCalibration::kTaps));
     keep_->gameObject().setActive(run_.done());
     if (!run_.done()) {
         if (run_.taps() > 0) result_->setText("So far " + milliseconds(run_.mean()));
         return;
     }
     char text[64];
-    std::snprintf(text, sizeof text, "Mean %+.0f ms \u00b7 spread %.0f ms", run_.mean() * 1000.0, run_.spread() * 1000.0);
+    std::snprintf(text, sizeof text, "Mean %+.0f ms \u00b7 spread %.0f ms", run_.mean() * 1000.0,
+                  run_.spread() * 1000.0);
     result_->setText(text);
     keepLabel_->setText("Keep " + milliseconds(run_.mean()));
 }

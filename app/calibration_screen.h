@@ -70,7 +70,8 @@ private:
     void showProgress();
 
     TapCalibration run_;
-    std::array<engine::Key, 4> tapKeys_{engine::Key::D, engine::Key::F, engine::Key::J, engine::Key::K};
+    std::array<engine::Key, 4> tapKeys_{engine::Key::D, engine::Key::F, engine::Key::J,
+                                        engine::Key::K};
     std::shared_ptr<engine::AudioClip> click_;
     engine::AudioSource* clicker_ = nullptr;
     int nextClick_ = 0;

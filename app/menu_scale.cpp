@@ -12,8 +12,10 @@ namespace tonkerel {
 
 float MenuScale::largestFor(engine::Vec2 screen, float match) {
     if (screen.x <= 0.0f || screen.y <= 0.0f) return 1.0f;
-    const float factor = engine::CanvasScaler::scaleFor(screen, engine::CanvasScaler::kReferenceResolution, match);
-    return std::max(1.0f, std::min(screen.x / factor / kMinimumRoom.x, screen.y / factor / kMinimumRoom.y));
+    const float factor =
+        engine::CanvasScaler::scaleFor(screen, engine::CanvasScaler::kReferenceResolution, match);
+    return std::max(
+        1.0f, std::min(screen.x / factor / kMinimumRoom.x, screen.y / factor / kMinimumRoom.y));
 }
 
 void MenuScale::lateUpdate() {

@@ -9,7 +9,9 @@ namespace {
 
 using engine::rgb;
 
-PlayPalette::Pair flat(engine::Color color) { return {color, color}; }
+PlayPalette::Pair flat(engine::Color color) {
+    return {color, color};
+}
 
 PlayPalette makeNormal() {
     PlayPalette p;

@@ -35,7 +35,9 @@ struct PlayPalette {
 
     static const PlayPalette& normal();
     static const PlayPalette& highContrast();
-    static const PlayPalette& of(const PlayStyle& style) { return style.highContrast ? highContrast() : normal(); }
+    static const PlayPalette& of(const PlayStyle& style) {
+        return style.highContrast ? highContrast() : normal();
+    }
 };
 
 }  // namespace tonkerel

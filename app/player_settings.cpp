@@ -11,8 +11,11 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/text.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/note_player.h"
+#include "screens/text_jump.h"
 
 namespace tonkerel {
 
@@ -47,7 +50,9 @@ void PlayerSettings::attach(MainMenuController& menu, engine::Button& openButton
     };
 }
 
-const GameSettings& PlayerSettings::current() const { return screen->settings(); }
+const GameSettings& PlayerSettings::current() const {
+    return screen->settings();
+}
 
 void PlayerSettings::use(const GameSettings& settings) {
     screen->setSettings(settings);
@@ -68,11 +73,17 @@ void PlayerSettings::apply(const GameSettings& settings) {
     if (services_.lanes) services_.lanes->setKeys(settings.laneKeys);
     calibration->setTapKeys(settings.laneKeys);
     calibration->setKeptOffset(settings.calibrationMs);
-    if (services_.controller) services_.controller->notePlayer().setCalibrationOffset(settings.calibrationMs / 1000.0f);
+    if (services_.controller)
+        services_.controller->notePlayer().setCalibrationOffset(settings.calibrationMs / 1000.0f);
     const PlayStyle style{settings.highContrast, settings.reducedMotion};
     if (!(style == PlayLook::style())) {
         PlayLook::setStyle(style);
-        PlayLook::restyle(services_.canvas->scene());
+        engine::Scene& scene = services_.canvas->scene();
+        PlayLook::restyle(scene);
+        // The score does not jump as it counts: a jump with no text to size stays still.
+        for (TextJump* jump : scene.findObjectsOfType<TextJump>(true))
+            jump->setText(style.reducedMotion ? nullptr
+                                              : jump->gameObject().getComponent<engine::Text>());
     }
     menuScale->setScale(settings.uiScale);
     if (applyToWindow) applyToWindow(settings);
@@ -99,7 +110,8 @@ void PlayerSettings::reportTo(PlayReport& report) {
     const auto keep = calibration->onKeep;
     calibration->onKeep = [target, calibrate, keep](float ms) {
         if (keep) keep(ms);
-        target->onCalibration("kept", calibrate->run().taps(), ms, calibrate->run().spread() * 1000.0);
+        target->onCalibration("kept", calibrate->run().taps(), ms,
+                              calibrate->run().spread() * 1000.0);
     };
 }
 

@@ -35,9 +35,13 @@ constexpr float kFirstRow = -150.0f;
 constexpr float kRowStep = 64.0f;
 constexpr Vec2 kStepSize{64.0f, 52.0f};
 
-float rowY(int row) { return kFirstRow - kRowStep * static_cast<float>(row); }
+float rowY(int row) {
+    return kFirstRow - kRowStep * static_cast<float>(row);
+}
 
-std::string percent(float share) { return std::to_string(static_cast<int>(std::lround(share * 100.0f))) + " %"; }
+std::string percent(float share) {
+    return std::to_string(static_cast<int>(std::lround(share * 100.0f))) + " %";
+}
 
 std::string offsetText(float ms) {
     char text[32];
@@ -45,9 +49,10 @@ std::string offsetText(float ms) {
     return text;
 }
 
-engine::Button& pill(GameObject& parent, const char* name, Vec2 at, Vec2 size, const char* text, bool bright,
-                     engine::Text** label = nullptr) {
-    engine::Button& button = MainMenuLayout::pill(parent, name, kTop, at, size, text, bright, label);
+engine::Button& pill(GameObject& parent, const char* name, Vec2 at, Vec2 size, const char* text,
+                     bool bright, engine::Text** label = nullptr) {
+    engine::Button& button =
+        MainMenuLayout::pill(parent, name, kTop, at, size, text, bright, label);
     ButtonClickSound::attach(button, ButtonClickSound::Kind::Tap);
     return button;
 }
@@ -70,9 +75,11 @@ SettingsScreen& SettingsScreen::build(engine::GameObject& canvas, const ScreenRo
         fit->canvas = canvas.getComponent<engine::Canvas>();
         fit->maxWidth = 640.0f;
     }
-    screen.back_ = &MainMenuLayout::pill(frame, kBackName, {0.0f, 1.0f}, {82.0f, -58.0f}, {124.0f, 58.0f}, "Back", false);
+    screen.back_ = &MainMenuLayout::pill(frame, kBackName, {0.0f, 1.0f}, {82.0f, -58.0f},
+                                         {124.0f, 58.0f}, "Back", false);
     ButtonClickSound::attach(*screen.back_, ButtonClickSound::Kind::Cancel);
-    UiBuilder::text(frame, "Title", kTop, {0.0f, -58.0f}, {360.0f, 70.0f}, 46.0f, kWhite, "Settings");
+    UiBuilder::text(frame, "Title", kTop, {0.0f, -58.0f}, {360.0f, 70.0f}, 46.0f, kWhite,
+                    "Settings");
     screen.buildRows(frame);
     screen.wire();
     screen.refresh();
@@ -80,38 +87,41 @@ SettingsScreen& SettingsScreen::build(engine::GameObject& canvas, const ScreenRo
     return screen;
 }
 
-SettingsScreen::Stepper SettingsScreen::stepper(GameObject& frame, const char* name, const char* label, float y) {
-    engine::Text& caption = UiBuilder::text(frame, name, kTop, {-170.0f, y}, {260.0f, 50.0f}, 26.0f, kSoftText, label);
+SettingsScreen::Stepper SettingsScreen::stepper(GameObject& frame, const char* name,
+                                                const char* label, float y) {
+    engine::Text& caption =
+        UiBuilder::text(frame, name, kTop, {-170.0f, y}, {260.0f, 50.0f}, 26.0f, kSoftText, label);
     caption.align = engine::TextAlign::Left;
     Stepper made;
     const std::string base = std::string("Button") + name;
     made.down = &pill(frame, (base + "Down").c_str(), {60.0f, y}, kStepSize, "\u2212", false);
-    made.value = &UiBuilder::text(frame, (std::string(name) + "Value").c_str(), kTop, {160.0f, y}, {136.0f, 50.0f},
-                                  26.0f, kWhite);
+    made.value = &UiBuilder::text(frame, (std::string(name) + "Value").c_str(), kTop, {160.0f, y},
+                                  {136.0f, 50.0f}, 26.0f, kWhite);
     made.up = &pill(frame, (base + "Up").c_str(), {260.0f, y}, kStepSize, "+", false);
     return made;
 }
 
-engine::Button& SettingsScreen::toggle(GameObject& frame, const char* name, const char* label, float y,
-                                       engine::Text*& value) {
-    engine::Text& caption =
-        UiBuilder::text(frame, (std::string(name) + "Label").c_str(), kTop, {-170.0f, y}, {260.0f, 50.0f}, 26.0f,
-                        kSoftText, label);
+engine::Button& SettingsScreen::toggle(GameObject& frame, const char* name, const char* label,
+                                       float y, engine::Text*& value) {
+    engine::Text& caption = UiBuilder::text(frame, (std::string(name) + "Label").c_str(), kTop,
+                                            {-170.0f, y}, {260.0f, 50.0f}, 26.0f, kSoftText, label);
     caption.align = engine::TextAlign::Left;
-    return pill(frame, (std::string("Button") + name).c_str(), {160.0f, y}, {264.0f, 52.0f}, "Off", false, &value);
+    return pill(frame, (std::string("Button") + name).c_str(), {160.0f, y}, {264.0f, 52.0f}, "Off",
+                false, &value);
 }
 
 void SettingsScreen::buildRows(GameObject& frame) {
     notes_ = stepper(frame, "NotesVolume", "Notes", rowY(0));
     effects_ = stepper(frame, "EffectsVolume", "Effects", rowY(1));
     music_ = stepper(frame, "MusicVolume", "Music", rowY(2));
-    engine::Text& lanes =
-        UiBuilder::text(frame, "LaneKeysLabel", kTop, {-170.0f, rowY(3)}, {260.0f, 50.0f}, 26.0f, kSoftText, "Lane keys");
+    engine::Text& lanes = UiBuilder::text(frame, "LaneKeysLabel", kTop, {-170.0f, rowY(3)},
+                                          {260.0f, 50.0f}, 26.0f, kSoftText, "Lane keys");
     lanes.align = engine::TextAlign::Left;
     for (std::size_t i = 0; i < laneButtons_.size(); ++i) {
         const std::string name = "ButtonLaneKey" + std::to_string(i + 1);
-        laneButtons_[i] = &pill(frame, name.c_str(), {62.0f + 66.0f * static_cast<float>(i), rowY(3)}, {60.0f, 52.0f},
-                                "", false, &laneLabels_[i]);
+        laneButtons_[i] =
+            &pill(frame, name.c_str(), {62.0f + 66.0f * static_cast<float>(i), rowY(3)},
+                  {60.0f, 52.0f}, "", false, &laneLabels_[i]);
     }
     fullscreen_ = &toggle(frame, "Fullscreen", "Fullscreen", rowY(4), fullscreenValue_);
     frames_ = stepper(frame, "Frames", "Frames", rowY(5));
@@ -120,19 +130,22 @@ void SettingsScreen::buildRows(GameObject& frame) {
     contrast_ = &toggle(frame, "HighContrast", "High contrast", rowY(8), contrastValue_);
     buffer_ = stepper(frame, "AudioBuffer", "Sound buffer", rowY(9));
     engine::Text& calibration =
-        UiBuilder::text(frame, "CalibrationLabel", kTop, {-170.0f, rowY(10)}, {260.0f, 50.0f}, 26.0f, kSoftText,
-                        "Tap timing");
+        UiBuilder::text(frame, "CalibrationLabel", kTop, {-170.0f, rowY(10)}, {260.0f, 50.0f},
+                        26.0f, kSoftText, "Tap timing");
     calibration.align = engine::TextAlign::Left;
-    calibrate_ = &pill(frame, "ButtonCalibrate", {160.0f, rowY(10)}, {264.0f, 52.0f}, "Calibrate", true,
-                       &calibrationValue_);
-    statusText_ = &UiBuilder::text(frame, "SettingsStatus", kTop, {0.0f, rowY(11)}, {600.0f, 44.0f}, 22.0f, kSoftText);
+    calibrate_ = &pill(frame, "ButtonCalibrate", {160.0f, rowY(10)}, {264.0f, 52.0f}, "Calibrate",
+                       true, &calibrationValue_);
+    statusText_ = &UiBuilder::text(frame, "SettingsStatus", kTop, {0.0f, rowY(11)}, {600.0f, 44.0f},
+                                   22.0f, kSoftText);
 }
 
 void SettingsScreen::wire() {
     const auto volume = [this](Stepper& row, float GameSettings::Volumes::*member) {
         for (const float step : {-0.1f, 0.1f}) {
             (step < 0.0f ? row.down : row.up)->onClick.addListener([this, member, step] {
-                change([&](GameSettings& s) { s.volumes.*member = stepped(s.volumes.*member, step, 0.0f, 1.0f); });
+                change([&](GameSettings& s) {
+                    s.volumes.*member = stepped(s.volumes.*member, step, 0.0f, 1.0f);
+                });
             });
         }
     };
@@ -142,21 +155,29 @@ void SettingsScreen::wire() {
     for (const float step : {-0.1f, 0.1f}) {
         (step < 0.0f ? scale_.down : scale_.up)->onClick.addListener([this, step] {
             change([&](GameSettings& s) {
-                s.uiScale = stepped(s.uiScale, step, GameSettings::kMinUiScale, GameSettings::kMaxUiScale);
+                s.uiScale =
+                    stepped(s.uiScale, step, GameSettings::kMinUiScale, GameSettings::kMaxUiScale);
             });
         });
     }
     frames_.down->onClick.addListener([this] { stepFrames(-1); });
     frames_.up->onClick.addListener([this] { stepFrames(1); });
     buffer_.down->onClick.addListener([this] {
-        change([](GameSettings& s) { s.audioBufferFrames = std::max(GameSettings::kMinAudioBuffer, s.audioBufferFrames / 2); });
+        change([](GameSettings& s) {
+            s.audioBufferFrames = std::max(GameSettings::kMinAudioBuffer, s.audioBufferFrames / 2);
+        });
     });
     buffer_.up->onClick.addListener([this] {
-        change([](GameSettings& s) { s.audioBufferFrames = std::min(GameSettings::kMaxAudioBuffer, s.audioBufferFrames * 2); });
+        change([](GameSettings& s) {
+            s.audioBufferFrames = std::min(GameSettings::kMaxAudioBuffer, s.audioBufferFrames * 2);
+        });
     });
-    fullscreen_->onClick.addListener([this] { change([](GameSettings& s) { s.fullscreen = !s.fullscreen; }); });
-    motion_->onClick.addListener([this] { change([](GameSettings& s) { s.reducedMotion = !s.reducedMotion; }); });
-    contrast_->onClick.addListener([this] { change([](GameSettings& s) { s.highContrast = !s.highContrast; }); });
+    fullscreen_->onClick.addListener(
+        [this] { change([](GameSettings& s) { s.fullscreen = !s.fullscreen; }); });
+    motion_->onClick.addListener(
+        [this] { change([](GameSettings& s) { s.reducedMotion = !s.reducedMotion; }); });
+    contrast_->onClick.addListener(
+        [this] { change([](GameSettings& s) { s.highContrast = !s.highContrast; }); });
     for (std::size_t i = 0; i < laneButtons_.size(); ++i) {
         laneButtons_[i]->onClick.addListener([this, i] {
             rebinding_ = static_cast<int>(i);
@@ -174,7 +195,8 @@ void SettingsScreen::wire() {
 void SettingsScreen::stepFrames(int direction) {
     change([direction](GameSettings& s) {
         const auto at = std::find(kFrameCaps.begin(), kFrameCaps.end(), s.frameCap);
-        int index = s.vsync ? -1 : static_cast<int>(at == kFrameCaps.end() ? 1 : at - kFrameCaps.begin());
+        int index =
+            s.vsync ? -1 : static_cast<int>(at == kFrameCaps.end() ? 1 : at - kFrameCaps.begin());
         index = std::clamp(index + direction, -1, static_cast<int>(kFrameCaps.size()) - 1);
         s.vsync = index < 0;
         if (index >= 0) s.frameCap = kFrameCaps[static_cast<std::size_t>(index)];
@@ -208,7 +230,8 @@ void SettingsScreen::takeKey(engine::Key key) {
     rebinding_ = -1;
     if (key == engine::Key::Escape) {
         escapeTaken_ = true;
-        showStatus("Lane " + std::to_string(lane + 1) + " keeps " + engine::keyName(settings_.laneKeys[static_cast<std::size_t>(lane)]));
+        showStatus("Lane " + std::to_string(lane + 1) + " keeps " +
+                   engine::keyName(settings_.laneKeys[static_cast<std::size_t>(lane)]));
         refresh();
         return;
     }
@@ -240,7 +263,8 @@ void SettingsScreen::refresh() {
     effects_.value->setText(percent(settings_.volumes.effects));
     music_.value->setText(percent(settings_.volumes.music));
     scale_.value->setText(percent(settings_.uiScale));
-    frames_.value->setText(settings_.vsync ? std::string("Vsync") : std::to_string(settings_.frameCap) + " fps");
+    frames_.value->setText(settings_.vsync ? std::string("Vsync")
+                                           : std::to_string(settings_.frameCap) + " fps");
     // In time rather than frames: what the player hears of it.
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.1f ms", settings_.audioBufferFrames * 1000.0 / 48000.0);
@@ -250,7 +274,8 @@ void SettingsScreen::refresh() {
     contrastValue_->setText(settings_.highContrast ? "On" : "Off");
     calibrationValue_->setText("Calibrate \u00b7 " + offsetText(settings_.calibrationMs));
     for (std::size_t i = 0; i < laneLabels_.size(); ++i)
-        laneLabels_[i]->setText(rebinding_ == static_cast<int>(i) ? "\u2026" : engine::keyName(settings_.laneKeys[i]));
+        laneLabels_[i]->setText(
+            rebinding_ == static_cast<int>(i) ? "\u2026" : engine::keyName(settings_.laneKeys[i]));
 }
 
 void SettingsScreen::attach(MainMenuController& menu, engine::Button& openButton) {
@@ -259,7 +284,9 @@ void SettingsScreen::attach(MainMenuController& menu, engine::Button& openButton
     back_->onClick.addListener([this] { close(); });
 }
 
-bool SettingsScreen::isOpen() const { return gameObject().activeSelf(); }
+bool SettingsScreen::isOpen() const {
+    return gameObject().activeSelf();
+}
 
 void SettingsScreen::open() {
     if (menu_) menu_->hideMainMenu();

@@ -23,7 +23,8 @@ bool TapCalibration::tap(double at) {
 double TapCalibration::mean() const {
     if (count_ == 0) return 0.0;
     double sum = 0.0;
-    for (int i = 0; i < count_; ++i) sum += offsets_[static_cast<std::size_t>(i)];
+    for (int i = 0; i < count_; ++i)
+        sum += offsets_[static_cast<std::size_t>(i)];
     return sum / count_;
 }
 

@@ -89,8 +89,10 @@ TEST_F(PlayerSettingsTest, ScriptedTapsOfAKnownOffsetGiveItsMeanAndSpreadAndTheN
         ASSERT_TRUE(calibration.isOpen());
         // A lane key at each click's instant plus the offset, stamped with that instant.
         for (int k = 0; !calibration.run().done() && k < tonkerel::TapCalibration::kTaps + 4; ++k) {
-            const double at = calibration.run().clickAt(k) + c.offsets[static_cast<std::size_t>(k % 2)];
-            while (calibration.now() < at) frame();
+            const double at =
+                calibration.run().clickAt(k) + c.offsets[static_cast<std::size_t>(k % 2)];
+            while (calibration.now() < at)
+                frame();
             key(engine::Key::F, at);
         }
         ASSERT_TRUE(calibration.run().done());
@@ -98,7 +100,8 @@ TEST_F(PlayerSettingsTest, ScriptedTapsOfAKnownOffsetGiveItsMeanAndSpreadAndTheN
         EXPECT_NEAR(calibration.run().mean(), mean, 1e-9);
         EXPECT_NEAR(calibration.run().spread() * 1000.0, c.spreadMs, 0.01);
         char shown[64];
-        std::snprintf(shown, sizeof shown, "Mean %+.0f ms \u00b7 spread %.0f ms", mean * 1000.0, c.spreadMs);
+        std::snprintf(shown, sizeof shown, "Mean %+.0f ms \u00b7 spread %.0f ms", mean * 1000.0,
+                      c.spreadMs);
         EXPECT_EQ(textOf("CalibrationResult"), shown);
 
         tap("ButtonCalibrationKeep");
@@ -136,7 +139,8 @@ TEST_F(PlayerSettingsTest, ALaneKeyIsReboundByAPressAndAClashOrAnotherUseIsRefus
         EXPECT_EQ(textOf("SettingsStatus"), c.status);
         EXPECT_TRUE(settings().screen->isOpen()) << "Escape only stops the waiting";
     }
-    const std::array<engine::Key, 4> chosen{engine::Key::D, engine::Key::L, engine::Key::J, engine::Key::K};
+    const std::array<engine::Key, 4> chosen{engine::Key::D, engine::Key::L, engine::Key::J,
+                                            engine::Key::K};
     EXPECT_EQ(main->field.keyboard->keys(), chosen);
     EXPECT_EQ(saved().laneKeys, chosen);
     back();
@@ -148,7 +152,8 @@ TEST_F(PlayerSettingsTest, EachChangeAppliesAtOnceAndIsSaved) {
     tap("ButtonNotesVolumeDown");
     tap("ButtonNotesVolumeDown");
     tap("ButtonMusicVolumeDown");
-    for (int i = 0; i < 12; ++i) tap("ButtonEffectsVolumeDown");
+    for (int i = 0; i < 12; ++i)
+        tap("ButtonEffectsVolumeDown");
     tap("ButtonFramesUp");
     tap("ButtonAudioBufferUp");
     tap("ButtonUiScaleDown");
@@ -163,7 +168,8 @@ TEST_F(PlayerSettingsTest, EachChangeAppliesAtOnceAndIsSaved) {
     engine::AudioSystem& audio = *engine->audio();
     EXPECT_FLOAT_EQ(audio.groupVolume(engine::MixerGroup::Game), 0.8f);
     const tonkerel::PlayFieldParts& parts = main->field.parts;
-    engine::GameObject* notePlayer = parts.makeSoundPlayer(main->field.controller->gameObject(), parts.factoryContext);
+    engine::GameObject* notePlayer =
+        parts.makeSoundPlayer(main->field.controller->gameObject(), parts.factoryContext);
     EXPECT_EQ(notePlayer->getComponent<engine::AudioSource>()->group(), engine::MixerGroup::Game)
         << "the notes sound in the group the notes' volume sets";
     EXPECT_FLOAT_EQ(audio.groupVolume(engine::MixerGroup::Music), 0.9f);
@@ -188,7 +194,8 @@ TEST_F(PlayerSettingsTest, HighContrastAndReducedMotionChangeWhatTheTilesDraw) {
     EXPECT_NE(body->color.r, before.r);
     // New boxes come in the chosen look too, and nothing of a box grows or shrinks.
     engine::GameObject* made = parts.makeBonusBox(*parts.board, parts.factoryContext);
-    EXPECT_EQ(made->findChild("Body")->getComponent<engine::SpriteRenderer>()->color.r, bright.bonusTile.top.r);
+    EXPECT_EQ(made->findChild("Body")->getComponent<engine::SpriteRenderer>()->color.r,
+              bright.bonusTile.top.r);
     engine::Animator& animator = *made->getComponent<engine::Animator>();
     animator.play("BoxDestroyBonus");
     runFor(0.2);
@@ -207,11 +214,19 @@ TEST_F(PlayerSettingsTest, HighContrastAndReducedMotionChangeWhatTheTilesDraw) {
 // The Machado, Oliveira and Fernandes (2009) matrices at full severity, on linear RGB.
 using Matrix = std::array<std::array<double, 3>, 3>;
 constexpr Matrix kIdentity{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-constexpr Matrix kProtanopia{{{0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}}};
-constexpr Matrix kDeuteranopia{{{0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}}};
-constexpr Matrix kTritanopia{{{1.255528, -0.076749, -0.178779}, {-0.078411, 0.930809, 0.147602}, {0.004733, 0.691367, 0.303900}}};
+constexpr Matrix kProtanopia{{{0.152286, 1.052583, -0.204868},
+                              {0.114503, 0.786281, 0.099216},
+                              {-0.003882, -0.048116, 1.051998}}};
+constexpr Matrix kDeuteranopia{{{0.367322, 0.860646, -0.227968},
+                                {0.280085, 0.672501, 0.047413},
+                                {-0.011820, 0.042940, 0.968881}}};
+constexpr Matrix kTritanopia{{{1.255528, -0.076749, -0.178779},
+                              {-0.078411, 0.930809, 0.147602},
+                              {0.004733, 0.691367, 0.303900}}};
 
-double linear(float c) { return c <= 0.04045f ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double linear(float c) {
+    return c <= 0.04045f ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
 
 // The colour as seen through `m`: CIELAB and the relative luminance.
 struct Seen {
@@ -247,15 +262,18 @@ TEST(PlayPaletteTest, HighContrastTilesStayApartUnderEachCommonColourVisionDefic
         {"long and bonus tiles", p.longTile.top, p.bonusTile.top, false},
         {"hold bar in its long tile", p.holdBar.top, p.longTile.top, false},
     };
-    for (const auto& [vision, m] : {std::pair{"normal", kIdentity}, std::pair{"protanopia", kProtanopia},
-                                    std::pair{"deuteranopia", kDeuteranopia}, std::pair{"tritanopia", kTritanopia}}) {
+    for (const auto& [vision, m] :
+         {std::pair{"normal", kIdentity}, std::pair{"protanopia", kProtanopia},
+          std::pair{"deuteranopia", kDeuteranopia}, std::pair{"tritanopia", kTritanopia}}) {
         for (const auto& pair : pairs) {
             SCOPED_TRACE(std::string(vision) + ": " + pair.name);
             const Seen a = see(pair.a, m);
             const Seen b = see(pair.b, m);
-            const double difference = std::hypot(a.lab[0] - b.lab[0], a.lab[1] - b.lab[1], a.lab[2] - b.lab[2]);
+            const double difference =
+                std::hypot(a.lab[0] - b.lab[0], a.lab[1] - b.lab[1], a.lab[2] - b.lab[2]);
             EXPECT_GE(difference, 40.0) << "CIELAB difference";
-            const double contrast = (std::max(a.luminance, b.luminance) + 0.05) / (std::min(a.luminance, b.luminance) + 0.05);
+            const double contrast = (std::max(a.luminance, b.luminance) + 0.05) /
+                                    (std::min(a.luminance, b.luminance) + 0.05);
             if (pair.onSky) {
                 EXPECT_GE(contrast, 3.0) << "luminance contrast";
             }
@@ -269,8 +287,10 @@ TEST_F(PlayerSettingsTest, F3ShowsTheOverlayWhichFormatsWithoutAllocating) {
     key(engine::Key::F3, engine->time().realtimeSinceStartup());
     ASSERT_TRUE(overlay.shown());
     runFor(0.5);
-    EXPECT_NE(std::string(overlay.line(0)).find(" fps  frame 16.7 ms"), std::string::npos) << overlay.line(0);
-    EXPECT_NE(std::string(overlay.line(1)).find("underruns 0"), std::string::npos) << overlay.line(1);
+    EXPECT_NE(std::string(overlay.line(0)).find(" fps  frame 16.7 ms"), std::string::npos)
+        << overlay.line(0);
+    EXPECT_NE(std::string(overlay.line(1)).find("underruns 0"), std::string::npos)
+        << overlay.line(1);
     EXPECT_EQ(std::string(overlay.line(2)).rfind("tap to sound ", 0), 0u) << overlay.line(2);
     // Its texts keep their room: formatting them again makes nothing.
     long during = 0;
