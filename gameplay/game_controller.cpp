@@ -204,9 +204,10 @@ void GameController::replay() {
     setState(GameState::PREPARING);
 }
 
-void GameController::prewarm(ObjectPool& pool, ObjectFactory factory, engine::GameObject& parent, int count) {
-    if (!factory) return;
+int GameController::prewarm(ObjectPool& pool, ObjectFactory factory, engine::GameObject& parent, int count) {
+    if (!factory) return 0;
     const int have = static_cast<int>(pool.freeObjects().size() + pool.activeObjects().size());
+    pool.reserve(static_cast<std::size_t>(std::max(have, count)));
     for (int i = have; i < count; ++i) {
         engine::GameObject* object = factory(parent, parts_.factoryContext);
         if (Box* box = object->getComponent<Box>()) box->setInfo(this, &pool);
@@ -214,6 +215,7 @@ void GameController::prewarm(ObjectPool& pool, ObjectFactory factory, engine::Ga
         pool.addActive(object);
         pool.release(object);
     }
+    return std::max(0, count - have);
 }
 
 void GameController::prewarmPools() {
@@ -223,7 +225,7 @@ void GameController::prewarmPools() {
     prewarm(longBoxPool, parts_.makeLongBox, *board, kPrewarmedLongBoxes);
     prewarm(bonusBoxPool, parts_.makeBonusBox, *board, kPrewarmedBonusBoxes);
     prewarm(scoreTextPool, parts_.makeScoreLabel, labels, kPrewarmedLabels);
-    prewarm(touchEffectPool, parts_.makeTouchEffect, gameObject(), kPrewarmedTouchEffects);
+    touch_.reserveEffects(prewarm(touchEffectPool, parts_.makeTouchEffect, gameObject(), kPrewarmedTouchEffects));
 }
 
 void GameController::pressStart() {

@@ -88,13 +88,14 @@ public:
     static constexpr int highestNote = 108;
     static constexpr int bonusNum = 999;
 
-    // Objects made before a play, so the pools never grow while it runs. A held finger makes a
-    // touch effect every frame, each living a second.
+    // Objects made before a play, so the pools never grow while it runs (a busy song has up to
+    // 11 short, 9 long and 15 bonus boxes live at once). A held finger makes a touch effect
+    // every frame, each living a second: room for two held and a tap every frame.
     static constexpr int kPrewarmedShortBoxes = 24;
-    static constexpr int kPrewarmedLongBoxes = 12;
-    static constexpr int kPrewarmedBonusBoxes = 12;
+    static constexpr int kPrewarmedLongBoxes = 16;
+    static constexpr int kPrewarmedBonusBoxes = 24;
     static constexpr int kPrewarmedLabels = 12;
-    static constexpr int kPrewarmedTouchEffects = 128;
+    static constexpr int kPrewarmedTouchEffects = 192;
 
     static GameController* instance() { return instance_; }
 
@@ -224,7 +225,8 @@ private:
     void endPractice();
     void refuseLevel(const std::vector<std::string>& problems);
     void prewarmPools();
-    void prewarm(ObjectPool& pool, ObjectFactory factory, engine::GameObject& parent, int count);
+    // Fills the pool up to `count` objects; how many it made.
+    int prewarm(ObjectPool& pool, ObjectFactory factory, engine::GameObject& parent, int count);
     void runSpawner();
     void spawnBox(LevelCell& cell, int i);
     int pickLane(int i);

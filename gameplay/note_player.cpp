@@ -176,6 +176,10 @@ void NotePlayer::playSound(int noteId, float lengthMs) {
 }
 
 void NotePlayer::prewarm(int players) {
+    soundPool.reserve(static_cast<std::size_t>(std::max(players, playersMade_)));
+    // Each sounding player waits in a fade routine.
+    if (players > playersMade_)
+        engine::Routine::reserve(fadeAndRelease(nullptr, 0.0f), static_cast<std::size_t>(players - playersMade_));
     for (int made = playersMade_; made < players; ++made)
         soundPool.release(makePlayer());
 }

@@ -17,6 +17,11 @@ public:
         active_.reserve(64);
     }
 
+    // Both lists hold `count` objects without growing.
+    void reserve(std::size_t count) {
+        free_.reserve(count);
+        active_.reserve(count);
+    }
     void addActive(engine::GameObject* object);
     // The first live free object, made visible and active in the pool; nullptr when none is left.
     engine::GameObject* take();

@@ -145,6 +145,10 @@ void TouchResolver::playTouchEffect(const engine::Vec3& world, bool began) {
     controller_.startRoutine(returnEffect(effect));
 }
 
+void TouchResolver::reserveEffects(int effects) {
+    if (effects > 0) engine::Routine::reserve(returnEffect(nullptr), static_cast<std::size_t>(effects));
+}
+
 engine::Routine TouchResolver::returnEffect(engine::GameObject* effect) {
     engine::Handle<engine::GameObject> held(effect);
     co_await engine::waitSeconds(1.0);

@@ -25,6 +25,8 @@ public:
 
     void process();
     void clear() { touchedLastFrame_.clear(); }
+    // Room for `effects` more touch effects waiting to go back to their pool.
+    void reserveEffects(int effects);
 
     // The first untouched box under a board-space point (long boxes, then short, then bonus);
     // with heldOnly, long boxes only, touched ones included.

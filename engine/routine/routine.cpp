@@ -28,6 +28,15 @@ public:
         return frame;
     }
 
+    // Room for `count` more frames of this size than were reserved so far, plus a slab for the
+    // routines nobody reserved.
+    void reserve(std::size_t size, std::size_t count) {
+        const std::size_t cls = classOf(size);
+        if (cls >= kClasses) return;
+        reserved_[cls] += count;
+        while (made_[cls] < reserved_[cls] + kSlabFrames) addSlab(cls);
+    }
+
     void give(void* frame, std::size_t size) {
         const std::size_t cls = classOf(size);
         if (cls >= kClasses) {
@@ -57,6 +66,7 @@ private:
 
     std::vector<void*> free_[kClasses];
     std::size_t made_[kClasses] = {};
+    std::size_t reserved_[kClasses] = {};
     std::vector<void*> slabs_;
 };
 
@@ -65,9 +75,21 @@ FramePool& framePool() {
     return pool;
 }
 
+// Routines are made on the main thread only; the promise reads this as it is built.
+std::size_t newestFrame = 0;
+
 }  // namespace
 
-void* Routine::promise_type::operator new(std::size_t size) { return framePool().take(size); }
+void* Routine::promise_type::operator new(std::size_t size) {
+    newestFrame = size;
+    return framePool().take(size);
+}
+
+std::size_t Routine::newestFrameSize() { return newestFrame; }
+
+void Routine::reserve(Routine sample, std::size_t count) {
+    if (sample.handle_) framePool().reserve(sample.handle_.promise().frameSize, count);
+}
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
     framePool().give(frame, size);

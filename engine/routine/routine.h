@@ -64,7 +64,13 @@ public:
         Handle parent;
         RoutineWait wait;
         bool failed = false;
+        // The frame this routine was made in (operator new runs just before the promise).
+        std::size_t frameSize = newestFrameSize();
     };
+
+    // Makes room in the frame pool for `count` more routines like `sample` waiting at once, so a
+    // play that reaches that many never touches the heap for them; `sample` itself never runs.
+    static void reserve(Routine sample, std::size_t count);
 
     Routine() = default;
     explicit Routine(Handle handle) : handle_(handle) {}
@@ -91,6 +97,7 @@ public:
     ChildAwaiter operator co_await() && noexcept { return ChildAwaiter{handle_}; }
 
 private:
+    static std::size_t newestFrameSize();
     void reset() {
         if (handle_) handle_.destroy();
         handle_ = {};

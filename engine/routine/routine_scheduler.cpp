@@ -7,7 +7,9 @@
 
 namespace engine {
 
-RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) { entries_.reserve(64); }
+// Room for a busy play's routines (a fade per sounding note, a return per touch effect), so
+// the list never grows while one runs.
+RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) { entries_.reserve(1024); }
 
 RoutineScheduler::~RoutineScheduler() { stopAll(); }
 

@@ -8,9 +8,16 @@
 namespace {
 
 std::atomic<long> allocations{0};
+std::atomic<testsupport::AllocationHook> hook{nullptr};
+thread_local bool inHook = false;
 
 void* allocate(std::size_t size, std::size_t alignment) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    if (const testsupport::AllocationHook call = hook.load(std::memory_order_relaxed); call && !inHook) {
+        inHook = true;
+        call(size);
+        inHook = false;
+    }
     if (size == 0) size = 1;
     void* memory = alignment <= alignof(std::max_align_t)
                        ? std::malloc(size)
@@ -24,6 +31,8 @@ void* allocate(std::size_t size, std::size_t alignment) {
 namespace testsupport {
 
 long allocationCount() { return allocations.load(std::memory_order_relaxed); }
+
+void setAllocationHook(AllocationHook call) { hook.store(call, std::memory_order_relaxed); }
 
 }  // namespace testsupport
 
