@@ -45,6 +45,16 @@ void CountUpText::setText(std::string_view text) {
     if (label_) label_->setText(text);
 }
 
+// Out of line: inlined with a literal into a new counter, GCC 12 takes the copy for an overlapping
+// one at -O3 and stops the Release build.
+void CountUpText::setPrefix(std::string_view text) {
+    prefix_.assign(text);
+}
+
+void CountUpText::setSuffic(std::string_view text) {
+    suffix_.assign(text);
+}
+
 void CountUpText::update() {
     if (running_) advance();
 }

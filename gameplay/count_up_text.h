@@ -30,8 +30,8 @@ public:
     // Writes the label now; a run still going overwrites it next frame.
     void setText(std::string_view text);
     // Used from the next frame on.
-    void setPrefix(std::string_view text) { prefix_.assign(text); }
-    void setSuffic(std::string_view text) { suffix_.assign(text); }
+    void setPrefix(std::string_view text);
+    void setSuffic(std::string_view text);
 
     bool isRunning() const { return running_; }
     double current() const { return current_; }

@@ -42,7 +42,7 @@ std::string CpuList::describe() const {
             ++last;
         if (!text.empty()) text += ",";
         text += std::to_string(cpu);
-        if (last > cpu) text += "-" + std::to_string(last);
+        if (last > cpu) text += '-' + std::to_string(last);
         cpu = last;
     }
     return text;

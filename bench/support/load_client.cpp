@@ -147,7 +147,7 @@ struct LoadClient::Worker {
     void sendNext(Connection& connection) {
         LoadRequest& request = connection.request;
         request.method = "GET";
-        request.target = "/";
+        request.target.assign(1, '/');  // not = "/": a false GCC 12 -Wrestrict at -O3
         request.headers.clear();
         request.body.clear();
         client.maker_(connection.index, connection.sent++, request);

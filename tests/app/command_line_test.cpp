@@ -28,7 +28,7 @@ struct Exit {
 };
 
 Exit runGame(const testsupport::TempDir& dir, const std::string& args) {
-    const std::string command = "'" + game().string() + "' --headless --quiet --data-dir '" +
+    const std::string command = '\'' + game().string() + "' --headless --quiet --data-dir '" +
                                 (dir / "data").string() + "' " + args + " >'" +
                                 (dir / "out.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());

@@ -260,7 +260,7 @@ TEST(FreePianoScript, ComputerKeysPlayTwoRowsShiftOctavesAndTheReportHasEveryNot
         if (event["type"] != "piano") continue;
         std::string line = event["event"].get<std::string>();
         if (event.contains("note"))
-            line += " " + std::to_string(event["note"].get<int>()) + " " +
+            line += ' ' + std::to_string(event["note"].get<int>()) + " " +
                     event["from"].get<std::string>();
         seen.push_back(line);
     }

@@ -39,8 +39,9 @@ std::string songTable(int count) {
     std::string text = R"({"songs": [)";
     for (int i = 0; i < count; ++i) {
         const std::string n = std::to_string(i);
-        text += (i ? "," : "") + std::string(R"({"id": "s)") + n + R"(", "songName": "Song )" + n +
-                R"(", "singer": "Singer )" + n + R"("})";
+        if (i) text += ',';
+        text += R"({"id": "s)" + n + R"(", "songName": "Song )" + n + R"(", "singer": "Singer )" +
+                n + R"("})";
     }
     return text + "]}";
 }
@@ -176,8 +177,8 @@ protected:
         buildScene();
         // A player ten songs in, before the menu starts.
         for (int i = 0; i < 10; ++i) {
-            main->field.hub->setSongStatus("s" + std::to_string(i), 1);
-            main->field.hub->saveHighScoreStar("s" + std::to_string(i), 2);
+            main->field.hub->setSongStatus('s' + std::to_string(i), 1);
+            main->field.hub->saveHighScoreStar('s' + std::to_string(i), 2);
         }
         frame();
     }
@@ -204,7 +205,7 @@ TEST_F(SongMenuSceneTest, TheMenuGlidesToTheFrontierItsTabsFillTheListAndAPlayCo
     main->menu->selectListSong(1);
 
     for (int i = 0; i < 30; ++i)
-        hub.setSongStatus("s" + std::to_string(i), 1);
+        hub.setSongStatus('s' + std::to_string(i), 1);
     list().loadListSong(SongListController::kAllSongs, false);
     main->songMenu->list()->jumpToRow(20);
     frame();

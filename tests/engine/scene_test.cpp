@@ -147,7 +147,7 @@ TEST_F(SceneTest, DestroyingOthersDuringTheWalkIsSafe) {
     std::vector<GameObject*> victims;
     for (int i = 0; i < 20; ++i) {
         GameObject& victim = scene.createObject("victim");
-        victim.addComponent<Recorder>(journal, "v" + std::to_string(i));
+        victim.addComponent<Recorder>(journal, 'v' + std::to_string(i));
         victims.push_back(&victim);
     }
     killer->victims = victims;

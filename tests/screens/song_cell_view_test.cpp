@@ -292,7 +292,7 @@ TEST_F(SongCellViewTest, EachAdShortOfTheUnlockBuysOnePlayAndTheLastOpensTheSong
         for (int watched = 1; watched < needed; ++watched) {
             watchAd(true);
             EXPECT_EQ(hub->getNumberAdsOfSong("s2"), watched);
-            EXPECT_EQ(parts().adCounter->text(), "x" + std::to_string(needed - watched));
+            EXPECT_EQ(parts().adCounter->text(), 'x' + std::to_string(needed - watched));
             EXPECT_FALSE(hub->isSongUnlock("s2"));
             EXPECT_TRUE(playStarted()) << "a play of the song as it is";
         }

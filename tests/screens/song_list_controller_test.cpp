@@ -99,8 +99,8 @@ protected:
     }
     void unlock(int first, int last, int stars = 0) {
         for (int i = first; i <= last; ++i) {
-            hub->setSongStatus("s" + std::to_string(i), 1);
-            hub->saveHighScoreStar("s" + std::to_string(i), stars);
+            hub->setSongStatus('s' + std::to_string(i), 1);
+            hub->saveHighScoreStar('s' + std::to_string(i), stars);
         }
     }
     void newSongsArrived() { test.engine().preferences().setInt("recent_add_new_songs", 1); }
@@ -181,7 +181,7 @@ TEST_F(SongListTest, TheNoticeSkipsSongsAlmostWithinReach) {
         {"every song is open",
          [](GameDataManager& hub) {
              for (int i = 0; i < 8; ++i)
-                 hub.setSongStatus("s" + std::to_string(i), 1);
+                 hub.setSongStatus('s' + std::to_string(i), 1);
          },
          SongListController::kNoNotice},
     };

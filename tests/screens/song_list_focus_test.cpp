@@ -39,7 +39,7 @@ class SongListFocusTest : public uitest::UiTest {
 protected:
     SongListFocusTest() : data(tonkerel::SongData::fromJsonText(songTable(10))) {
         for (int i = 0; i < 3; ++i)
-            hub->setSongStatus("s" + std::to_string(i), 1);
+            hub->setSongStatus('s' + std::to_string(i), 1);
         engine::GameObject& view = place("SongList", canvasObject, {0, 100, 640, 900});
         view.addComponent<engine::UiImage>()->color = {0, 0, 0, 0};
         view.addComponent<engine::ScrollView>()->setContent(

@@ -318,7 +318,7 @@ TEST_P(GameServiceTest, NewSongsAreAnnouncedAfterTheDevicesVersionAndServed) {
 TEST_P(GameServiceTest, LeaderboardsTopAroundAndTrophies) {
     std::vector<ServiceClient> players;
     for (int i = 0; i < 7; ++i) {
-        players.push_back(player("p" + std::to_string(i)));
+        players.push_back(player('p' + std::to_string(i)));
         report(players.back(), "s", 100 * (i + 1));
     }
     ServiceAnswer top =

@@ -445,7 +445,7 @@ TEST_P(StoreTest, ConcurrentBatchesLeaveTheBestOfEveryPlayer) {
     const std::vector<std::string> songs = {"s1", "s2", "s3"};
     std::vector<int64_t> players;
     for (int i = 0; i < kPlayers; ++i)
-        players.push_back(account("p" + std::to_string(i)));
+        players.push_back(account('p' + std::to_string(i)));
     std::vector<std::vector<ScoreReport>> sent(kThreads);
     std::vector<std::thread> threads;
     std::atomic<int> failures{0};

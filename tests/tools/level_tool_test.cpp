@@ -307,8 +307,8 @@ TEST(LevelToolBinaryTest, ExitCodes) {
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
-    const std::string good = "'" + (dir / "good.json").string() + "'";
-    const std::string broken_ = "'" + (dir / "broken.json").string() + "'";
+    const std::string good = '\'' + (dir / "good.json").string() + '\'';
+    const std::string broken_ = '\'' + (dir / "broken.json").string() + '\'';
     EXPECT_EQ(exitCode("check " + good), 0);
     EXPECT_EQ(exitCode("check " + good + " " + broken_), 1);
     EXPECT_THAT(dir.read("output.txt"), HasSubstr("num_note 10 is larger than the 3 boxes"));

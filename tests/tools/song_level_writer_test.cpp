@@ -38,7 +38,7 @@ std::string noteText(const NoteInfo& note, bool extra) {
     std::snprintf(text, sizeof text, "%d@%g+%g/%g", note.noteId, note.startTime, note.sizeY,
                   note.noteLength);
     std::string written = text;
-    if (extra) written += "~" + std::to_string(note.offsetTime);
+    if (extra) written += '~' + std::to_string(note.offsetTime);
     return written;
 }
 
@@ -48,10 +48,10 @@ std::string cellText(const LevelCell& cell) {
     std::snprintf(head, sizeof head, "%d %g %g:", cell.num, cell.sizeY, cell.length);
     std::string text = head;
     for (const NoteInfo& note : cell.notes)
-        text += " " + noteText(note, false);
+        text += ' ' + noteText(note, false);
     text += " |";
     for (const NoteInfo& note : cell.extraNotes)
-        text += " " + noteText(note, true);
+        text += ' ' + noteText(note, true);
     return text;
 }
 

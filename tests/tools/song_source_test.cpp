@@ -18,16 +18,20 @@ using tonkerel::SongSource;
 
 std::string keysText(const std::vector<int>& keys) {
     std::string text;
-    for (const int key : keys)
-        text += (text.empty() ? "" : "+") + std::to_string(key);
+    for (const int key : keys) {
+        if (!text.empty()) text += '+';
+        text += std::to_string(key);
+    }
     return text.empty() ? "r" : text;
 }
 
 // "start parts [& second box] [r rest]", a held group's parts in brackets.
 std::string rowText(const SongSource::Row& row) {
     std::string parts;
-    for (const SongSource::Chord& part : row.parts)
-        parts += (parts.empty() ? "" : " ") + keysText(part.keys) + "*" + part.beats.text();
+    for (const SongSource::Chord& part : row.parts) {
+        if (!parts.empty()) parts += ' ';
+        parts += keysText(part.keys) + "*" + part.beats.text();
+    }
     std::string text = row.start.text() + " " + (row.held ? "(" + parts + ")" : parts);
     if (!row.secondBox.empty()) text += " & " + keysText(row.secondBox);
     if (row.rest.numerator() != 0) text += " r" + row.rest.text();

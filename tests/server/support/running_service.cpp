@@ -32,7 +32,7 @@ RunningService::RunningService(ServiceBackend backend, const std::string& settin
     if (backend == ServiceBackend::PostgresRedis) {
         options_.dbUrl = TestServices::freshPostgresDatabase();
         options_.ranksUrl = TestServices::redisUrl();
-        options_.ranksPrefix = "t" + tonkerel::protocol::RequestSignature::newNonce() + ":";
+        options_.ranksPrefix = 't' + tonkerel::protocol::RequestSignature::newNonce() + ':';
         if (options_.dbUrl.empty() || options_.ranksUrl.empty()) return;
     }
     ok_ = start();
