@@ -242,6 +242,8 @@ int HeadlessGame::run() {
         if (resultShown && resultSince < 0.0) resultSince = now;
         const bool scriptDone = next >= script.size();
         if (resultSince >= 0.0 && now >= resultSince + kResultSettleSeconds && now >= lastShot && scriptDone) break;
+        // So does one that watched an imported replay, once it is over.
+        if (!options_.importReplay.empty() && main->playModes->watchedToTheEnd() && now >= lastShot && scriptDone) break;
         const std::uint64_t frame = engine.time().frameCount() + 1;
         for (; next < script.size() && InputScript::frameOf(script[next].time, step) <= frame; ++next) {
             feed.push(script[next]);

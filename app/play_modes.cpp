@@ -64,6 +64,7 @@ bool PlayModes::watch(const ReplayFile& replay) {
         toast(kOtherLevelToast);
         return false;
     }
+    watchedToTheEnd_ = false;
     parts_.player->watch(replay);
     return parts_.player->isWatching();
 }
@@ -120,6 +121,11 @@ void PlayModes::restart() {
 
 void PlayModes::toMenu() {
     parts_.menu->showMainMenu();
+}
+
+void PlayModes::endWatching() {
+    watchedToTheEnd_ = true;
+    toMenu();
 }
 
 bool PlayModes::handleBackKey() {

@@ -66,9 +66,13 @@ public:
     std::optional<std::filesystem::path> exportBest(const std::string& songId);
     // Reads a replay file, keeps it when it beats the song's kept play, and watches it.
     bool importReplay(const std::filesystem::path& path);
+    // A watched play has run to its end since the last watch began.
+    bool watchedToTheEnd() const { return watchedToTheEnd_; }
     // The pause panel's and the summary's Restart / Again, and Menu.
     void restart();
     void toMenu();
+    // The end of a watched play: back to the menu.
+    void endWatching();
     // The back key during a play pauses it, on the pause panel resumes, and closes the song menu
     // and the practice summary; false when it is none of these.
     bool handleBackKey();
@@ -84,6 +88,7 @@ private:
     Parts parts_;
     std::optional<ReplayStore> store_;
     PracticeRun lastPractice_;
+    bool watchedToTheEnd_ = false;
 };
 
 }  // namespace tonkerel

@@ -78,7 +78,7 @@ PlayModes& PlayModesSetup::install(MainScene& main) {
     pause.onMenu = [self] { self->toMenu(); };
     summary.onAgain = [self] { self->restart(); };
     summary.onMenu = [self] { self->toMenu(); };
-    player.onEnded = [self] { self->toMenu(); };
+    player.onEnded = [self] { self->endWatching(); };
     songMenu.onPractice = [self](const std::string& songId, float factor, int section) {
         self->practice(songId, factor, section);
     };
