@@ -23,7 +23,8 @@ bool isTouch(ScriptEvent::Kind kind) {
 }
 
 bool isSong(ScriptEvent::Kind kind) {
-    return kind == ScriptEvent::Kind::PlaySong || kind == ScriptEvent::Kind::LikeSong;
+    return kind == ScriptEvent::Kind::PlaySong || kind == ScriptEvent::Kind::LikeSong ||
+           kind == ScriptEvent::Kind::SongMenu;
 }
 
 bool withinBounds(const ScriptEvent& event) {
