@@ -320,8 +320,11 @@ void GameController::endCountdown() {
 }
 
 bool GameController::pauseGame() {
+    // The menus (the free piano's P among them) leave the last play as it was.
+    const GameDataManager* hub = GameDataManager::instance();
+    const bool onGame = !hub || hub->currentScreen == ScreenType::GAME_SCREEN;
     const bool underWay = state == GameState::PLAYING || (state == GameState::PREPARING && started);
-    if (!sequencer || !underWay) return false;
+    if (!sequencer || !underWay || !onGame) return false;
     stopCountdown();
     if (parts_.countdownText) setVisible(&parts_.countdownText->gameObject(), false);
     if (parts_.messageText) setVisible(&parts_.messageText->gameObject(), false);

@@ -185,6 +185,10 @@ TEST_F(PlayModesTest, ThePausePanelRestartsThePlayOrLeavesForTheMenu) {
     runFor(0.2);
     EXPECT_EQ(main->field.hub->currentScreen, tonkerel::ScreenType::MAIN_MENU_SCREEN);
     EXPECT_FLOAT_EQ(engine->time().timeScale(), 1.0f) << "the menu runs at its own pace again";
+    // On the menu P is the free piano's, never a pause of the play left behind.
+    key(engine::Key::P);
+    EXPECT_EQ(game().state, GameState::PREPARING);
+    EXPECT_FLOAT_EQ(engine->time().timeScale(), 1.0f);
 }
 
 TEST_F(PlayModesTest, PracticeAtHalfSpeedFromTheSecondSectionCountsEveryMissAndKeepsNothing) {
