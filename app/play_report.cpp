@@ -14,56 +14,132 @@
 namespace tonkerel {
 
 PlayReport::PlayReport(const engine::Time& time, std::string song, std::uint64_t seed)
-    : time_(time), song_(std::move(song)), seed_(seed) {}
+    : time_(time), song_(std::move(song)), seed_(seed) {
+    held_.reserve(kHeldPlayEvents);
+}
 
 nlohmann::json& PlayReport::add(const char* type) {
-    events_.push_back({{"frame", time_.frameCount()}, {"time", time_.time()}, {"type", type}});
+    flush();
+    return addAt(time_.frameCount(), time_.time(), type);
+}
+
+nlohmann::json& PlayReport::addAt(std::uint64_t frame, double time, const char* type) const {
+    events_.push_back({{"frame", frame}, {"time", time}, {"type", type}});
     return events_.back();
 }
 
-void PlayReport::onStateChanged(GameState from, GameState to) {
-    nlohmann::json& e = add("state");
-    e["from"] = gameStateName(from);
-    e["to"] = gameStateName(to);
+PlayReport::PlayEvent& PlayReport::hold(PlayEventKind kind) {
+    if (held_.size() == held_.capacity()) flush();
+    PlayEvent& event = held_.emplace_back();
+    event.frame = time_.frameCount();
+    event.time = time_.time();
+    event.kind = kind;
+    return event;
 }
 
-void PlayReport::onMessage(std::string_view text) { add("message")["text"] = std::string(text); }
+void PlayReport::flush() const {
+    for (const PlayEvent& event : held_) write(event);
+    held_.clear();
+}
+
+void PlayReport::write(const PlayEvent& event) const {
+    const int* v = event.values;
+    const float* n = event.numbers;
+    switch (event.kind) {
+        case PlayEventKind::State: {
+            nlohmann::json& e = addAt(event.frame, event.time, "state");
+            e["from"] = gameStateName(static_cast<GameState>(v[0]));
+            e["to"] = gameStateName(static_cast<GameState>(v[1]));
+            break;
+        }
+        case PlayEventKind::Message: addAt(event.frame, event.time, "message")["text"] = std::string(event.text); break;
+        case PlayEventKind::Pass: {
+            nlohmann::json& e = addAt(event.frame, event.time, "pass");
+            e["kind"] = v[0] ? "bonus" : "song";
+            e["round"] = v[1];
+            break;
+        }
+        case PlayEventKind::Star: addAt(event.frame, event.time, "star")["stars"] = v[0]; break;
+        case PlayEventKind::Speed: addAt(event.frame, event.time, "speed")["speed"] = n[0]; break;
+        case PlayEventKind::Spawn: {
+            nlohmann::json& e = addAt(event.frame, event.time, "spawn");
+            e["index"] = v[0];
+            e["lane"] = v[1];
+            e["kind"] = boxKindName(static_cast<BoxKind>(v[2]));
+            e["y"] = n[0];
+            break;
+        }
+        case PlayEventKind::Tap: addAt(event.frame, event.time, "tap")["index"] = v[0]; break;
+        case PlayEventKind::Note: {
+            nlohmann::json& e = addAt(event.frame, event.time, "note");
+            e["noteId"] = v[0];
+            e["track"] = v[1];
+            e["volume"] = n[0];
+            e["pitch"] = n[1];
+            e["lengthMs"] = n[2];
+            e["delay"] = n[3];
+            break;
+        }
+        case PlayEventKind::Score: addAt(event.frame, event.time, "score")["score"] = v[0]; break;
+        case PlayEventKind::GameOver:
+            addAt(event.frame, event.time, "gameOver")["cause"] = gameOverCauseName(static_cast<GameOverCause>(v[0]));
+            break;
+        case PlayEventKind::Revival: addAt(event.frame, event.time, "revival")["count"] = v[0]; break;
+    }
+}
+
+void PlayReport::onStateChanged(GameState from, GameState to) {
+    PlayEvent& e = hold(PlayEventKind::State);
+    e.values[0] = static_cast<int>(from);
+    e.values[1] = static_cast<int>(to);
+    // A stop is no running frame: the held events go out now.
+    if (to != GameState::PLAYING) flush();
+}
+
+void PlayReport::onMessage(std::string_view text) {
+    if (text.size() >= sizeof(PlayEvent::text)) {
+        add("message")["text"] = std::string(text);
+        return;
+    }
+    PlayEvent& e = hold(PlayEventKind::Message);
+    text.copy(e.text, text.size());
+}
 
 void PlayReport::onPassStarted(bool bonus, int round) {
-    nlohmann::json& e = add("pass");
-    e["kind"] = bonus ? "bonus" : "song";
-    e["round"] = round;
+    PlayEvent& e = hold(PlayEventKind::Pass);
+    e.values[0] = bonus ? 1 : 0;
+    e.values[1] = round;
 }
 
-void PlayReport::onStars(int stars) { add("star")["stars"] = stars; }
+void PlayReport::onStars(int stars) { hold(PlayEventKind::Star).values[0] = stars; }
 
-void PlayReport::onSpeed(float speed) { add("speed")["speed"] = speed; }
+void PlayReport::onSpeed(float speed) { hold(PlayEventKind::Speed).numbers[0] = speed; }
 
 void PlayReport::onSpawn(int index, int lane, BoxKind kind, float y) {
-    nlohmann::json& e = add("spawn");
-    e["index"] = index;
-    e["lane"] = lane;
-    e["kind"] = boxKindName(kind);
-    e["y"] = y;
+    PlayEvent& e = hold(PlayEventKind::Spawn);
+    e.values[0] = index;
+    e.values[1] = lane;
+    e.values[2] = static_cast<int>(kind);
+    e.numbers[0] = y;
 }
 
-void PlayReport::onTap(int index) { add("tap")["index"] = index; }
+void PlayReport::onTap(int index) { hold(PlayEventKind::Tap).values[0] = index; }
 
 void PlayReport::onNote(int noteId, int track, float volume, float pitch, float lengthMs, float delay) {
-    nlohmann::json& e = add("note");
-    e["noteId"] = noteId;
-    e["track"] = track;
-    e["volume"] = volume;
-    e["pitch"] = pitch;
-    e["lengthMs"] = lengthMs;
-    e["delay"] = delay;
+    PlayEvent& e = hold(PlayEventKind::Note);
+    e.values[0] = noteId;
+    e.values[1] = track;
+    e.numbers[0] = volume;
+    e.numbers[1] = pitch;
+    e.numbers[2] = lengthMs;
+    e.numbers[3] = delay;
 }
 
-void PlayReport::onScore(int score) { add("score")["score"] = score; }
+void PlayReport::onScore(int score) { hold(PlayEventKind::Score).values[0] = score; }
 
-void PlayReport::onGameOver(GameOverCause cause) { add("gameOver")["cause"] = gameOverCauseName(cause); }
+void PlayReport::onGameOver(GameOverCause cause) { hold(PlayEventKind::GameOver).values[0] = static_cast<int>(cause); }
 
-void PlayReport::onRevival(int count) { add("revival")["count"] = count; }
+void PlayReport::onRevival(int count) { hold(PlayEventKind::Revival).values[0] = count; }
 
 void PlayReport::onLevelRefused(std::string_view songId, std::string_view reason) {
     nlohmann::json& e = add("levelRefused");
@@ -193,6 +269,7 @@ nlohmann::json PlayReport::finish(const GameController& controller) {
         report["final"]["rank"] = {{"rank", result_->rank},
                                    {"lastRank", result_->lastRank},
                                    {"totalRank", result_->totalRank}};
+    flush();
     report["events"] = std::move(events_);
     events_ = nlohmann::json::array();
     return report;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -82,15 +83,38 @@ public:
     // score and revivals from the progress hub, when there is one).
     // The events move into it (events() is empty after), so a long play holds them once.
     nlohmann::json finish(const GameController& controller);
-    const nlohmann::json& events() const { return events_; }
+    const nlohmann::json& events() const {
+        flush();
+        return events_;
+    }
 
 private:
+    // The play's own events are kept flat while it runs and put into the JSON once anything else
+    // comes, the play stops or the report is read, so a running play's frame allocates nothing.
+    enum class PlayEventKind : std::uint8_t { State, Message, Pass, Star, Speed, Spawn, Tap, Note, Score, GameOver, Revival };
+    struct PlayEvent {
+        std::uint64_t frame = 0;
+        double time = 0.0;
+        PlayEventKind kind = PlayEventKind::State;
+        int values[3] = {};
+        float numbers[4] = {};
+        char text[24] = {};
+    };
+    // Room for twenty minutes of a busy play without a stop.
+    static constexpr std::size_t kHeldPlayEvents = 32768;
+
     nlohmann::json& add(const char* type);
+    nlohmann::json& addAt(std::uint64_t frame, double time, const char* type) const;
+    PlayEvent& hold(PlayEventKind kind);
+    void flush() const;
+    void write(const PlayEvent& event) const;
 
     const engine::Time& time_;
     std::string song_;
     std::uint64_t seed_;
-    nlohmann::json events_ = nlohmann::json::array();
+    // Both mutable: reading the events first writes out the held ones.
+    mutable nlohmann::json events_ = nlohmann::json::array();
+    mutable std::vector<PlayEvent> held_;
     std::function<nlohmann::json()> menuState_;
     const GameResultController* result_ = nullptr;
     std::vector<std::string> refusedLevels_;

@@ -1,7 +1,7 @@
 // A play of a shipped song through the whole frame as the game runs it: the main scene, its
-// input through the headless feed and bot, the sound mixed on the frame clock, and the draw
-// through an offscreen window, over two rounds and their bonus passes, the stars, a revival,
-// the endless phase and the last game over. No frame that starts and ends with the play
+// input through the headless feed and bot, the sound mixed on the frame clock, the headless
+// report, and the draw through an offscreen window, over two rounds and their bonus passes,
+// the stars, a revival, the endless phase and the last game over. No frame that starts and ends with the play
 // running may allocate; a failure says which frames did and where.
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@
 #include "app/main_scene.h"
 #include "app/play_bot.h"
 #include "app/play_glyph_warmup.h"
+#include "app/play_report.h"
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/platform/window.h"
@@ -109,12 +110,13 @@ TEST(PlayFrameAllocationTest, ARunningPlayAllocatesInNoFrameThroughRoundsStarsAR
     warmup->warm();
     engine.setDrawHook([&] { window->drawFrame(); });
 
-    // The headless runner's feed and bot (its report keeps every event as it comes, and the window
-    // has none). Box 70 is missed in the second round and revived; box 150, in the endless
-    // phase, ends the play.
+    // The headless runner's report, feed and bot. Box 70 is missed in the second round and
+    // revived; box 150, in the endless phase, ends the play.
     constexpr double kStep = 1.0 / 60.0;
     const std::string song = main->firstSongId();
     tonkerel::GameController& controller = *main->field.controller;
+    tonkerel::PlayReport report(engine.time(), song, 1);
+    main->reportTo(report);
     tonkerel::InputFeed feed(engine.input(), engine.time(), kStep);
     auto* bot = scene->createObject("PlayBot").addComponent<tonkerel::PlayBot>();
     bot->setup(&controller, &feed, true, {70, 150});
@@ -160,6 +162,11 @@ TEST(PlayFrameAllocationTest, ARunningPlayAllocatesInNoFrameThroughRoundsStarsAR
     EXPECT_EQ(controller.stars, 3);
     EXPECT_GE(controller.round, 4) << "the play reached the endless phase";
     EXPECT_GT(frames, 3000);
+    int revivals = 0;
+    const nlohmann::json played = report.finish(controller);
+    for (const nlohmann::json& event : played["events"])
+        revivals += event["type"] == "revival" ? 1 : 0;
+    EXPECT_EQ(revivals, 1) << "the report kept the play's events";
     std::string where;
     for (int i = 0; i < std::min<int>(traced.load(), static_cast<int>(traces.size())); ++i)
         where += describe(traces[i]);
