@@ -87,11 +87,10 @@ PlayModes& PlayModesSetup::install(MainScene& main) {
     songMenu.onImport = [self](const std::string& songId) {
         self->importReplay(self->store().exchangePath(songId));
     };
-    for (engine::GameObject* control :
-         {&pause.resumeButton()->gameObject(), scene.find("ButtonPracticeAgain"),
-          scene.find("ButtonPractice")}) {
-        if (control) control->addComponent<FocusDefault>();
-    }
+    // Hidden now, so named by their panels rather than found.
+    for (engine::Button* control :
+         {pause.resumeButton(), summary.againButton(), songMenu.practiceButton()})
+        control->gameObject().addComponent<FocusDefault>();
     return modes;
 }
 

@@ -40,10 +40,10 @@ PracticeSummary& PracticeSummary::build(engine::GameObject& canvas, GameControll
             face, "SectionLine", Look::kTop, {0.0f, -220.0f - kLineStep * static_cast<float>(i)},
             {500.0f, 40.0f}, 28.0f, Look::faded(Look::kWhite, 0.85f), "");
     }
-    engine::Button& again = Look::pillButton(face, "ButtonPracticeAgain", 150.0f, true, "Again");
+    self.again_ = &Look::pillButton(face, "ButtonPracticeAgain", 150.0f, true, "Again");
     engine::Button& menu = Look::pillButton(face, "ButtonPracticeMenu", 50.0f, false, "Menu");
     engine::Handle<PracticeSummary> handle(&self);
-    again.onClick.addListener([handle] {
+    self.again_->onClick.addListener([handle] {
         if (handle && handle->onAgain) handle->onAgain();
     });
     menu.onClick.addListener([handle] {

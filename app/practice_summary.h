@@ -30,6 +30,7 @@ public:
                                   const GameDataManager& hub);
 
     bool isShown() const;
+    engine::Button* againButton() const { return again_; }
     // The lines as shown: "Section 2: 3 missed, 1 wrong tap", ...
     const std::string& headline() const { return headline_; }
 
@@ -46,6 +47,7 @@ private:
     GameController* game_ = nullptr;
     const GameDataManager* hub_ = nullptr;
     engine::GameObject* panel_ = nullptr;
+    engine::Button* again_ = nullptr;
     engine::Text* title_ = nullptr;
     engine::Text* total_ = nullptr;
     std::array<engine::Text*, kShownSegments> lines_{};

@@ -48,8 +48,8 @@ SongPlayMenu& SongPlayMenu::build(engine::GameObject& canvas) {
     up.onClick.addListener([handle] {
         if (handle) handle->moveSection(1);
     });
-    engine::Button& practice = Look::pillButton(face, "ButtonPractice", 450.0f, true, "Practice");
-    practice.onClick.addListener([handle] {
+    self.practice_ = &Look::pillButton(face, "ButtonPractice", 450.0f, true, "Practice");
+    self.practice_->onClick.addListener([handle] {
         if (!handle || !handle->onPractice) return;
         const std::string song = handle->songId_;
         const float factor = PracticeRun::kSpeedFactors[handle->speed_];

@@ -30,6 +30,7 @@ public:
     const std::string& songId() const { return songId_; }
     int speedChoice() const { return speed_; }
     int section() const { return section_; }
+    engine::Button* practiceButton() const { return practice_; }
 
     std::function<void(const std::string& songId, float speedFactor, int section)> onPractice;
     std::function<void(const std::string& songId)> onWatch;
@@ -45,6 +46,7 @@ private:
     engine::Text* title_ = nullptr;
     engine::Text* sectionText_ = nullptr;
     std::array<engine::Button*, 3> speeds_{};
+    engine::Button* practice_ = nullptr;
     engine::Button* watch_ = nullptr;
     engine::Button* export_ = nullptr;
     std::string songId_;

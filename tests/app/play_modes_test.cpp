@@ -14,6 +14,7 @@
 #include "app/play_modes.h"
 #include "app/practice_summary.h"
 #include "app/replay_player.h"
+#include "app/song_play_menu.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/scene.h"
 #include "engine/platform/resources.h"
@@ -235,6 +236,16 @@ TEST_F(PlayModesTest, PracticeAtHalfSpeedFromTheSecondSectionCountsEveryMissAndK
     EXPECT_EQ(game().mode(), tonkerel::PlayMode::Practice);
     EXPECT_EQ(game().practice().firstSection, 1);
     EXPECT_FALSE(summary.isShown());
+}
+
+TEST_F(PlayModesTest, MOpensTheFocusedSongsMenuAndReturnPractisesIt) {
+    main->menu->showMainMenu();
+    frame();
+    key(engine::Key::M);
+    ASSERT_TRUE(part<tonkerel::SongPlayMenu>("SongPlayMenuRoot")->isOpen());
+    key(engine::Key::Return);
+    EXPECT_EQ(game().mode(), tonkerel::PlayMode::Practice);
+    EXPECT_EQ(main->field.hub->currentScreen, tonkerel::ScreenType::GAME_SCREEN);
 }
 
 // A bot's play of the first song that fails at its 20th box.
