@@ -165,7 +165,10 @@ void MainScene::setupHub(GameDataManager& hub) {
         if (playModes && playModes->handleBackKey()) return;
         // An open promotion, shop or ranks screen closes first.
         if (playerSettings.closeFront()) return;
-        if (piano.isOpen()) {
+        // The unlock card lies over everything: the back key is its Later, never a quit.
+        if (menu && menu->isShowUnlockSongScreen()) {
+            menu->hideUnlockSongScreen();
+        } else if (piano.isOpen()) {
             piano.close();
         } else if (promo.ads && promo.ads->isShown()) {
             promo.ads->onClickClose();

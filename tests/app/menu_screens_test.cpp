@@ -65,4 +65,18 @@ TEST_F(MenuScreensTest, TheTutorialClosesByItsControlOrTheBackKeyInsteadOfQuitti
     EXPECT_TRUE(main->quitRequested) << "from the bare menu the back key quits";
 }
 
+TEST_F(MenuScreensTest, TheBackKeyOnTheUnlockCardIsItsLaterNotAQuit) {
+    const std::vector<std::string> songs = main->songData.freeSongIds();
+    ASSERT_FALSE(songs.empty());
+    main->menu->setUnlockSongId(songs.front());
+    main->menu->checkAndShowUnlockSong();
+    runFor(0.6);
+    ASSERT_TRUE(main->menu->isShowUnlockSongScreen());
+    back();
+    EXPECT_FALSE(main->menu->isShowUnlockSongScreen());
+    EXPECT_FALSE(main->quitRequested);
+    back();
+    EXPECT_TRUE(main->quitRequested);
+}
+
 }  // namespace
