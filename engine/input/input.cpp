@@ -17,7 +17,10 @@ const char* touchPhaseName(TouchPhase phase) {
 
 Input::Input() {
     queue_.reserve(64);
-    waiting_.reserve(16);
+    // Lines for the events held back to a later frame, each with room: the first quick tap of a
+    // play (down and up in one frame) must not allocate either.
+    waiting_.resize(16);
+    for (Waiting& waiting : waiting_) waiting.events.reserve(8);
     touches_.reserve(16);
     typingQueue_.reserve(64);
     typed_.reserve(64);
