@@ -19,12 +19,33 @@ namespace tonkerel {
 
 namespace {
 
+// A save reads the file again only to compare it; its bad keys were told when it was loaded.
+thread_local bool quiet = false;
+
+void warn(const std::string& text) {
+    if (!quiet) engine::Log::warning(text);
+}
+
+// Every key the game owns that the player has not changed since the file said it keeps the
+// file's own text, bad or not; inside objects key by key, so a hand-written extra stays too.
+nlohmann::json merged(const nlohmann::json& file, const nlohmann::json& asRead, const nlohmann::json& now) {
+    if (now == asRead) return file;
+    if (!now.is_object() || !file.is_object()) return now;
+    nlohmann::json result = file;
+    for (const auto& [key, value] : now.items()) {
+        const auto written = file.find(key);
+        const auto read = asRead.is_object() ? asRead.find(key) : asRead.end();
+        result[key] = written == file.end() || read == asRead.end() ? value : merged(*written, *read, value);
+    }
+    return result;
+}
+
 // Each address is kept only when it is a web or mail address: the menu hands it to the system.
 void readLinks(const nlohmann::json& root, MainMenuController::Links& links) {
     const auto found = root.find("links");
     if (found == root.end()) return;
     if (!found->is_object()) {
-        engine::Log::warning("Settings: \"links\" must be an object; the default addresses are used");
+        warn("Settings: \"links\" must be an object; the default addresses are used");
         return;
     }
     for (auto [key, target] : {std::pair{"developerPage", &links.developerPage}, std::pair{"support", &links.support},
@@ -36,7 +57,7 @@ void readLinks(const nlohmann::json& root, MainMenuController::Links& links) {
         if (usable) {
             *target = text;
         } else {
-            engine::Log::warning(std::string("Settings: links.") + key + " must be an http(s) or mailto address; keeping " + *target);
+            warn(std::string("Settings: links.") + key + " must be an http(s) or mailto address; keeping " + *target);
         }
     }
 }
@@ -51,7 +72,7 @@ void readMidiLanes(const nlohmann::json& root, std::array<int, 4>& notes) {
     const auto found = root.find("midiLanes");
     if (found == root.end()) return;
     if (!found->is_array() || found->size() != 4) {
-        engine::Log::warning("Settings: \"midiLanes\" must list four notes; the lanes keep " + noteList(notes));
+        warn("Settings: \"midiLanes\" must list four notes; the lanes keep " + noteList(notes));
         return;
     }
     std::array<int, 4> read = notes;
@@ -63,14 +84,14 @@ void readMidiLanes(const nlohmann::json& root, std::array<int, 4>& notes) {
         if (note) {
             read[i] = *note;
         } else {
-            engine::Log::warning("Settings: MIDI lane " + std::to_string(i + 1) + " note " + value.dump() +
+            warn("Settings: MIDI lane " + std::to_string(i + 1) + " note " + value.dump() +
                                  " is not a note; keeping " + PianoNoteName::format(notes[i]));
         }
     }
     for (std::size_t i = 1; i < 4; ++i) {
         if (std::find(read.begin(), read.begin() + static_cast<long>(i), read[i]) == read.begin() + static_cast<long>(i))
             continue;
-        engine::Log::warning("Settings: the note " + PianoNoteName::format(read[i]) + " is given to two MIDI lanes; the lanes keep " +
+        warn("Settings: the note " + PianoNoteName::format(read[i]) + " is given to two MIDI lanes; the lanes keep " +
                              noteList(notes));
         return;
     }
@@ -105,7 +126,7 @@ std::optional<std::string> readCapped(const std::filesystem::path& path) {
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() <= GameSettings::kMaxFileBytes) return text;
-    engine::Log::warning(std::string("Settings: ") + GameSettings::kFileName + " is larger than " +
+    warn(std::string("Settings: ") + GameSettings::kFileName + " is larger than " +
                          std::to_string(GameSettings::kMaxFileBytes / 1024) + " KB; the defaults are used");
     return std::nullopt;
 }
@@ -128,7 +149,7 @@ void readNumber(const nlohmann::json& root, const char* key, const std::string& 
         target = static_cast<T>(value);
         return;
     }
-    engine::Log::warning("Settings: \"" + where + "\" must be a " + (whole ? "whole number" : "number") + " from " +
+    warn("Settings: \"" + where + "\" must be a " + (whole ? "whole number" : "number") + " from " +
                          shortNumber(low) + " to " + shortNumber(high) + "; keeping " + shortNumber(target));
 }
 
@@ -139,7 +160,7 @@ void readFlag(const nlohmann::json& root, const char* key, bool& target) {
         target = found->get<bool>();
         return;
     }
-    engine::Log::warning(std::string("Settings: \"") + key + "\" must be true or false; keeping " +
+    warn(std::string("Settings: \"") + key + "\" must be true or false; keeping " +
                          (target ? "true" : "false"));
 }
 
@@ -147,7 +168,7 @@ void readVolumes(const nlohmann::json& root, GameSettings::Volumes& volumes) {
     const auto found = root.find("volumes");
     if (found == root.end()) return;
     if (!found->is_object()) {
-        engine::Log::warning("Settings: \"volumes\" must be an object; the volumes keep their defaults");
+        warn("Settings: \"volumes\" must be an object; the volumes keep their defaults");
         return;
     }
     for (auto [key, target] : {std::pair{"notes", &volumes.notes}, std::pair{"effects", &volumes.effects},
@@ -164,7 +185,7 @@ void readAudioBuffer(const nlohmann::json& root, int& frames) {
         frames = read;
         return;
     }
-    engine::Log::warning("Settings: \"audioBufferFrames\" must be a power of two; keeping " + std::to_string(frames));
+    warn("Settings: \"audioBufferFrames\" must be a power of two; keeping " + std::to_string(frames));
 }
 
 void readChoices(const nlohmann::json& root, GameSettings& settings) {
@@ -200,7 +221,7 @@ GameSettings GameSettings::parse(const std::string& text) {
     nlohmann::json root;
     std::string error;
     if (!JsonUtil::TryParse(text, root, &error) || !root.is_object()) {
-        engine::Log::warning(std::string("Settings are not readable, the defaults are used: ") +
+        warn(std::string("Settings are not readable, the defaults are used: ") +
                              (error.empty() ? "not an object" : error));
         return settings;
     }
@@ -210,7 +231,7 @@ GameSettings GameSettings::parse(const std::string& text) {
         if (behaviour) {
             settings.ads = *behaviour;
         } else {
-            engine::Log::warning("Settings: \"ads\" must be fill, nofill, skip or fail; keeping fill");
+            warn("Settings: \"ads\" must be fill, nofill, skip or fail; keeping fill");
         }
     }
     readLinks(root, settings.links);
@@ -220,14 +241,14 @@ GameSettings GameSettings::parse(const std::string& text) {
         if (backend->is_object()) {
             settings.backend = *backend;
         } else {
-            engine::Log::warning(
+            warn(
                 "Settings: \"backend\" must be an object; the shipped backend settings are used");
         }
     }
     const auto lanes = root.find("laneKeys");
     if (lanes == root.end()) return settings;
     if (!lanes->is_array() || lanes->size() != 4) {
-        engine::Log::warning("Settings: \"laneKeys\" must list four keys; the defaults are used");
+        warn("Settings: \"laneKeys\" must list four keys; the defaults are used");
         return settings;
     }
     for (std::size_t i = 0; i < 4; ++i) {
@@ -235,7 +256,7 @@ GameSettings GameSettings::parse(const std::string& text) {
         const engine::Key key = name.is_string() ? engine::keyFromName(name.get<std::string>().c_str())
                                                  : engine::Key::Unknown;
         if (key == engine::Key::Unknown) {
-            engine::Log::warning("Settings: lane " + std::to_string(i + 1) + " key " + name.dump() +
+            warn("Settings: lane " + std::to_string(i + 1) + " key " + name.dump() +
                                  " is not a key; keeping " + engine::keyName(settings.laneKeys[i]));
             continue;
         }
@@ -243,12 +264,12 @@ GameSettings GameSettings::parse(const std::string& text) {
     }
     if (const std::string problem = laneKeysProblem(settings.laneKeys); !problem.empty()) {
         settings.laneKeys = GameSettings().laneKeys;
-        engine::Log::warning("Settings: " + problem + "; the lanes keep " + keyList(settings.laneKeys));
+        warn("Settings: " + problem + "; the lanes keep " + keyList(settings.laneKeys));
     }
     return settings;
 }
 
-std::string GameSettings::toJson() const {
+nlohmann::json GameSettings::owned() const {
     nlohmann::json keys = nlohmann::json::array();
     for (engine::Key key : laneKeys) keys.push_back(engine::keyName(key));
     const nlohmann::json linkTable = {{"developerPage", links.developerPage}, {"support", links.support}, {"store", links.store}};
@@ -268,7 +289,20 @@ std::string GameSettings::toJson() const {
     root["calibrationMs"] = tidy(calibrationMs);
     // Only what the player wrote: the shipped backend settings stay in the content folder.
     if (backend.is_object()) root["backend"] = backend;
-    return root.dump(2) + "\n";
+    return root;
+}
+
+std::string GameSettings::toJson() const {
+    return owned().dump(2) + "\n";
+}
+
+std::string GameSettings::mergedInto(const std::optional<std::string>& fileText) const {
+    nlohmann::json file;
+    if (!fileText || !JsonUtil::TryParse(*fileText, file, nullptr) || !file.is_object()) return toJson();
+    quiet = true;
+    const nlohmann::json asRead = parse(*fileText).owned();
+    quiet = false;
+    return merged(file, asRead, owned()).dump(2) + "\n";
 }
 
 BackendSettings GameSettings::backendSettings(const engine::Resources& resources) const {
@@ -278,9 +312,18 @@ BackendSettings GameSettings::backendSettings(const engine::Resources& resources
 }
 
 bool GameSettings::save() const {
-    if (FileManager::writeText(kFileName, toJson())) return true;
+    // A file too large to read is replaced whole, as loading it said.
+    quiet = true;
+    const std::optional<std::string> text = FileManager::isFileExist(kFileName) ? fileText() : std::nullopt;
+    quiet = false;
+    if (FileManager::writeText(kFileName, mergedInto(text))) return true;
     engine::Log::warning(std::string("Settings: ") + kFileName + " could not be written; the choices last this run only");
     return false;
+}
+
+std::optional<std::string> GameSettings::fileText() {
+    const std::optional<std::filesystem::path> path = engine::Engine::current().dataFolder().resolve(kFileName);
+    return path ? readCapped(*path) : std::nullopt;
 }
 
 GameSettings GameSettings::load() {
@@ -289,8 +332,7 @@ GameSettings GameSettings::load() {
         FileManager::writeText(kFileName, defaults.toJson());
         return defaults;
     }
-    const std::optional<std::filesystem::path> path = engine::Engine::current().dataFolder().resolve(kFileName);
-    const std::optional<std::string> text = path ? readCapped(*path) : std::nullopt;
+    const std::optional<std::string> text = fileText();
     return text ? parse(*text) : GameSettings();
 }
 

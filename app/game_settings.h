@@ -9,13 +9,16 @@
 // card's buffer, a power of two from 64 to 2048) and "calibrationMs" (how late the player's
 // taps fall after what they hear; the notes sound that much earlier).
 // A missing file is written with the defaults so there is one to edit; a bad value is logged
-// (one line per key) and its default kept. Lane keys that share a key, or take one the game uses otherwise (the
+// (one line per key) and its default kept. A save replaces only the keys whose setting changed
+// since the file said it: keys the game does not know, and a bad value the player has not
+// changed in the game, stay as the file has them (keys in alphabetical order). Lane keys that share a key, or take one the game uses otherwise (the
 // back key, P, F11, Space and Return, which press the focused control), are refused as a whole
 // for the defaults; so is a file past kMaxFileBytes.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -74,8 +77,13 @@ struct GameSettings {
     // From the current engine's data folder.
     static GameSettings load();
     static GameSettings parse(const std::string& text);
+    // The keys this struct owns, and nothing else.
     std::string toJson() const;
-    // Into the current engine's data folder; false (logged) when it cannot be written.
+    // A settings file's text with only the changed settings replaced (see above); nothing or an
+    // unreadable text: toJson().
+    std::string mergedInto(const std::optional<std::string>& fileText) const;
+    // Over the file in the current engine's data folder, as mergedInto says; false (logged) when
+    // it cannot be written.
     bool save() const;
     // Why four lane keys cannot be used (two lanes on one key, a key the game answers to
     // otherwise); empty when they can.
@@ -85,6 +93,11 @@ struct GameSettings {
     BackendSettings backendSettings(const engine::Resources& resources) const;
     // Whether the file names a backend address itself.
     bool choosesBackend() const { return backend.is_object() && backend.contains("url"); }
+
+private:
+    nlohmann::json owned() const;
+    // The file's text, capped at kMaxFileBytes (else nothing, logged).
+    static std::optional<std::string> fileText();
 };
 
 }  // namespace tonkerel

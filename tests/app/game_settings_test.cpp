@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/core/log.h"
@@ -122,6 +124,50 @@ TEST(GameSettingsTest, AFileLargerThanAnySettingsFileIsNotReadAndNotReplaced) {
         EXPECT_EQ(log.contains(engine::LogLevel::Warning, "settings.json is larger than 256 KB"), !fits);
         EXPECT_EQ(std::filesystem::file_size(test.dataFolder() / GameSettings::kFileName), size);
     }
+}
+
+// A save over a hand-edited file: its extras and the bad values the player left alone stay as
+// written, only the settings changed in the game are replaced, and saving again changes nothing.
+TEST(GameSettingsTest, ASaveReplacesOnlyTheChangedSettingsAndKeepsTheRestAsWritten) {
+    testsupport::TestEngine test;
+    test.writeData(GameSettings::kFileName, R"({"myNote": "left by hand", "zeta": [3, 1],
+        "backend": {"url": "", "extra": {"deep": true}}, "frameCap": "fast", "uiScale": 2.5,
+        "volumes": {"notes": 0.333, "balance": 0.2, "music": 7}, "laneKeys": ["d", "F", "J", "K"]})");
+    const auto read = [&] {
+        std::ifstream in(test.dataFolder() / GameSettings::kFileName);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    GameSettings settings = GameSettings::load();
+    settings.volumes.effects = 0.5f;
+    settings.uiScale = 1.2f;
+    engine::LogCapture log;
+    ASSERT_TRUE(settings.save());
+    EXPECT_TRUE(log.lines().empty()) << "the file's bad keys were told when it was loaded";
+    const std::string first = read();
+    nlohmann::json saved = nlohmann::json::parse(first);
+    EXPECT_EQ(saved["myNote"], "left by hand");
+    EXPECT_EQ(saved["zeta"], nlohmann::json({3, 1}));
+    EXPECT_EQ(saved["backend"], nlohmann::json::parse(R"({"url": "", "extra": {"deep": true}})"));
+    EXPECT_EQ(saved["frameCap"], "fast") << "a bad value the player did not change stays";
+    EXPECT_EQ(saved["volumes"], nlohmann::json::parse(R"({"notes": 0.333, "balance": 0.2, "music": 7, "effects": 0.5})"));
+    EXPECT_EQ(saved["uiScale"], 1.2) << "a bad value the player changed is replaced";
+    EXPECT_EQ(saved["laneKeys"], nlohmann::json({"d", "F", "J", "K"}));
+    EXPECT_EQ(saved["vsync"], true) << "a setting the file lacked is written";
+
+    ASSERT_TRUE(settings.save());
+    EXPECT_EQ(read(), first) << "the same settings save the same text";
+
+    // Changed away and back again: the back is a change too.
+    settings.frameCap = 120;
+    ASSERT_TRUE(settings.save());
+    EXPECT_EQ(nlohmann::json::parse(read())["frameCap"], 120);
+    settings.frameCap = GameSettings().frameCap;
+    ASSERT_TRUE(settings.save());
+    EXPECT_EQ(nlohmann::json::parse(read())["frameCap"], GameSettings().frameCap);
+    EXPECT_EQ(GameSettings::parse(read()).uiScale, 1.2f);
+    EXPECT_EQ(GameSettings().mergedInto("not json"), GameSettings().toJson());
 }
 
 }  // namespace
