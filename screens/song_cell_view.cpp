@@ -69,7 +69,9 @@ constexpr float kGlyphFont = 30.0f;
 constexpr double kSweepSeconds = 0.9;
 constexpr Vec2 kAdButtonSize{138.0f, 60.0f};
 constexpr float kHeartSize = 52.0f;
-constexpr float kMoreSize = 48.0f;
+constexpr Vec2 kMoreSize{52.0f, 34.0f};
+constexpr float kHeartRaised = 16.0f;
+constexpr float kMoreY = -30.0f;
 constexpr float kGap = 14.0f;
 constexpr float kTitleY = 32.0f;
 constexpr float kSingerY = -2.0f;
@@ -295,10 +297,10 @@ void buildControls(GameObject& card, SongCellView::Parts& parts) {
     parts.favourite->setCheckmark(&filled);
 
     GameObject& more =
-        engine::UiBuilder::place(card, "ButtonSongMenu", {1.0f, 0.5f}, {0.0f, 0.0f}, {kMoreSize, kMoreSize});
+        engine::UiBuilder::place(card, "ButtonSongMenu", {1.0f, 0.5f}, {0.0f, 0.0f}, kMoreSize);
     engine::Text& dots = *more.addComponent<engine::Text>();
     dots.setText("\u22EF");
-    dots.fontSize = 40.0f;
+    dots.fontSize = 34.0f;
     dots.color = rgb(255, 255, 255, 0.6f);
     dots.raycastTarget = true;
     parts.more = more.addComponent<engine::Button>();
@@ -363,7 +365,8 @@ void SongCellView::setParts(const Parts& parts) {
     }
     if (parts_.more) {
         parts_.more->onClick.addListener([self] {
-            if (self && self->services_ && self->services_->openSongMenu) self->services_->openSongMenu(self->songId_);
+            if (self && self->services_ && self->services_->openSongMenu)
+                self->services_->openSongMenu(self->songId_);
         });
     }
     // The click has flipped the mark already; the store follows it.
@@ -542,15 +545,14 @@ void SongCellView::layOutTexts() {
     if (auto* dots = parts_.difficulty ? engine::RectTransform::of(parts_.difficulty->gameObject())
                                        : nullptr)
         dots->setAnchoredPosition({-kEdge - controlWidth * 0.5f, kDifficultyY});
+    // The song's menu control sits under the heart, so the title keeps its room.
+    const bool more = parts_.more && parts_.more->gameObject().activeSelf();
     if (parts_.favourite && parts_.favourite->gameObject().activeSelf()) {
         if (auto* heart = engine::RectTransform::of(parts_.favourite->gameObject()))
-            heart->setAnchoredPosition({-right - kHeartSize * 0.5f, 0.0f});
+            heart->setAnchoredPosition({-right - kHeartSize * 0.5f, more ? kHeartRaised : 0.0f});
+        if (auto* rect = more ? engine::RectTransform::of(parts_.more->gameObject()) : nullptr)
+            rect->setAnchoredPosition({-right - kHeartSize * 0.5f, kMoreY});
         right += kHeartSize + kGap;
-    }
-    if (parts_.more && parts_.more->gameObject().activeSelf()) {
-        if (auto* rect = engine::RectTransform::of(parts_.more->gameObject()))
-            rect->setAnchoredPosition({-right - kMoreSize * 0.5f, 0.0f});
-        right += kMoreSize + kGap;
     }
     for (engine::Text* text : {parts_.title, parts_.singer}) {
         if (!text) continue;
