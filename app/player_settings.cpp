@@ -54,6 +54,14 @@ const GameSettings& PlayerSettings::current() const {
     return screen->settings();
 }
 
+void PlayerSettings::followFullscreen(bool on) {
+    if (current().fullscreen == on) return;
+    GameSettings settings = current();
+    settings.fullscreen = on;
+    screen->setSettings(settings);
+    change(settings);
+}
+
 void PlayerSettings::use(const GameSettings& settings) {
     screen->setSettings(settings);
     apply(settings);

@@ -50,6 +50,9 @@ struct PlayerSettings {
     // Settings read at start: shown on the screen and applied, not written back.
     void use(const GameSettings& settings);
     const GameSettings& current() const;
+    // The window went fullscreen or back by itself (F11, the window manager): the setting and
+    // the screen's toggle follow, and it is saved.
+    void followFullscreen(bool on);
     // The back key: closes the calibration, else the settings; false when neither is open.
     bool closeFront();
     void reportTo(PlayReport& report);

@@ -65,6 +65,15 @@ void WindowedGame::applyWindowSettings(engine::Engine& engine, engine::Window& w
         audio->useDevice(std::move(device));
 }
 
+void WindowedGame::followFullscreen(const engine::Window& window, PlayerSettings& settings) {
+    // Only a change counts: --fullscreen opens this launch fullscreen without choosing it.
+    const bool on = window.fullscreen();
+    if (on == windowFullscreen_) return;
+    windowFullscreen_ = on;
+    fullscreenSetting_ = on;
+    settings.followFullscreen(on);
+}
+
 int WindowedGame::run() {
     engine::EngineOptions engineOptions;
     engineOptions.dataFolder = engine::DataFolder::resolveDefault(options_.dataDir);
@@ -107,6 +116,7 @@ int WindowedGame::run() {
         applyWindowSettings(engine, *shownWindow, chosen);
     };
     main->playerSettings.use(settings);
+    windowFullscreen_ = window->fullscreen();
     // Only the window listens to MIDI keyboards: a headless run must repeat the same.
     main->midi.open();
     main->useLinks(settings.links);
@@ -134,6 +144,7 @@ int WindowedGame::run() {
 
     engine::AppLoop loop(engine, *window);
     const int code = loop.run([&] {
+        followFullscreen(*window, main->playerSettings);
         if (main->quitRequested) return false;
         return options_.seconds <= 0.0 || engine.time().realtimeSinceStartup() < options_.seconds;
     });

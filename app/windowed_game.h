@@ -18,6 +18,7 @@ class Window;
 namespace tonkerel {
 
 struct GameSettings;
+struct PlayerSettings;
 
 struct WindowedOptions {
     std::string song;
@@ -57,9 +58,12 @@ private:
     static void showLoadingScreen(engine::Engine& engine, engine::Window& window);
     // Fullscreen, vsync or the frame cap, and the sound card's buffer, as the settings say.
     void applyWindowSettings(engine::Engine& engine, engine::Window& window, const GameSettings& settings);
+    // F11 or the window manager changed fullscreen: the setting follows the window.
+    void followFullscreen(const engine::Window& window, PlayerSettings& settings);
 
     WindowedOptions options_;
     std::optional<bool> fullscreenSetting_;
+    bool windowFullscreen_ = false;
 };
 
 }  // namespace tonkerel

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "app/calibration_screen.h"
 #include "app/keyboard_lanes.h"
@@ -279,6 +280,22 @@ TEST(PlayPaletteTest, HighContrastTilesStayApartUnderEachCommonColourVisionDefic
             }
         }
     }
+}
+
+// F11 or the window manager made the window fullscreen and back: the setting, the screen's
+// toggle and the file follow, and the window is not told to switch again.
+TEST_F(PlayerSettingsTest, FullscreenChangedByTheWindowIsWrittenBackToTheSetting) {
+    std::vector<bool> toldWindow;
+    settings().applyToWindow = [&](const GameSettings& chosen) { toldWindow.push_back(chosen.fullscreen); };
+    settings().followFullscreen(true);
+    EXPECT_TRUE(saved().fullscreen);
+    EXPECT_EQ(toldWindow, std::vector<bool>{true});
+    settings().followFullscreen(true);
+    EXPECT_EQ(toldWindow.size(), 1u) << "no change, nothing applied or saved";
+    tap("ButtonSettings");
+    tap("ButtonFullscreen");
+    EXPECT_FALSE(saved().fullscreen) << "the toggle starts from the window's state";
+    EXPECT_EQ(toldWindow.back(), false);
 }
 
 TEST_F(PlayerSettingsTest, F3ShowsTheOverlayWhichFormatsWithoutAllocating) {
