@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
@@ -94,7 +95,15 @@ void PerformanceOverlay::refresh() {
         std::snprintf(texts_[1].data(), texts_[1].size(),
                       "sound %d frames = %.1f ms  out %.1f ms  underruns %llu", stats.bufferFrames,
                       buffer, output, static_cast<unsigned long long>(stats.underruns));
-        std::snprintf(texts_[2].data(), texts_[2].size(), "tap to sound %.1f ms", buffer + output);
+        // The engine's share is measured tap by tap; the device's is what the driver reports.
+        if (const std::optional<double> engineLag = audio->tapLagMedian()) {
+            std::snprintf(texts_[2].data(), texts_[2].size(),
+                          "tap to sound: engine %.1f ms (median of %zu) + device %.1f ms",
+                          std::max(0.0, *engineLag) * 1000.0, audio->tapLagCount(), buffer + output);
+        } else {
+            std::snprintf(texts_[2].data(), texts_[2].size(),
+                          "tap to sound: engine - (no tap yet) + device %.1f ms", buffer + output);
+        }
     } else {
         std::snprintf(texts_[1].data(), texts_[1].size(), "no sound");
         std::snprintf(texts_[2].data(), texts_[2].size(), "tap to sound -");

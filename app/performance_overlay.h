@@ -1,8 +1,9 @@
 // The performance overlay, F3 on and off: a small panel over every screen with the frames a
 // second, the frame time (and the longest of the last quarter second), the time the frame took
 // to draw, the sound card's buffer and the latency it reports, the buffers it missed, and the
-// engine's tap-to-sound latency (a tap's note is scheduled to the sample of its instant, so what
-// it adds is the buffer and the output's own latency). Its texts change four times a second,
+// tap to sound in two parts: the engine's, measured (the median over the last taps of how late
+// their first sample was mixed after the tap's instant plus the chord delay), and the device's
+// (the buffer plus the latency the driver reports, not measured here). Its texts change four times a second,
 // so a still screen stays undrawn between; they are formatted into fixed buffers, so it costs a
 // play no allocation. Depends on the engine's audio system, input, routines and UI.
 #pragma once

@@ -129,6 +129,7 @@ VoiceHandle AudioSystem::play(const std::shared_ptr<AudioClip>& clip,
             : 0;
     const bool fromInstant = settings.from && std::isfinite(*settings.from);
     slot.atFrame = (fromInstant ? device_->frameAt(*settings.from) : device_->frameNow()) + delayFrames;
+    slot.timed = fromInstant;
     slot.pending = 0;
     slot.inUse = true;
     slot.paused = false;
@@ -231,10 +232,30 @@ void AudioSystem::update() {
         if (slot.pending != 0 && !flush(i)) allSent = false;
         if (!slot.inUse) continue;
         const VoiceStatus status = mixer_->voiceStatus(i);
+        if (slot.timed && status.generation == slot.generation && status.phase != VoicePhase::Idle) {
+            noteTapLag(slot, status);
+            slot.timed = false;
+        }
         if (status.generation == slot.generation && status.phase == VoicePhase::Ended) release(i);
     }
     if (allSent) reportedFull_ = false;
     noteUnderruns();
+}
+
+void AudioSystem::noteTapLag(const Slot& slot, const VoiceStatus& status) {
+    const double late = static_cast<double>(status.beganFrame) - static_cast<double>(slot.atFrame);
+    tapLags_[nextTapLag_] = static_cast<float>(late / AudioMixer::kSampleRate);
+    nextTapLag_ = (nextTapLag_ + 1) % kTapLags;
+    tapLagCount_ = std::min(tapLagCount_ + 1, kTapLags);
+}
+
+std::optional<double> AudioSystem::tapLagMedian() const {
+    if (tapLagCount_ == 0) return std::nullopt;
+    std::array<float, kTapLags> sorted = tapLags_;
+    const auto end = sorted.begin() + static_cast<std::ptrdiff_t>(tapLagCount_);
+    std::sort(sorted.begin(), end);
+    const std::size_t middle = tapLagCount_ / 2;
+    return tapLagCount_ % 2 == 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2.0;
 }
 
 // The audio thread cannot log: the count is read here, and told at most every few seconds.

@@ -98,6 +98,13 @@ public:
     // What the output really is: its buffer, latency and underruns so far (the driver's name
     // is device().driverName()). Cheap enough for every frame of an overlay.
     AudioOutputStats outputStats() const { return device_->stats(); }
+    // The engine's own share of tap to sound, measured: for the last kTapLags voices played from
+    // an instant (a tap's notes, the calibration's clicks), how much later than that instant plus
+    // their delay their first sample was mixed, in seconds; the median, nothing before the first.
+    // The output's buffer and latency come after it. No allocation.
+    static constexpr std::size_t kTapLags = 16;
+    std::optional<double> tapLagMedian() const;
+    std::size_t tapLagCount() const { return tapLagCount_; }
 
     AudioMixer& mixer() { return *mixer_; }
     AudioDevice& device() { return *device_; }
@@ -128,6 +135,8 @@ private:
         std::uint32_t generation = 0;
         std::uint64_t startFrame = 0;
         std::uint64_t atFrame = 0;
+        // Played from an instant, and its first sample not yet seen.
+        bool timed = false;
         VoiceSettings settings;
         std::uint8_t pending = 0;
         bool inUse = false;
@@ -146,6 +155,7 @@ private:
     void release(int index);
     void noteQueueFull();
     void noteUnderruns();
+    void noteTapLag(const Slot& slot, const VoiceStatus& status);
 
     std::unique_ptr<AudioMixer> mixer_;
     std::unique_ptr<AudioDevice> device_;
@@ -160,6 +170,9 @@ private:
     bool reportedBusy_ = false;
     std::uint64_t underrunsLogged_ = 0;
     double underrunLogAt_ = 0.0;
+    std::array<float, kTapLags> tapLags_{};
+    std::size_t tapLagCount_ = 0;
+    std::size_t nextTapLag_ = 0;
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include "app/settings_screen.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/input/event_clock.h"
 #include "engine/core/scene.h"
 #include "engine/render/animator.h"
 #include "engine/render/sprite_renderer.h"
@@ -308,7 +309,14 @@ TEST_F(PlayerSettingsTest, F3ShowsTheOverlayWhichFormatsWithoutAllocating) {
         << overlay.line(0);
     EXPECT_NE(std::string(overlay.line(1)).find("underruns 0"), std::string::npos)
         << overlay.line(1);
-    EXPECT_EQ(std::string(overlay.line(2)).rfind("tap to sound ", 0), 0u) << overlay.line(2);
+    EXPECT_EQ(std::string(overlay.line(2)), "tap to sound: engine - (no tap yet) + device 5.3 ms");
+    // A tap's note: the engine's share is what the mixer measured for it.
+    engine::VoiceSettings tap;
+    tap.from = engine::EventClock::now();
+    engine->audio()->play(engine::AudioClip::fromSamples(std::vector<float>(480, 0.5f), 1, 48000, "tap"), tap);
+    runFor(0.3);
+    EXPECT_NE(std::string(overlay.line(2)).find("engine 0.0 ms (median of 1) + device"), std::string::npos)
+        << overlay.line(2);
     // Its texts keep their room: formatting them again makes nothing.
     long during = 0;
     for (int i = 0; i < 40; ++i) {

@@ -118,6 +118,41 @@ TEST(AudioScheduleTest, ADelayCountsFromTheInstantGivenOrFromTheNextFrameMixed) 
     EXPECT_EQ(frames[1], 4800u + 2400u) << "the next frame mixed + 0.05 s";
 }
 
+// The engine's share of tap to sound is measured voice by voice: on time is 0, a tap whose
+// sample had already been mixed counts how late it began; voices played "now" are not taps.
+TEST(AudioScheduleTest, TheMedianTapLagIsHowLateTheLastTapsFirstSamplesCame) {
+    auto system = engine::AudioSystem::createOffline();
+    system->useDevice(std::make_unique<ClockedOutput>(system->mixer()));
+    const auto clip = constantClip(0.5f, 480);
+    system->offline()->renderFrames(4800);  // 0.1 s in
+    EXPECT_FALSE(system->tapLagMedian());
+    const struct {
+        double from;
+        std::size_t count;
+        double medianMs;
+    } cases[] = {
+        {0.09, 1, 0.0},   // scheduled 0.14 s: on time
+        {0.09, 2, 0.0},
+        {0.02, 3, 0.0},   // 0.07 s, mixed already: 30 ms late, the median stays
+        {0.02, 4, 15.0},  // two of each
+        {0.00, 5, 30.0},  // 50 ms late
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        const double mixed = system->offline()->framesRendered() / double(AudioMixer::kSampleRate);
+        engine::VoiceSettings tap;
+        tap.delaySeconds = 0.05;
+        tap.from = c.from + (mixed - 0.1);
+        system->play(clip, tap);
+        system->play(clip, engine::VoiceSettings{});
+        system->offline()->renderFrames(9600);
+        system->update();
+        EXPECT_EQ(system->tapLagCount(), c.count);
+        ASSERT_TRUE(system->tapLagMedian());
+        EXPECT_NEAR(*system->tapLagMedian() * 1000.0, c.medianMs, 0.05);
+    }
+}
+
 // Stamps `count` callbacks of 256 frames paced at `rate` frames a second from `frame` on, each
 // woken `late` seconds after its time.
 std::uint64_t stampCallbacks(OutputClock& clock, std::uint64_t frame, int count, double rate,
