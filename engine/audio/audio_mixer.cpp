@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace engine {
 namespace {
 
 constexpr double kFixedOne = 4294967296.0;
-constexpr float kFractionScale = 1.0f / 4294967296.0f;
+constexpr std::uint64_t kOneFrame = std::uint64_t{1} << 32;
 // The limiter holds the sum under this level; the soft clip above it keeps a block's first
 // samples (before the limiter's gain has come down) from ever passing full scale.
 constexpr float kCeiling = 0.9f;
@@ -18,10 +19,6 @@ std::uint64_t stepFor(float pitch, double rateRatio) {
     return std::max<std::uint64_t>(step, 1);
 }
 
-float fractionOf(std::uint64_t position) {
-    return static_cast<float>(static_cast<std::uint32_t>(position)) * kFractionScale;
-}
-
 float readSample(const float* data, std::size_t at) {
     return data[at];
 }
@@ -30,27 +27,89 @@ float readSample(const std::int16_t* data, std::size_t at) {
     return static_cast<float>(data[at]) * AudioClip::kPcm16Scale;
 }
 
-// The hot loop: `frames` output frames of a voice whose read frame and the one after it both
-// lie inside the clip, so nothing here checks bounds. The gain moves by gainStep per frame.
+constexpr float scaleOf(const float*) {
+    return 1.0f;
+}
+
+constexpr float scaleOf(const std::int16_t*) {
+    return AudioClip::kPcm16Scale;
+}
+
+// The weighted sum of the kTaps samples from `from` on, `Stride` samples apart, in four
+// running sums the compiler can keep side by side. 16-bit samples are scaled once at the end:
+// by a power of two, so the sum is exactly that of their float copies.
+template <int Stride, typename Sample>
+float filtered(const SincKernel::Taps& taps, const Sample* from) {
+    float values[SincKernel::kTaps];
+    for (int i = 0; i < SincKernel::kTaps; ++i)
+        values[i] = static_cast<float>(from[i * Stride]);
+    float sums[4] = {};
+    for (int i = 0; i < SincKernel::kTaps; i += 4) {
+        for (int k = 0; k < 4; ++k) {
+            const float weight = taps.weights[i + k] + taps.slopes[i + k] * taps.blend;
+            sums[k] += weight * values[i + k];
+        }
+    }
+    return ((sums[0] + sums[1]) + (sums[2] + sums[3])) * scaleOf(from);
+}
+
+// The hot loops run `frames` output frames whose reads all lie inside the clip, so nothing
+// here checks bounds; the gain moves by gainStep per frame.
+
+// At pitch 1 of a clip at the output's rate, on a whole frame: each output frame is a clip frame.
 template <int Channels, typename Sample>
-void mixSpan(const Sample* data, std::uint64_t& position, std::uint64_t step, float gain,
-             float gainStep, float* out, int frames) {
+void copySpan(const Sample* data, std::uint64_t& position, float gain, float gainStep, float* out,
+              int frames) {
+    const Sample* from = data + static_cast<std::size_t>(position >> 32) * Channels;
     for (int i = 0; i < frames; ++i) {
-        const std::size_t at = static_cast<std::size_t>(position >> 32) * Channels;
-        const float fraction = fractionOf(position);
         if constexpr (Channels == 1) {
-            const float a = readSample(data, at);
-            const float sample = (a + (readSample(data, at + 1) - a) * fraction) * gain;
+            const float sample = readSample(from, static_cast<std::size_t>(i)) * gain;
             out[2 * i] += sample;
             out[2 * i + 1] += sample;
         } else {
-            const float left = readSample(data, at);
-            const float right = readSample(data, at + 1);
-            out[2 * i] += (left + (readSample(data, at + 2) - left) * fraction) * gain;
-            out[2 * i + 1] += (right + (readSample(data, at + 3) - right) * fraction) * gain;
+            out[2 * i] += readSample(from, static_cast<std::size_t>(2 * i)) * gain;
+            out[2 * i + 1] += readSample(from, static_cast<std::size_t>(2 * i + 1)) * gain;
         }
         gain += gainStep;
+    }
+    position += static_cast<std::uint64_t>(frames) << 32;
+}
+
+// Any other step: each output frame is filtered from the kTaps clip frames around it.
+template <int Channels, typename Sample>
+void sincSpan(const SincKernel& kernel, const Sample* data, std::uint64_t& position,
+              std::uint64_t step, float gain, float gainStep, float* out, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        const std::size_t first = static_cast<std::size_t>(position >> 32) - SincKernel::kBefore;
+        const Sample* from = data + first * Channels;
+        const auto fraction = static_cast<std::uint32_t>(position);
+        float left = 0.0f;
+        float right = 0.0f;
+        if (fraction == 0) {
+            // A whole frame, every other one of a 24 kHz clip: the filter gives that frame.
+            left = readSample(from, SincKernel::kBefore * Channels);
+            right = Channels == 1 ? left : readSample(from, SincKernel::kBefore * Channels + 1);
+        } else {
+            const SincKernel::Taps taps = kernel.tapsAt(fraction);
+            left = filtered<Channels>(taps, from);
+            right = Channels == 1 ? left : filtered<Channels>(taps, from + 1);
+        }
+        out[2 * i] += left * gain;
+        out[2 * i + 1] += right * gain;
+        gain += gainStep;
         position += step;
+    }
+}
+
+// Calls span(channels, data) with the clip's channel count as a constant and its own samples.
+template <typename Span>
+void withLayout(int channels, const float* floats, const std::int16_t* pcm16, Span&& span) {
+    using Mono = std::integral_constant<int, 1>;
+    using Stereo = std::integral_constant<int, 2>;
+    if (pcm16) {
+        channels == 1 ? span(Mono{}, pcm16) : span(Stereo{}, pcm16);
+    } else {
+        channels == 1 ? span(Mono{}, floats) : span(Stereo{}, floats);
     }
 }
 
@@ -99,7 +158,8 @@ VoiceStatus AudioMixer::voiceStatus(int voice) const {
 void AudioMixer::render(float* out, int frames) {
     if (!out || frames <= 0) return;
     applyCommands();
-    const std::uint64_t mixed = framesMixed_.load(std::memory_order_relaxed) + static_cast<std::uint64_t>(frames);
+    const std::uint64_t mixed =
+        framesMixed_.load(std::memory_order_relaxed) + static_cast<std::uint64_t>(frames);
     while (frames > 0) {
         const int block = std::min(frames, kBlockFrames);
         mixBlock(out, block);
@@ -222,24 +282,68 @@ void AudioMixer::mixBlock(float* out, int frames) {
     limitInto(out, frames);
 }
 
-template <typename Sample>
-void AudioMixer::mixFrom(Voice& voice, const Sample* data, float gainStep, float* out, int count) {
-    if (voice.channels == 1) {
-        mixSpan<1>(data, voice.position, voice.step, voice.gain, gainStep, out, count);
-    } else {
-        mixSpan<2>(data, voice.position, voice.step, voice.gain, gainStep, out, count);
-    }
-}
-
 float AudioMixer::Voice::read(std::size_t at) const {
     return pcm16 ? readSample(pcm16, at) : readSample(data, at);
+}
+
+float AudioMixer::Voice::readAround(std::int64_t frame, std::size_t channel) const {
+    const auto length = static_cast<std::int64_t>(frames);
+    if (frame < 0 || frame >= length) {
+        if (!loop) return 0.0f;
+        frame %= length;
+        if (frame < 0) frame += length;
+    }
+    return read(static_cast<std::size_t>(frame) * static_cast<std::size_t>(channels) + channel);
+}
+
+// Mixes up to `count` frames of the voice from its position on, as one run of a hot loop or a
+// single frame near the clip's ends; returns how many it mixed.
+int AudioMixer::mixRun(Voice& voice, float gainStep, float* out, int count) const {
+    const std::uint64_t at = voice.position >> 32;
+    const auto fit = [&](std::uint64_t frames) {
+        return static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(count), frames));
+    };
+    if (voice.step == kOneFrame && static_cast<std::uint32_t>(voice.position) == 0) {
+        count = fit(voice.frames - at);
+        withLayout(voice.channels, voice.data, voice.pcm16, [&](auto channels, const auto* data) {
+            copySpan<decltype(channels)::value>(data, voice.position, voice.gain, gainStep, out,
+                                                count);
+        });
+        return count;
+    }
+    if (at >= SincKernel::kBefore && at + SincKernel::kAfter < voice.frames) {
+        const std::uint64_t limit = (voice.frames - SincKernel::kAfter) << 32;
+        count = fit((limit - voice.position + voice.step - 1) / voice.step);
+        withLayout(voice.channels, voice.data, voice.pcm16, [&](auto channels, const auto* data) {
+            sincSpan<decltype(channels)::value>(kernel_, data, voice.position, voice.step,
+                                                voice.gain, gainStep, out, count);
+        });
+        return count;
+    }
+    mixEdgeFrame(voice, out);
+    return 1;
+}
+
+// One frame whose filter reaches past the clip's start or end.
+void AudioMixer::mixEdgeFrame(Voice& voice, float* out) const {
+    const SincKernel::Taps taps = kernel_.tapsAt(static_cast<std::uint32_t>(voice.position));
+    const std::int64_t first =
+        static_cast<std::int64_t>(voice.position >> 32) - SincKernel::kBefore;
+    const std::size_t channels = static_cast<std::size_t>(voice.channels);
+    for (std::size_t c = 0; c < static_cast<std::size_t>(kChannels); ++c) {
+        const std::size_t source = std::min(c, channels - 1);
+        float sum = 0.0f;
+        for (int i = 0; i < SincKernel::kTaps; ++i)
+            sum += taps.weight(i) * voice.readAround(first + i, source);
+        out[c] += sum * voice.gain;
+    }
+    voice.position += voice.step;
 }
 
 void AudioMixer::mixVoice(int index, int frames) {
     Voice& voice = voices_[static_cast<std::size_t>(index)];
     retarget(voice);
     const std::uint64_t end = voice.frames << 32;
-    const std::uint64_t lastFrame = (voice.frames - 1) << 32;
     int done = 0;
     if (voice.waitFrames > 0) {
         // Not begun yet: stopping it now means it never sounds.
@@ -247,7 +351,8 @@ void AudioMixer::mixVoice(int index, int frames) {
             endVoice(index);
             return;
         }
-        const std::uint64_t wait = std::min<std::uint64_t>(voice.waitFrames, static_cast<std::uint64_t>(frames));
+        const std::uint64_t wait =
+            std::min<std::uint64_t>(voice.waitFrames, static_cast<std::uint64_t>(frames));
         voice.waitFrames -= wait;
         done = static_cast<int>(wait);
     }
@@ -269,30 +374,7 @@ void AudioMixer::mixVoice(int index, int frames) {
         if (voice.rampLeft > 0) count = std::min(count, voice.rampLeft);
         const float gainStep = voice.rampLeft > 0 ? voice.gainStep : 0.0f;
         float* out = mix_.data() + done * kChannels;
-        if (voice.position < lastFrame) {
-            const std::uint64_t inside = (lastFrame - voice.position + voice.step - 1) / voice.step;
-            count = static_cast<int>(
-                std::min<std::uint64_t>(static_cast<std::uint64_t>(count), inside));
-            if (voice.pcm16) {
-                mixFrom(voice, voice.pcm16, gainStep, out, count);
-            } else {
-                mixFrom(voice, voice.data, gainStep, out, count);
-            }
-        } else {
-            // The clip's last frame: interpolate toward its first frame when looping, else hold.
-            count = 1;
-            const std::size_t at = static_cast<std::size_t>(voice.position >> 32);
-            const std::size_t next = voice.loop ? 0 : at;
-            const float fraction = fractionOf(voice.position);
-            const std::size_t channels = static_cast<std::size_t>(voice.channels);
-            for (std::size_t c = 0; c < static_cast<std::size_t>(kChannels); ++c) {
-                const std::size_t source = std::min(c, channels - 1);
-                const float a = voice.read(at * channels + source);
-                const float b = voice.read(next * channels + source);
-                out[c] += (a + (b - a) * fraction) * voice.gain;
-            }
-            voice.position += voice.step;
-        }
+        count = mixRun(voice, gainStep, out, count);
         if (voice.rampLeft > 0) {
             voice.rampLeft -= count;
             voice.gain = voice.rampLeft == 0 ? voice.rampTarget : voice.gain + gainStep * count;

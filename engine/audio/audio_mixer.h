@@ -1,12 +1,13 @@
 // The software mixer: a fixed set of voice slots mixed into 48 kHz stereo float output.
 // The main thread talks to it only through submit() (a lock-free command queue of plain
 // structs) and reads each voice's progress back through voiceStatus() (atomics). render() runs
-// on the audio thread: it applies the queued commands, resamples every sounding voice with
-// linear interpolation (pitch and clip rate together), ramps every gain change over a few
-// milliseconds, and passes the sum through a limiter. It never allocates, locks, logs or
+// on the audio thread: it applies the queued commands, copies a voice at pitch 1 of a 48 kHz
+// clip frame for frame and resamples any other (pitch and clip rate together) through a
+// windowed sinc, ramps every gain change over a few milliseconds, and passes the sum through a
+// limiter. It never allocates, locks, logs or
 // touches a file. The mixer does not own clips: whoever submits a Play keeps the clip alive
 // until voiceStatus() reports that voice ended (AudioSystem does this).
-// Depends on AudioClip and SpscQueue.
+// Depends on AudioClip, SincKernel and SpscQueue.
 #pragma once
 
 #include <array>
@@ -15,6 +16,7 @@
 #include <cstdint>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/sinc_kernel.h"
 #include "engine/audio/spsc_queue.h"
 
 namespace engine {
@@ -102,7 +104,7 @@ private:
         // 32.32 fixed-point play position and step per output frame.
         std::uint64_t position = 0;
         std::uint64_t step = 0;
-        double rateRatio = 1.0;  // clip rate / output rate
+        double rateRatio = 1.0;        // clip rate / output rate
         std::uint64_t waitFrames = 0;  // output frames left before it begins
         int channels = 1;
         std::uint32_t generation = 0;
@@ -118,6 +120,9 @@ private:
         bool active = false;
 
         float read(std::size_t at) const;
+        // A channel's sample of any frame number: past either end it is silence, or the clip
+        // again when looping.
+        float readAround(std::int64_t frame, std::size_t channel) const;
     };
 
     struct PublishedVoice {
@@ -131,8 +136,8 @@ private:
     void startVoice(const MixerCommand& command);
     void mixBlock(float* out, int frames);
     void mixVoice(int index, int frames);
-    template <typename Sample>
-    void mixFrom(Voice& voice, const Sample* data, float gainStep, float* out, int count);
+    int mixRun(Voice& voice, float gainStep, float* out, int count) const;
+    void mixEdgeFrame(Voice& voice, float* out) const;
     float targetGain(const Voice& voice) const;
     void retarget(Voice& voice) const;
     bool wrapOrEnd(int index);
@@ -140,6 +145,7 @@ private:
     void publish(int index, VoicePhase phase);
     void limitInto(float* out, int frames);
 
+    SincKernel kernel_;
     SpscQueue<MixerCommand, kCommandCapacity> commands_;
     std::array<Voice, kVoiceCount> voices_{};
     std::array<PublishedVoice, kVoiceCount> published_{};

@@ -85,6 +85,52 @@ TEST_F(AudioMixerTest, ClipRateAndPitchSetLengthAndFrequency) {
     }
 }
 
+// The piano's low keys are 24 kHz clips, its treble 32 kHz, and the fallback clip is pitched: a
+// pure tone through any of them must come out at its pitch and level, and the copies resampling
+// mirrors about the clip's rate (k * rate * pitch +- the tone, folded into the output's band)
+// 70 dB under it (they are 90 dB under; linear interpolation left them 27-60 dB under).
+TEST_F(AudioMixerTest, ResampledToneKeepsItsPitchWithoutMirroredCopies) {
+    struct Case {
+        const char* what;
+        int clipRate;
+        float pitch;
+        double toneHertz;
+    };
+    const Case cases[] = {
+        {"a low key", 24000, 1.0f, 3000.0},
+        {"a treble key", 32000, 1.0f, 5000.0},
+        {"the fallback clip at key 20", 24000, std::pow(2.0f, -16.0f / 12.0f), 3000.0},
+        {"a clip pitched up", 24000, 1.5f, 2000.0},
+    };
+    constexpr std::size_t kFrom = 2000;
+    constexpr std::size_t kCount = 9600;
+    constexpr double kOutputRate = AudioMixer::kSampleRate;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OfflineMix fresh;
+        VoiceSettings settings;
+        settings.pitch = c.pitch;
+        fresh.system->play(sineClip(c.toneHertz, 0.5, 0.5f, c.clipRate), settings);
+        fresh.render(kFrom + kCount);
+        const double heard = c.toneHertz * c.pitch;
+        EXPECT_NEAR(fresh.frequency(kFrom, kFrom + kCount), heard, heard * 1e-3);
+        const double tone = fresh.amplitudeAt(heard, kFrom, kCount);
+        EXPECT_NEAR(tone, 0.5, 0.03);
+
+        const double rate = c.clipRate * static_cast<double>(c.pitch);
+        for (int k = 1; k <= 4; ++k) {
+            for (const double image : {k * rate - heard, k * rate + heard}) {
+                double folded = std::fmod(image, kOutputRate);
+                if (folded > kOutputRate / 2) folded = kOutputRate - folded;
+                if (std::fabs(folded - heard) < 200.0 || folded < 100.0) continue;
+                const double level =
+                    20.0 * std::log10(fresh.amplitudeAt(folded, kFrom, kCount) / tone);
+                EXPECT_LT(level, -70.0) << "copy at " << folded << " Hz";
+            }
+        }
+    }
+}
+
 // The piano's clips are 16-bit files at 32 kHz: kept 16-bit, they must mix exactly as their
 // float copy would, resampled and pitched, to the last frame.
 TEST_F(AudioMixerTest, SixteenBitClipMixesExactlyAsItsFloatCopy) {
@@ -94,8 +140,7 @@ TEST_F(AudioMixerTest, SixteenBitClipMixesExactlyAsItsFloatCopy) {
             std::vector<float> samples;
             for (int i = 0; i < 3200 * channels; ++i)
                 samples.push_back(0.8f * static_cast<float>(std::sin(i * 0.05)));
-            const auto bytes =
-                engine::AudioClip::encodeWav(samples.data(), 3200, channels, 32000);
+            const auto bytes = engine::AudioClip::encodeWav(samples.data(), 3200, channels, 32000);
             const auto pcm16 = engine::AudioClip::decodeWav(bytes, "pcm16");
             ASSERT_NE(pcm16, nullptr);
             ASSERT_NE(pcm16->pcm16Data(), nullptr);

@@ -82,6 +82,28 @@ public:
         return static_cast<double>(crossings.size() - 1) * 48000.0 / span;
     }
 
+    // Amplitude of the left channel's component at `hertz` over [from, from + count), through a
+    // Hann-windowed Goertzel filter: a sine of amplitude a there reads a, and a tone more than a
+    // few bins away reads as nothing.
+    double amplitudeAt(double hertz, std::size_t from, std::size_t count) const {
+        const double omega = 2.0 * std::numbers::pi * hertz / 48000.0;
+        const double coefficient = 2.0 * std::cos(omega);
+        double previous = 0.0;
+        double older = 0.0;
+        double windowSum = 0.0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double window =
+                0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) /
+                                     static_cast<double>(count - 1));
+            windowSum += window;
+            const double value = window * left(from + i) + coefficient * previous - older;
+            older = previous;
+            previous = value;
+        }
+        const double power = previous * previous + older * older - coefficient * previous * older;
+        return 2.0 * std::sqrt(std::max(power, 0.0)) / windowSum;
+    }
+
 private:
     const engine::OfflineAudioDevice* view_;
 };
