@@ -39,6 +39,7 @@
 #include "screens/level_fetch.h"
 #include "screens/song_list_controller.h"
 #include "engine/ui/recycling_list_view.h"
+#include "engagement/house_ad_panel.h"
 #include "engagement/house_ads.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -161,6 +162,12 @@ void MainScene::setupHub(GameDataManager& hub) {
         // An open popup window takes it first (the back-key stack closes it after this frame's
         // updates), and while a screen changes it does nothing.
         if (BackKeyManager::ClaimsBackKey()) return;
+        // An ad on screen takes it as its close control, which works once the ad may close.
+        HouseAdPanel* adPanel = ads ? HouseAds::panel(*ads) : nullptr;
+        if (adPanel && adPanel->isShowing()) {
+            adPanel->close();
+            return;
+        }
         // During a play it pauses; on the pause panel it resumes.
         if (playModes && playModes->handleBackKey()) return;
         // An open promotion, shop or ranks screen closes first.

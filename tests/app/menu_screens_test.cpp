@@ -5,6 +5,8 @@
 
 #include "app/main_scene.h"
 #include "app/song_menu_panel.h"
+#include "engagement/house_ad_panel.h"
+#include "engagement/house_ads.h"
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "screens/ball_shop_controller.h"
@@ -74,6 +76,21 @@ TEST_F(MenuScreensTest, TheBackKeyOnTheUnlockCardIsItsLaterNotAQuit) {
     ASSERT_TRUE(main->menu->isShowUnlockSongScreen());
     back();
     EXPECT_FALSE(main->menu->isShowUnlockSongScreen());
+    EXPECT_FALSE(main->quitRequested);
+    back();
+    EXPECT_TRUE(main->quitRequested);
+}
+
+TEST_F(MenuScreensTest, TheBackKeyOverAnAdClosesItOnceItMayInsteadOfQuitting) {
+    tonkerel::HouseAdPanel* panel = tonkerel::HouseAds::panel(*main->ads);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->show(tonkerel::HouseAdKind::Interstitial, [](tonkerel::HouseAdEnd) {}));
+    back();
+    EXPECT_TRUE(panel->isShowing()) << "too early to close";
+    EXPECT_FALSE(main->quitRequested);
+    runFor(panel->timings.interstitialCloseAfter);
+    back();
+    EXPECT_FALSE(panel->isShowing());
     EXPECT_FALSE(main->quitRequested);
     back();
     EXPECT_TRUE(main->quitRequested);
