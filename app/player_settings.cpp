@@ -7,15 +7,14 @@
 #include "app/play_look.h"
 #include "app/play_report.h"
 #include "app/settings_screen.h"
-#include "app/still_scale.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/text.h"
+#include "framework/motion.h"
 #include "gameplay/game_controller.h"
 #include "gameplay/note_player.h"
-#include "screens/text_jump.h"
 
 namespace tonkerel {
 
@@ -27,11 +26,6 @@ PlayerSettings PlayerSettings::build(const Services& services) {
     made.overlay = &PerformanceOverlay::build(services.canvas->scene());
     made.menuScale = services.canvas->addComponent<MenuScale>();
     made.menuScale->setHub(services.hub);
-    if (services.controller) {
-        for (engine::GameObject* badge : services.controller->parts().starBadges) {
-            if (badge) badge->addComponent<StillScale>();
-        }
-    }
     return made;
 }
 
@@ -83,15 +77,12 @@ void PlayerSettings::apply(const GameSettings& settings) {
     calibration->setKeptOffset(settings.calibrationMs);
     if (services_.controller)
         services_.controller->notePlayer().setCalibrationOffset(settings.calibrationMs / 1000.0f);
+    // Every tween that moves something asks this one switch; the tiles' animators are rebuilt.
+    Motion::setReduced(settings.reducedMotion);
     const PlayStyle style{settings.highContrast, settings.reducedMotion};
     if (!(style == PlayLook::style())) {
         PlayLook::setStyle(style);
-        engine::Scene& scene = services_.canvas->scene();
-        PlayLook::restyle(scene);
-        // The score does not jump as it counts: a jump with no text to size stays still.
-        for (TextJump* jump : scene.findObjectsOfType<TextJump>(true))
-            jump->setText(style.reducedMotion ? nullptr
-                                              : jump->gameObject().getComponent<engine::Text>());
+        PlayLook::restyle(services_.canvas->scene());
     }
     menuScale->setScale(settings.uiScale);
     if (applyToWindow) applyToWindow(settings);

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/motion.h"
 
 namespace tonkerel {
 
@@ -71,9 +72,8 @@ void SlidingPopup::slideTo(const engine::RectTransform* anchor) {
     // A slide that starts while the last one still runs takes over from where that one got.
     tweens.stopAll(&gameObject());
     const engine::Vec2 from = rect_->anchoredPosition();
-    tweens
-        .value<engine::Vec2>(&gameObject(), from,
-                             engine::Vec2{from.x, anchor->anchoredPosition().y}, kSlideSeconds)
+    Motion::move<engine::Vec2>(tweens, &gameObject(), from, engine::Vec2{from.x, anchor->anchoredPosition().y},
+                               kSlideSeconds)
         .onUpdate([this](engine::Vec2 position) { MoveGuiElement(position); });
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_builder.h"
 #include "engine/ui/ui_image.h"
 #include "framework/i_toast_cache.h"
+#include "framework/motion.h"
 
 namespace tonkerel {
 namespace {
@@ -77,14 +78,14 @@ void ToastView::showToast(IToastCache* cache, std::string_view text) {
         label->setText(text_);
         fitTo(*label);
     }
-    moveTo(kStartY);
+    moveTo(Motion::startOf(kStartY, kStartY + kRise));
     collectGraphics(gameObject());
     setOpacity(opacityAt(0.0f));
 
     engine::TweenManager& tweens = engine().tweens();
     const void* target = &gameObject();
     tweens.stopAll(target);
-    tweens.value<float>(target, kStartY, kStartY + kRise, kSeconds)
+    Motion::move<float>(tweens, target, kStartY, kStartY + kRise, kSeconds)
         .ease(engine::Ease::OutQuad)
         .onUpdate([this](float y) { moveTo(y); })
         .onComplete([this] { OnComplete(); });

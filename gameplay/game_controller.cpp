@@ -10,6 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/platform/resources.h"
 #include "engine/tween/tween_manager.h"
+#include "framework/motion.h"
 #include "framework/toast_holder.h"
 #include "framework/toast_manager.h"
 #include "gameplay/box.h"
@@ -564,11 +565,13 @@ void GameController::showStars(int count, bool badge) {
         tweens.stopAll(b);
         b->setActive(pop);
         if (!pop) continue;
-        // Pops in from three times its size, then leaves after a pause.
-        b->transform().setLocalScale({3.0f, 3.0f, 1.0f});
-        tweens.value(b, 3.0f, 1.0f, 1.0f).onUpdate([b](float s) {
+        // Pops in from three times its size (fades in, with reduced motion), then leaves after a pause.
+        const float start = Motion::startOf(3.0f, 1.0f);
+        b->transform().setLocalScale({start, start, 1.0f});
+        Motion::move<float>(tweens, b, 3.0f, 1.0f, 1.0f).onUpdate([b](float s) {
             b->transform().setLocalScale({s, s, 1.0f});
         });
+        Motion::fadeIn(tweens, b, b->getComponent<engine::UiGraphic>(), 1.0f);
         tweens.delayedCall(b, 3.0f, [b] { b->setActive(false); });
     }
     for (int k = 0; k < 3; ++k) {

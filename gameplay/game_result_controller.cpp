@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/tween/tween_manager.h"
+#include "framework/motion.h"
 #include "framework/text_format.h"
 #include "gameplay/game_audio.h"
 #include "gameplay/game_controller.h"
@@ -190,13 +191,14 @@ void GameResultController::popStar(int k) {
     const auto index = static_cast<std::size_t>(k - 1);
     engine::GameObject* image = parts_.starImages[index];
     image->setActive(true);
-    image->transform().setLocalScale({0.0f, 0.0f, 0.0f});
-    engine()
-        .tweens()
-        .value(image, engine::Vec3{0.0f, 0.0f, 0.0f}, starFullScale_[index], kStarPopSeconds)
+    const engine::Vec3 none{0.0f, 0.0f, 0.0f};
+    image->transform().setLocalScale(Motion::startOf(none, starFullScale_[index]));
+    engine::TweenManager& tweens = engine().tweens();
+    Motion::move(tweens, image, none, starFullScale_[index], kStarPopSeconds)
         .ease(engine::Ease::OutBack)
         .realTime()
         .onUpdate([image](engine::Vec3 scale) { image->transform().setLocalScale(scale); });
+    Motion::fadeIn(tweens, image, image->getComponent<engine::UiGraphic>(), kStarPopSeconds, true);
     if (GameAudio* audio = audio_.get()) audio->playStarResult(k);
 }
 

@@ -18,6 +18,7 @@
 #include "progress/song_catalogue.h"
 #include "screens/level_fetch.h"
 #include "screens/text_jump.h"
+#include "framework/motion.h"
 
 namespace tonkerel {
 
@@ -221,10 +222,10 @@ void MainMenuController::presentUnlock(const Song& song) {
     if (engine::GameObject* screen = parts_.unlockScreen) {
         screen->setActive(true);
         engine::Transform& transform = screen->transform();
-        transform.setLocalScale({0.0f, 0.0f, 1.0f});
+        const float start = Motion::startOf(0.0f, 1.0f);
+        transform.setLocalScale({start, start, 1.0f});
         engine().tweens().stopAll(screen);
-        engine().tweens()
-            .value(screen, 0.0f, 1.0f, kUnlockScreenOpenSeconds)
+        Motion::move<float>(engine().tweens(), screen, 0.0f, 1.0f, kUnlockScreenOpenSeconds)
             .onUpdate([&transform](float scale) { transform.setLocalScale({scale, scale, 1.0f}); });
     }
     if (services_.audio) services_.audio->playNewSong();

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/tween/tween_manager.h"
+#include "framework/motion.h"
 
 namespace tonkerel {
 
@@ -32,13 +33,14 @@ void ScreenAnimator::setBool(std::string_view name, bool value) {
     tweens.stopAll(this);
     const float from = moving().transform().localScale().x;
     if (value) {
-        setScale(kSmallScale);
-        tweens.value<float>(this, kSmallScale, 1.0f, kOpenSeconds)
+        setScale(Motion::startOf(kSmallScale, 1.0f));
+        Motion::move<float>(tweens, this, kSmallScale, 1.0f, kOpenSeconds)
             .ease(engine::Ease::OutCubic)
             .onUpdate([this](float scale) { setScale(scale); });
         return;
     }
-    tweens.value<float>(this, from, kSmallScale, kCloseSeconds)
+    // With reduced motion it stays at its size until it hides.
+    Motion::move<float>(tweens, this, from, Motion::startOf(kSmallScale, from), kCloseSeconds)
         .ease(engine::Ease::InQuad)
         .onUpdate([this](float scale) { setScale(scale); })
         .onComplete([this] {

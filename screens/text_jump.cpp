@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/text.h"
+#include "framework/motion.h"
 
 namespace tonkerel {
 
@@ -13,7 +14,7 @@ void TextJump::play() {
     const float base = baseFontSize_;
     engine::TweenManager& tweens = engine().tweens();
     tweens.stopAll(text);
-    tweens.value(text, base * kGrowth, base, kSeconds).ease(engine::Ease::OutQuad).onUpdate([text](float size) {
+    Motion::move<float>(tweens, text, base * kGrowth, base, kSeconds).ease(engine::Ease::OutQuad).onUpdate([text](float size) {
         text->fontSize = size;
     });
 }

@@ -15,6 +15,7 @@
 #include "framework/popup_window/popup_window_manager.h"
 #include "framework/touch_guard.h"
 #include "framework/ui_factory.h"
+#include "framework/motion.h"
 
 namespace Dorvane::GameComponent::Common::UI::PopupWindow {
 
@@ -66,10 +67,10 @@ void BasePopupWindow::Show(bool _pushBackKey) {
     // A window shown again while it still slides starts over.
     tweens.stopAll(this);
     if (windowTransform) {
-        slideTo(TOP_Y);
+        slideTo(tonkerel::Motion::startOf(TOP_Y, 0.0f));
         sliding_ = true;
         if ((guard_ = tonkerel::TouchGuard::Instance())) guard_->Guard(guardKey());
-        tweens.value<float>(this, TOP_Y, 0.0f, TIME_ANIM)
+        tonkerel::Motion::move<float>(tweens, this, TOP_Y, 0.0f, TIME_ANIM)
             .onUpdate([this](float y) { slideTo(y); })
             .onComplete([this, _pushBackKey] {
                 sliding_ = false;

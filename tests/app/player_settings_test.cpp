@@ -18,6 +18,11 @@
 #include "app/play_look.h"
 #include "app/play_palette.h"
 #include "app/settings_screen.h"
+#include "app/main_scene.h"
+#include "framework/toast_view.h"
+#include "screens/screen_animator.h"
+#include "screens/text_jump.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/event_clock.h"
@@ -203,14 +208,43 @@ TEST_F(PlayerSettingsTest, HighContrastAndReducedMotionChangeWhatTheTilesDraw) {
     runFor(0.2);
     EXPECT_FLOAT_EQ(animator.scaleFactor().x, 1.0f);
     EXPECT_LT(animator.tint().a, 1.0f) << "it fades instead";
-    // A star badge comes in at its own size instead of popping from three times it.
-    parts.starBadges[0]->setActive(true);
-    parts.starBadges[0]->transform().setLocalScale({3.0f, 3.0f, 1.0f});
-    frame();
-    EXPECT_FLOAT_EQ(parts.starBadges[0]->transform().localScale().x, 1.0f);
     chosen.highContrast = chosen.reducedMotion = false;
     settings().use(chosen);
     EXPECT_EQ(body->color.r, before.r);
+}
+
+// With reduced motion nothing of the menus moves: a screen opens at its size, a toast does not
+// rise, the score does not jump; with it off each of them moves.
+TEST_F(PlayerSettingsTest, ReducedMotionStillsTheMenusTransitionsTheToastsAndTheScore) {
+    engine::GameObject* screen = nullptr;
+    for (tonkerel::ScreenAnimator* animator : engine->scene().findObjectsOfType<tonkerel::ScreenAnimator>(true)) {
+        if (!animator->content) screen = &animator->gameObject();
+    }
+    ASSERT_TRUE(screen);
+    tonkerel::TextJump& score = *main->menu->parts().scoreAnimator;
+    engine::Text& scoreText = *score.gameObject().getComponent<engine::Text>();
+    for (const bool reduced : {true, false}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "motion");
+        GameSettings chosen = settings().current();
+        chosen.reducedMotion = reduced;
+        settings().use(chosen);
+        screen->setActive(true);
+        screen->getComponent<tonkerel::ScreenAnimator>()->setBool("isOpen", true);
+        tonkerel::MainScene::showToast("Saved");
+        const float fontSize = scoreText.fontSize;
+        score.play();
+        frame();
+        tonkerel::ToastView* toast = nullptr;
+        for (tonkerel::ToastView* view : engine->scene().findObjectsOfType<tonkerel::ToastView>()) toast = view;
+        ASSERT_TRUE(toast);
+        const float toastY = engine::RectTransform::of(toast->gameObject())->anchoredPosition().y;
+        EXPECT_EQ(screen->transform().localScale().x == 1.0f, reduced) << "the screen opens at its size";
+        EXPECT_EQ(scoreText.fontSize == fontSize, reduced) << "the score keeps its size";
+        runFor(0.1);
+        EXPECT_EQ(engine::RectTransform::of(toast->gameObject())->anchoredPosition().y == toastY, reduced)
+            << "the toast stays where it shows";
+        runFor(2.0);
+    }
 }
 
 // The Machado, Oliveira and Fernandes (2009) matrices at full severity, on linear RGB.

@@ -1,0 +1,7 @@
+#include "framework/motion.h"
+
+namespace tonkerel {
+
+bool Motion::reduced_ = false;
+
+}  // namespace tonkerel
