@@ -227,6 +227,28 @@ void GameController::prewarmPools() {
     prewarm(bonusBoxPool, parts_.makeBonusBox, *board, kPrewarmedBonusBoxes);
     prewarm(scoreTextPool, parts_.makeScoreLabel, labels, kPrewarmedLabels);
     touch_.reserveEffects(prewarm(touchEffectPool, parts_.makeTouchEffect, gameObject(), kPrewarmedTouchEffects));
+    prewarmLongBoxDots();
+}
+
+// A held long box lays a dot on each of its notes: every long box gets enough for the level's
+// fullest one before the play, as no frame of it may make one.
+void GameController::prewarmLongBoxDots() {
+    const LevelData* level = levelData();
+    if (!level) return;
+    std::size_t most = 0;
+    for (const LevelSegment& segment : level->segments) {
+        for (const LevelRow& row : segment.rows) {
+            for (const LevelCell& cell : row) {
+                if (cell.num == 1 || cell.num == bonusNum || cell.sizeY < GameConstants::kLongBoxThreshold) continue;
+                most = std::max(most, cell.notes.size() + cell.extraNotes.size());
+            }
+        }
+    }
+    for (const auto* list : {&longBoxPool.freeObjects(), &longBoxPool.activeObjects()}) {
+        for (const auto& handle : *list) {
+            if (Box* box = handle ? handle->getComponent<Box>() : nullptr) box->prewarmDots(static_cast<int>(most));
+        }
+    }
 }
 
 void GameController::pressStart() {

@@ -225,6 +225,7 @@ private:
     void endPractice();
     void refuseLevel(const std::vector<std::string>& problems);
     void prewarmPools();
+    void prewarmLongBoxDots();
     // Fills the pool up to `count` objects; how many it made.
     int prewarm(ObjectPool& pool, ObjectFactory factory, engine::GameObject& parent, int count);
     void runSpawner();
