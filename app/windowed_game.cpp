@@ -14,7 +14,6 @@
 #include "app/play_glyph_warmup.h"
 #include "engagement/desktop_push_service.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/sdl_audio_device.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -58,11 +57,7 @@ void WindowedGame::applyWindowSettings(engine::Engine& engine, engine::Window& w
     const bool vsync = window.renderer().setVsync(settings.vsync) && settings.vsync;
     const int refresh = window.renderer().displayRefreshRate();
     engine.setTargetFrameRate(vsync ? (refresh > 0 ? refresh : 60) : settings.frameCap);
-    engine::AudioSystem* audio = engine.audio();
-    if (!audio || audio->offline() || audio->outputStats().requestedBufferFrames == settings.audioBufferFrames) return;
-    // The output is opened again with the new buffer; the voices in the mixer go on.
-    if (std::unique_ptr<engine::SdlAudioDevice> device = engine::SdlAudioDevice::open(audio->mixer(), settings.audioBufferFrames))
-        audio->useDevice(std::move(device));
+    if (engine::AudioSystem* audio = engine.audio()) audio->useOutputBuffer(settings.audioBufferFrames);
 }
 
 void WindowedGame::followFullscreen(const engine::Window& window, PlayerSettings& settings) {
@@ -81,6 +76,8 @@ int WindowedGame::run() {
                              ? options_.seed
                              : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engineOptions.audio = engine::AudioMode::Realtime;
+    // The window's first frames do not wait for the sound card.
+    engineOptions.openAudioOnThread = true;
     engineOptions.logToFile = true;
     // Declared before the engine: the scene points into it until the engine is gone.
     std::optional<MainScene> main;
@@ -88,6 +85,8 @@ int WindowedGame::run() {
 
     engine::WindowOptions windowOptions;
     const GameSettings settings = GameSettings::load();
+    // Told before the card has opened, so it opens once, with the player's buffer.
+    if (engine::AudioSystem* audio = engine.audio()) audio->useOutputBuffer(settings.audioBufferFrames);
     windowOptions.fullscreen = options_.fullscreen || settings.fullscreen;
     windowOptions.width = options_.width;
     windowOptions.height = options_.height;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/audio/offline_audio_device.h"
+#include "engine/audio/opening_audio_device.h"
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/core/log.h"
 #include "engine/input/event_clock.h"
@@ -42,18 +43,55 @@ AudioSystem::~AudioSystem() {
     mixer_.reset();
 }
 
-std::unique_ptr<AudioSystem> AudioSystem::createRealtime() {
-    std::unique_ptr<AudioSystem> system(new AudioSystem());
-    if (std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::open(*system->mixer_)) {
-        system->device_ = std::move(device);
-        return system;
-    }
+namespace {
+
+std::unique_ptr<AudioDevice> soundOff(AudioMixer& mixer) {
     Log::warning("Sound is off: the mix is made but goes nowhere");
-    auto offline = std::make_unique<OfflineAudioDevice>(*system->mixer_);
+    auto offline = std::make_unique<OfflineAudioDevice>(mixer);
     offline->setKeepSamples(false);
-    system->offline_ = offline.get();
-    system->device_ = std::move(offline);
+    return offline;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioSystem> AudioSystem::createRealtime(bool openOnThread) {
+    std::unique_ptr<AudioSystem> system(new AudioSystem());
+    if (openOnThread) {
+        auto opening =
+            OpeningAudioDevice::start(*system->mixer_, SdlAudioDevice::kDefaultBufferFrames);
+        if (opening) {
+            system->opening_ = opening.get();
+            system->device_ = std::move(opening);
+            return system;
+        }
+    }
+    std::unique_ptr<AudioDevice> device = SdlAudioDevice::open(*system->mixer_);
+    system->useDevice(device ? std::move(device) : soundOff(*system->mixer_));
     return system;
+}
+
+void AudioSystem::adoptOpenedOutput() {
+    const int wanted = opening_->stats().requestedBufferFrames;
+    std::unique_ptr<AudioDevice> opened = opening_->take();
+    const bool open = opened != nullptr;
+    useDevice(open ? std::move(opened) : soundOff(*mixer_));
+    // It came paused: the card starts now, with whatever was played while it opened.
+    device_->setPaused(outputPaused_);
+    if (open) useOutputBuffer(wanted);
+}
+
+void AudioSystem::useOutputBuffer(int bufferFrames) {
+    if (opening_) {
+        opening_->setBufferFrames(bufferFrames);
+        return;
+    }
+    const bool sameBuffer = device_->stats().requestedBufferFrames == bufferFrames;
+    if (!dynamic_cast<SdlAudioDevice*>(device_.get()) || sameBuffer) return;
+    // Opened paused, so that only one device ever pulls the mixer.
+    std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::open(*mixer_, bufferFrames, false);
+    if (!device) return;
+    useDevice(std::move(device));
+    device_->setPaused(outputPaused_);
 }
 
 std::unique_ptr<AudioSystem> AudioSystem::createOffline() {
@@ -67,6 +105,7 @@ std::unique_ptr<AudioSystem> AudioSystem::createOffline() {
 void AudioSystem::useDevice(std::unique_ptr<AudioDevice> device) {
     if (!device) return;
     device_.reset();
+    opening_ = nullptr;
     offline_ = dynamic_cast<OfflineAudioDevice*>(device.get());
     device_ = std::move(device);
     underrunsLogged_ = 0;
@@ -225,6 +264,7 @@ float AudioSystem::groupVolume(MixerGroup group) const {
 }
 
 void AudioSystem::update() {
+    if (opening_ && opening_->finished()) adoptOpenedOutput();
     bool allSent = flushGroups();
     for (int i = 0; i < AudioMixer::kVoiceCount; ++i) {
         Slot& slot = slots_[static_cast<std::size_t>(i)];
@@ -273,6 +313,7 @@ void AudioSystem::noteUnderruns() {
 }
 
 void AudioSystem::setPaused(bool paused) {
+    outputPaused_ = paused;
     device_->setPaused(paused);
 }
 

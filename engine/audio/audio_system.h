@@ -19,6 +19,7 @@
 namespace engine {
 
 class OfflineAudioDevice;
+class OpeningAudioDevice;
 
 // Names one use of a voice slot; stale handles (the voice ended, the slot moved on) are
 // harmless: every call on them is ignored.
@@ -47,7 +48,10 @@ struct VoiceSettings {
 class AudioSystem {
 public:
     // The sound card (or SDL's silent driver); a silent offline device if SDL has no audio.
-    static std::unique_ptr<AudioSystem> createRealtime();
+    // Opened on a thread of its own when asked, so that the caller's first frames do not wait
+    // for it: the device is swapped in by the first update() after it opened, and what plays
+    // before then begins as the card starts.
+    static std::unique_ptr<AudioSystem> createRealtime(bool openOnThread = false);
     // Renders only when the caller asks, through offline().
     static std::unique_ptr<AudioSystem> createOffline();
     ~AudioSystem();
@@ -113,6 +117,9 @@ public:
     void useDevice(std::unique_ptr<AudioDevice> device);
     // Null on a realtime system.
     OfflineAudioDevice* offline() { return offline_; }
+    // The sound card's buffer: opens the card again when it differs (the voices go on). While
+    // the card is still opening, it is opened with this one.
+    void useOutputBuffer(int bufferFrames);
 
 private:
     // Commands a slot still owes the mixer, sent in this order once the queue has room.
@@ -156,10 +163,14 @@ private:
     void noteQueueFull();
     void noteUnderruns();
     void noteTapLag(const Slot& slot, const VoiceStatus& status);
+    void adoptOpenedOutput();
 
     std::unique_ptr<AudioMixer> mixer_;
     std::unique_ptr<AudioDevice> device_;
     OfflineAudioDevice* offline_ = nullptr;
+    // The card while it opens; null once it is open.
+    OpeningAudioDevice* opening_ = nullptr;
+    bool outputPaused_ = false;
     std::array<Slot, AudioMixer::kVoiceCount> slots_{};
     std::array<float, kMixerGroupCount> groupVolumes_{};
     std::uint8_t pendingGroups_ = 0;

@@ -55,12 +55,29 @@ std::string milliseconds(double seconds) {
 
 }  // namespace
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(AudioMixer& mixer, int bufferFrames) {
+// What the driver picked, in the log; started unless the caller starts it later.
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::finishOpen(std::unique_ptr<Feed> feed,
+                                                           std::uint32_t device, DriverStart start,
+                                                           const SDL_AudioSpec& obtained,
+                                                           int bufferFrames, bool play) {
+    std::unique_ptr<SdlAudioDevice> result(new SdlAudioDevice(
+        std::move(feed), device, start, obtained.freq, bufferFrames, obtained.samples));
+    const double latency = result->driverLatency();
+    Log::info("Audio output: driver '" + result->driver_ + "', " + std::to_string(obtained.freq) +
+              " Hz, " + std::to_string(obtained.samples) + "-frame buffer (asked for " +
+              std::to_string(bufferFrames) + "), output latency " +
+              (latency < 0.0 ? std::string("not told by the driver")
+                             : milliseconds(latency + static_cast<double>(obtained.samples) / obtained.freq)));
+    if (play) SDL_PauseAudioDevice(device, 0);
+    return result;
+}
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(AudioMixer& mixer, int bufferFrames, bool start) {
     bufferFrames = std::clamp(bufferFrames, 16, 4096);
     EventClock::sync();
     auto feed = std::make_unique<Feed>(mixer);
     SDL_AudioSpec obtained{};
-    DriverStart start = DriverStart::Subsystem;
+    DriverStart driverStart = DriverStart::Subsystem;
     SDL_AudioDeviceID device = 0;
     const bool audioWasRunning = SDL_WasInit(SDL_INIT_AUDIO) != 0;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -82,7 +99,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(AudioMixer& mixer, int buff
             Log::error(std::string("Even the silent audio driver failed: ") + SDL_GetError());
             return nullptr;
         }
-        start = DriverStart::Dummy;
+        driverStart = DriverStart::Dummy;
         device = openDefault(*feed, bufferFrames, obtained);
         if (!device) {
             Log::error(std::string("Even the silent audio device failed: ") + SDL_GetError());
@@ -90,16 +107,53 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(AudioMixer& mixer, int buff
             return nullptr;
         }
     }
-    std::unique_ptr<SdlAudioDevice> result(new SdlAudioDevice(
-        std::move(feed), device, start, obtained.freq, bufferFrames, obtained.samples));
-    const double latency = result->driverLatency();
-    Log::info("Audio output: driver '" + result->driver_ + "', " + std::to_string(obtained.freq) +
-              " Hz, " + std::to_string(obtained.samples) + "-frame buffer (asked for " +
-              std::to_string(bufferFrames) + "), output latency " +
-              (latency < 0.0 ? std::string("not told by the driver")
-                             : milliseconds(latency + static_cast<double>(obtained.samples) / obtained.freq)));
-    SDL_PauseAudioDevice(device, 0);
-    return result;
+    return finishOpen(std::move(feed), device, driverStart, obtained, bufferFrames, start);
+}
+
+bool SdlAudioDevice::claimDrivers(std::string& driver) {
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) return false;
+    const char* chosen = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    driver = chosen ? chosen : "";
+    // The silent driver takes no time to start; the real one starts on the opening thread.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    const bool claimed = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!claimed) Log::warning(std::string("No audio driver started: ") + SDL_GetError());
+    return claimed;
+}
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::openClaimed(AudioMixer& mixer, int bufferFrames,
+                                                            const std::string& driver) {
+    bufferFrames = std::clamp(bufferFrames, 16, 4096);
+    EventClock::sync();
+    auto feed = std::make_unique<Feed>(mixer);
+    SDL_AudioSpec obtained{};
+    SDL_AudioDeviceID device = 0;
+    // SDL_AudioInit() changes drivers without touching what SDL counts of its subsystems,
+    // which only the main thread does.
+    if (SDL_AudioInit(driver.empty() ? nullptr : driver.c_str()) == 0) {
+        device = openDefault(*feed, bufferFrames, obtained);
+        if (!device) Log::warning(std::string("No audio output device opened: ") + SDL_GetError());
+    } else {
+        Log::warning(std::string("No audio driver started: ") + SDL_GetError());
+    }
+    if (!device) {
+        const char* current = SDL_GetCurrentAudioDriver();
+        if ((!current || std::string(current) != "dummy") && SDL_AudioInit("dummy") != 0) {
+            Log::error(std::string("Even the silent audio driver failed: ") + SDL_GetError());
+            return nullptr;
+        }
+        device = openDefault(*feed, bufferFrames, obtained);
+        if (!device) {
+            Log::error(std::string("Even the silent audio device failed: ") + SDL_GetError());
+            return nullptr;
+        }
+    }
+    return finishOpen(std::move(feed), device, DriverStart::Subsystem, obtained, bufferFrames, false);
+}
+
+void SdlAudioDevice::releaseClaim() {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 SdlAudioDevice::SdlAudioDevice(std::unique_ptr<Feed> feed, std::uint32_t device,

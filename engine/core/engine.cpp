@@ -34,7 +34,7 @@ Engine::Engine(EngineOptions options) : random_(options.seed) {
         audio_ = AudioSystem::createOffline();
         if (audio_ && audio_->offline()) audio_->offline()->setKeepSamples(options.keepAudio);
     }
-    if (options.audio == AudioMode::Realtime) audio_ = AudioSystem::createRealtime();
+    if (options.audio == AudioMode::Realtime) audio_ = AudioSystem::createRealtime(options.openAudioOnThread);
     textures_ = std::make_unique<TextureLibrary>();
     tweens_ = std::make_unique<TweenManager>();
     routines_ = std::make_unique<RoutineScheduler>(time_);

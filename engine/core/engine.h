@@ -46,6 +46,9 @@ struct EngineOptions {
     AudioMode audio = AudioMode::Offline;
     // Offline sound: keep everything mixed (for writing it out) instead of dropping it.
     bool keepAudio = false;
+    // Realtime sound: open the sound card on a thread of its own, so the first frames do not
+    // wait for it (what plays meanwhile begins as the card starts).
+    bool openAudioOnThread = false;
 };
 
 class Engine {
