@@ -98,7 +98,7 @@ void PerformanceOverlay::refresh() {
         // The engine's share is measured tap by tap; the device's is what the driver reports.
         if (const std::optional<double> engineLag = audio->tapLagMedian()) {
             std::snprintf(texts_[2].data(), texts_[2].size(),
-                          "tap to sound: engine %.1f ms (median of %zu) + device %.1f ms",
+                          "tap to sound: engine %.1f (median of %zu) + device %.1f ms",
                           std::max(0.0, *engineLag) * 1000.0, audio->tapLagCount(), buffer + output);
         } else {
             std::snprintf(texts_[2].data(), texts_[2].size(),

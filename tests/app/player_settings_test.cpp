@@ -349,7 +349,7 @@ TEST_F(PlayerSettingsTest, F3ShowsTheOverlayWhichFormatsWithoutAllocating) {
     tap.from = engine::EventClock::now();
     engine->audio()->play(engine::AudioClip::fromSamples(std::vector<float>(480, 0.5f), 1, 48000, "tap"), tap);
     runFor(0.3);
-    EXPECT_NE(std::string(overlay.line(2)).find("engine 0.0 ms (median of 1) + device"), std::string::npos)
+    EXPECT_NE(std::string(overlay.line(2)).find("engine 0.0 (median of 1) + device"), std::string::npos)
         << overlay.line(2);
     // Its texts keep their room: formatting them again makes nothing.
     long during = 0;
