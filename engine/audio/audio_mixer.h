@@ -4,9 +4,9 @@
 // on the audio thread: it applies the queued commands, copies a voice at pitch 1 of a 48 kHz
 // clip frame for frame and resamples any other (pitch and clip rate together) through a
 // windowed sinc, ramps every gain change over a few milliseconds, and passes the sum through a
-// limiter. It never allocates, locks, logs or
-// touches a file. The mixer does not own clips: whoever submits a Play keeps the clip alive
-// until voiceStatus() reports that voice ended (AudioSystem does this).
+// limiter. It never allocates, locks, logs or touches a file. The mixer does not own clips:
+// whoever submits a Play keeps the clip alive until voiceStatus() reports that voice ended
+// (AudioSystem does this).
 // Depends on AudioClip, SincKernel and SpscQueue.
 #pragma once
 

@@ -86,21 +86,26 @@ TEST_F(AudioMixerTest, ClipRateAndPitchSetLengthAndFrequency) {
 }
 
 // The piano's low keys are 24 kHz clips, its treble 32 kHz, and the fallback clip is pitched: a
-// pure tone through any of them must come out at its pitch and level, and the copies resampling
-// mirrors about the clip's rate (k * rate * pitch +- the tone, folded into the output's band)
-// 70 dB under it (they are 90 dB under; linear interpolation left them 27-60 dB under).
+// pure tone through any of them must come out at its pitch and level with nothing else 70 dB
+// near it, and in particular the copies resampling mirrors about the clip's rate (k * rate *
+// pitch +- the tone, folded into the output's band): they are 90 dB under, linear interpolation
+// left them 27-60 dB under. A looping clip's joins must not show either.
 TEST_F(AudioMixerTest, ResampledToneKeepsItsPitchWithoutMirroredCopies) {
     struct Case {
         const char* what;
         int clipRate;
         float pitch;
         double toneHertz;
+        double seconds = 0.5;
+        bool loop = false;
     };
     const Case cases[] = {
         {"a low key", 24000, 1.0f, 3000.0},
         {"a treble key", 32000, 1.0f, 5000.0},
         {"the fallback clip at key 20", 24000, std::pow(2.0f, -16.0f / 12.0f), 3000.0},
         {"a clip pitched up", 24000, 1.5f, 2000.0},
+        // 200 whole periods, joined four times in the window measured.
+        {"a looping clip", 32000, 1.0f, 4000.0, 0.05, true},
     };
     constexpr std::size_t kFrom = 2000;
     constexpr std::size_t kCount = 9600;
@@ -110,12 +115,17 @@ TEST_F(AudioMixerTest, ResampledToneKeepsItsPitchWithoutMirroredCopies) {
         OfflineMix fresh;
         VoiceSettings settings;
         settings.pitch = c.pitch;
-        fresh.system->play(sineClip(c.toneHertz, 0.5, 0.5f, c.clipRate), settings);
+        settings.loop = c.loop;
+        fresh.system->play(sineClip(c.toneHertz, c.seconds, 0.5f, c.clipRate), settings);
         fresh.render(kFrom + kCount);
         const double heard = c.toneHertz * c.pitch;
         EXPECT_NEAR(fresh.frequency(kFrom, kFrom + kCount), heard, heard * 1e-3);
+        const auto fit = fresh.fitTone(heard, kFrom, kCount);
+        EXPECT_NEAR(fit.amplitude, 0.5, 0.03);
+        EXPECT_LT(20.0 * std::log10(fit.rest / (fit.amplitude / std::sqrt(2.0))), -70.0)
+            << "nothing but the tone";
+
         const double tone = fresh.amplitudeAt(heard, kFrom, kCount);
-        EXPECT_NEAR(tone, 0.5, 0.03);
 
         const double rate = c.clipRate * static_cast<double>(c.pitch);
         for (int k = 1; k <= 4; ++k) {

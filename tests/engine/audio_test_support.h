@@ -104,6 +104,36 @@ public:
         return 2.0 * std::sqrt(std::max(power, 0.0)) / windowSum;
     }
 
+    // The sine at `hertz` that best fits the left channel over [from, from + count) (least
+    // squares): its amplitude, and the RMS of everything else there.
+    struct ToneFit {
+        double amplitude = 0.0;
+        double rest = 0.0;
+    };
+    ToneFit fitTone(double hertz, std::size_t from, std::size_t count) const {
+        const double omega = 2.0 * std::numbers::pi * hertz / 48000.0;
+        double ss = 0.0, sc = 0.0, cc = 0.0, ys = 0.0, yc = 0.0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double s = std::sin(omega * static_cast<double>(i));
+            const double c = std::cos(omega * static_cast<double>(i));
+            ss += s * s;
+            sc += s * c;
+            cc += c * c;
+            ys += left(from + i) * s;
+            yc += left(from + i) * c;
+        }
+        const double determinant = ss * cc - sc * sc;
+        const double a = (ys * cc - yc * sc) / determinant;
+        const double b = (yc * ss - ys * sc) / determinant;
+        double rest = 0.0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double t = omega * static_cast<double>(i);
+            const double error = left(from + i) - (a * std::sin(t) + b * std::cos(t));
+            rest += error * error;
+        }
+        return {std::hypot(a, b), std::sqrt(rest / static_cast<double>(count))};
+    }
+
 private:
     const engine::OfflineAudioDevice* view_;
 };
