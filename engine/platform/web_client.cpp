@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "engine/core/log.h"
+#include "engine/platform/curl_library.h"
 
 namespace engine {
 namespace {
@@ -26,15 +27,23 @@ constexpr double kPollSliceSeconds = 0.1;
 
 std::once_flag curlInitialised;
 bool curlReady = false;
+const CurlLibrary* loadedCurl = nullptr;
+
+// Only called once initialiseCurl() has answered true.
+const CurlLibrary& curl() {
+    return *loadedCurl;
+}
 
 bool initialiseCurl() {
     std::call_once(curlInitialised, [] {
-        curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        loadedCurl = CurlLibrary::get();
+        if (!loadedCurl) return;
+        curlReady = curl().global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
         if (!curlReady) {
             Log::error("WebClient: curl_global_init failed; web requests are unavailable");
             return;
         }
-        if (!(curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS)) {
+        if (!(curl().version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS)) {
             Log::warning(
                 "WebClient: this libcurl resolves names synchronously; a slow DNS "
                 "answer will stall frames");
@@ -78,8 +87,8 @@ struct WebClient::Transfer {
     Transfer(std::string method, std::shared_ptr<WebRequest> request, std::size_t maxBodyBytes)
         : method(std::move(method)), request(std::move(request)), maxBodyBytes(maxBodyBytes) {}
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        curl_slist_free_all(headers);
+        if (easy) curl().easy_cleanup(easy);
+        curl().slist_free_all(headers);
     }
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
@@ -110,11 +119,11 @@ struct WebClient::Transfer {
 
     template <typename Value>
     bool set(CURLoption option, Value value) {
-        return curl_easy_setopt(easy, option, value) == CURLE_OK;
+        return curl().easy_setopt(easy, option, value) == CURLE_OK;
     }
 
     bool addHeader(const std::string& line) {
-        curl_slist* grown = curl_slist_append(headers, line.c_str());
+        curl_slist* grown = curl().slist_append(headers, line.c_str());
         if (grown) headers = grown;
         return grown != nullptr;
     }
@@ -160,7 +169,7 @@ struct WebClient::Transfer {
         }
         if (!writeFailure.empty()) return writeFailure;
         if (result == CURLE_FILESIZE_EXCEEDED) return bodyLimitText(maxBodyBytes);
-        return curlError[0] ? std::string(curlError) : std::string(curl_easy_strerror(result));
+        return curlError[0] ? std::string(curlError) : std::string(curl().easy_strerror(result));
     }
 };
 
@@ -184,19 +193,28 @@ std::string checkRequest(const std::string& method, const std::string& url, cons
 
 }  // namespace
 
-WebClient::WebClient() {
-    if (!initialiseCurl()) return;
-    multi_ = curl_multi_init();
+WebClient::WebClient() = default;
+
+bool WebClient::ok() {
+    return connect();
+}
+
+// libcurl is loaded with the first request, not with the game (see CurlLibrary).
+bool WebClient::connect() {
+    if (multi_ || failed_) return multi_ != nullptr;
+    if (initialiseCurl()) multi_ = curl().multi_init();
     if (!multi_) Log::error("WebClient: curl_multi_init failed; web requests are unavailable");
+    failed_ = multi_ == nullptr;
+    return !failed_;
 }
 
 WebClient::~WebClient() {
     for (const std::unique_ptr<Transfer>& transfer : transfers_) {
-        curl_multi_remove_handle(multi_, transfer->easy);
+        curl().multi_remove_handle(multi_, transfer->easy);
         transfer->request->finish(0, "cancelled");
     }
     transfers_.clear();
-    if (multi_) curl_multi_cleanup(multi_);
+    if (multi_) curl().multi_cleanup(multi_);
 }
 
 std::shared_ptr<WebRequest> WebClient::get(const std::string& url) {
@@ -217,7 +235,7 @@ std::shared_ptr<WebRequest> WebClient::send(const std::string& method, const std
         request->finish(0, why);
         return request;
     };
-    if (!multi_) return refuse("web client unavailable");
+    if (!connect()) return refuse("web client unavailable");
     if (std::string problem = checkRequest(method, url, body, headers, maxBodyBytes_);
         !problem.empty()) {
         return refuse(problem);
@@ -226,7 +244,7 @@ std::shared_ptr<WebRequest> WebClient::send(const std::string& method, const std
     auto transfer = std::make_unique<Transfer>(method, request, maxBodyBytes_);
     // Room for a usual answer up front, so taking it in later allocates nothing of ours.
     request->mutableBody().reserve(std::min(kAnswerReserveBytes, maxBodyBytes_));
-    transfer->easy = curl_easy_init();
+    transfer->easy = curl().easy_init();
     if (!transfer->easy) return refuse("curl_easy_init failed");
     bool hasBody = !body.empty() || method == "POST";
     if (!transfer->configureCommon(toMilliseconds(connectTimeoutSeconds_),
@@ -234,7 +252,7 @@ std::shared_ptr<WebRequest> WebClient::send(const std::string& method, const std
         !transfer->configureMethod(body) || !transfer->configureHeaders(headers, hasBody)) {
         return refuse("curl rejected an option");
     }
-    if (curl_multi_add_handle(multi_, transfer->easy) != CURLM_OK) {
+    if (curl().multi_add_handle(multi_, transfer->easy) != CURLM_OK) {
         return refuse("curl_multi_add_handle failed");
     }
     transfers_.push_back(std::move(transfer));
@@ -244,11 +262,11 @@ std::shared_ptr<WebRequest> WebClient::send(const std::string& method, const std
 void WebClient::advance() {
     if (!multi_ || transfers_.empty()) return;
     int running = 0;
-    if (CURLMcode code = curl_multi_perform(multi_, &running); code != CURLM_OK) {
-        Log::error(std::string("WebClient: curl_multi_perform: ") + curl_multi_strerror(code));
+    if (CURLMcode code = curl().multi_perform(multi_, &running); code != CURLM_OK) {
+        Log::error(std::string("WebClient: curl_multi_perform: ") + curl().multi_strerror(code));
     }
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+    while (CURLMsg* message = curl().multi_info_read(multi_, &queued)) {
         if (message->msg != CURLMSG_DONE) continue;
         // The message dies with the handle's removal, so take what is needed first.
         CURL* easy = message->easy_handle;
@@ -264,9 +282,9 @@ void WebClient::advance() {
 }
 
 void WebClient::finish(Transfer& transfer, int curlResult) {
-    curl_multi_remove_handle(multi_, transfer.easy);
+    curl().multi_remove_handle(multi_, transfer.easy);
     long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl().easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     std::string error = transfer.outcome(static_cast<CURLcode>(curlResult), status);
     if (!error.empty()) Log::warning("WebClient: " + transfer.describe() + " failed: " + error);
     transfer.request->finish(status, std::move(error));
@@ -275,7 +293,7 @@ void WebClient::finish(Transfer& transfer, int curlResult) {
 void WebClient::updateProgress() {
     for (const std::unique_ptr<Transfer>& transfer : transfers_) {
         curl_off_t length = -1;
-        curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        curl().easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         if (length <= 0) continue;  // unknown until the headers are in, or never (chunked)
         double received = static_cast<double>(transfer->request->bytes().size());
         transfer->request->setProgress(
@@ -293,7 +311,8 @@ bool WebClient::waitAll(double timeoutSeconds) {
         std::chrono::duration<double> left = deadline - Clock::now();
         if (left.count() <= 0.0 || !multi_) return false;
         double slice = std::min(left.count(), kPollSliceSeconds);
-        curl_multi_poll(multi_, nullptr, 0, std::max(1, static_cast<int>(slice * 1000.0)), nullptr);
+        const int sliceMs = std::max(1, static_cast<int>(slice * 1000.0));
+        curl().multi_poll(multi_, nullptr, 0, sliceMs, nullptr);
     }
 }
 

@@ -25,8 +25,9 @@ class WebClient {
     WebClient(const WebClient&) = delete;
     WebClient& operator=(const WebClient&) = delete;
 
-    // False when libcurl could not be set up; every request then fails at once.
-    bool ok() const { return multi_ != nullptr; }
+    // False when libcurl could not be set up (it is loaded with the first request); every
+    // request then fails at once.
+    bool ok();
 
     // Never null: a request that cannot start comes back already done, with its error.
     std::shared_ptr<WebRequest> get(const std::string& url);
@@ -59,7 +60,10 @@ class WebClient {
     void finish(Transfer& transfer, int curlResult);
     void updateProgress();
 
+    bool connect();
+
     void* multi_ = nullptr;  // CURLM*
+    bool failed_ = false;
     std::vector<std::unique_ptr<Transfer>> transfers_;
     double connectTimeoutSeconds_ = kDefaultConnectTimeoutSeconds;
     double timeoutSeconds_ = kDefaultTimeoutSeconds;
