@@ -2,8 +2,9 @@
 // given) in its real window, again and again, and reads the instant of its first present
 // through a small library preloaded into it (probe/first_present_probe.cpp). Each launch is
 // timed from just before the fork; the data folder has launched once before. Needs a display
-// (Xvfb will do). Goal: at most 200 ms, with the software renderer and through OpenGL.
-//   DISPLAY=:1 first_frame_bench [runs=20] [--program PATH]
+// (Xvfb will do). Goal: at most 200 ms, with the software renderer and through OpenGL. With
+// --against, another build is launched in turn with this one, so both meet the same load.
+//   DISPLAY=:1 first_frame_bench [runs=20] [--program PATH] [--against PATH]
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,10 +63,12 @@ int main(int argc, char** argv) {
     int runs = 20;
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    fs::path program = self.parent_path().parent_path() / "app" / "tonkerel";
+    std::vector<fs::path> programs = {self.parent_path().parent_path() / "app" / "tonkerel"};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc) {
-            program = fs::absolute(argv[++i]);
+            programs.front() = fs::absolute(argv[++i]);
+        } else if (std::strcmp(argv[i], "--against") == 0 && i + 1 < argc) {
+            programs.push_back(fs::absolute(argv[++i]));
         } else {
             runs = std::max(1, std::atoi(argv[i]));
         }
@@ -80,24 +83,30 @@ int main(int argc, char** argv) {
     const fs::path data = fs::path(pattern) / "data";
     const fs::path mark = fs::path(pattern) / "first-present";
     // The first launch sets the folder up (and plays offline, as a new install does).
-    launch(program, probe, data, mark, true);
+    launch(programs.front(), probe, data, mark, true);
     int code = 0;
     for (const bool software : {true, false}) {
-        std::vector<double> times;
-        for (int i = 0; i < runs; ++i) {
-            const double ms = launch(program, probe, data, mark, software);
-            if (ms < 0.0) {
-                std::fprintf(stderr, "%s showed no frame\n", program.c_str());
-                code = 1;
-                break;
+        std::vector<std::vector<double>> times(programs.size());
+        for (int i = 0; i < runs && code == 0; ++i) {
+            for (std::size_t p = 0; p < programs.size(); ++p) {
+                const double ms = launch(programs[p], probe, data, mark, software);
+                if (ms < 0.0) {
+                    std::fprintf(stderr, "%s showed no frame\n", programs[p].c_str());
+                    code = 1;
+                    break;
+                }
+                times[p].push_back(ms);
             }
-            times.push_back(ms);
         }
-        if (times.empty()) continue;
-        std::sort(times.begin(), times.end());
-        std::printf("first frame %-9s over %d launches: min %.1f ms, median %.1f ms, max %.1f ms\n",
-                    software ? "software" : "OpenGL", static_cast<int>(times.size()), times.front(),
-                    times[times.size() / 2], times.back());
+        for (std::size_t p = 0; p < programs.size() && code == 0; ++p) {
+            std::vector<double>& sorted = times[p];
+            std::sort(sorted.begin(), sorted.end());
+            std::printf(
+                "first frame %-8s over %d launches: min %.1f ms, median %.1f ms, max %.1f ms  "
+                "(%s)\n",
+                software ? "software" : "OpenGL", static_cast<int>(sorted.size()), sorted.front(),
+                sorted[sorted.size() / 2], sorted.back(), programs[p].c_str());
+        }
     }
     fs::remove_all(pattern, ec);
     return code;
