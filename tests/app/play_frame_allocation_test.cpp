@@ -160,7 +160,7 @@ protected:
             ++runningFrames;
             if (made == 0) continue;
             if (++allocatingFrames <= 20)
-                frameList += " " + std::to_string(engine->time().frameCount()) + "(" + std::to_string(made) + ")";
+                frameList += ' ' + std::to_string(engine->time().frameCount()) + "(" + std::to_string(made) + ")";
         }
         testsupport::setAllocationHook(nullptr);
     }
