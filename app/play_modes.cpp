@@ -5,6 +5,7 @@
 #include "app/practice_summary.h"
 #include "app/replay_player.h"
 #include "app/song_play_menu.h"
+#include "framework/keyboard_focus.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -148,6 +149,7 @@ bool PlayModes::handleBackKey() {
 void PlayModes::update() {
     // M opens the menu of the song whose row has the keyboard's focus.
     if (!engine().input().getKeyDown(engine::Key::M) || !parts_.focusedSong) return;
+    if (KeyboardFocus::textBeingTyped()) return;
     if (parts_.hub->currentScreen != ScreenType::MAIN_MENU_SCREEN || parts_.songMenu->isOpen())
         return;
     const std::string songId = parts_.focusedSong();

@@ -366,6 +366,12 @@ void KeyboardFocus::showRing() {
     ring_->follow(target);
 }
 
+bool KeyboardFocus::textBeingTyped() {
+    engine::EventSystem* events = engine::EventSystem::current();
+    auto* field = events ? dynamic_cast<engine::InputField*>(events->selected()) : nullptr;
+    return field && field->isFocused();
+}
+
 engine::InputField* KeyboardFocus::typingField(engine::EventSystem& events) const {
     auto* field = dynamic_cast<engine::InputField*>(events.selected());
     return field && field->isFocused() ? field : nullptr;

@@ -58,6 +58,8 @@ public:
     // group turns on, a lone switch flips, a text field starts the typing); false when it has
     // none.
     static bool press(engine::GameObject& control);
+    // Whether the player is typing in a text field: letter keys belong to the text then.
+    static bool textBeingTyped();
 
 protected:
     void update() override;

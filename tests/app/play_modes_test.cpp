@@ -19,6 +19,8 @@
 #include "engine/core/scene.h"
 #include "engine/platform/resources.h"
 #include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "framework/toast_manager.h"
 #include "gameplay/game_constants.h"
@@ -246,6 +248,19 @@ TEST_F(PlayModesTest, MOpensTheFocusedSongsMenuAndReturnPractisesIt) {
     key(engine::Key::Return);
     EXPECT_EQ(game().mode(), tonkerel::PlayMode::Practice);
     EXPECT_EQ(main->field.hub->currentScreen, tonkerel::ScreenType::GAME_SCREEN);
+}
+
+TEST_F(PlayModesTest, MTypedIntoTheSearchFieldStaysText) {
+    main->menu->showMainMenu();
+    frame();
+    auto* field = part<engine::InputField>("SearchField");
+    ASSERT_NE(field, nullptr);
+    engine::EventSystem::current()->setSelected(field);
+    field->activate();
+    frame();
+    ASSERT_TRUE(field->isFocused());
+    key(engine::Key::M);
+    EXPECT_FALSE(part<tonkerel::SongPlayMenu>("SongPlayMenuRoot")->isOpen());
 }
 
 // A bot's play of the first song that fails at its 20th box.
