@@ -1,7 +1,8 @@
-// The mixer's cost on one core: 64 voices of a 2-second piano-like tone (a decaying sine with
-// a few overtones, 48 kHz mono) at pitches spread around 1, mixed to 48 kHz stereo in 256-frame
-// buffers as the sound card asks for them. Reported as the share of one core that mixing one
-// second of sound takes ("core_%"); the goal is at most 3 %.
+// The mixer's cost on one core: 64 or 256 voices of a 2-second piano-like tone (a decaying sine
+// with a few overtones, mono), mixed to 48 kHz stereo in 256-frame buffers as the sound card asks
+// for them. The clip is a 48 kHz float clip at pitches spread around 1, or kept 16-bit at 24 or
+// 32 kHz at pitch 1 as the piano's keys are. Reported as the share of one core that mixing one
+// second of sound takes ("core_%"); the goal is at most 3 % for 64 voices.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,25 +20,30 @@ namespace {
 constexpr int kRate = engine::AudioMixer::kSampleRate;
 constexpr int kBufferFrames = 256;
 
-std::shared_ptr<engine::AudioClip> pianoLikeClip() {
-    std::vector<float> samples(2 * kRate);
+std::shared_ptr<engine::AudioClip> pianoLikeClip(int rate) {
+    std::vector<float> samples(2 * static_cast<std::size_t>(rate));
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
+        const double t = static_cast<double>(i) / rate;
         const double tone = std::sin(2.0 * std::numbers::pi * 261.63 * t) +
                             0.5 * std::sin(2.0 * std::numbers::pi * 523.25 * t) +
                             0.25 * std::sin(2.0 * std::numbers::pi * 784.88 * t);
         samples[i] = static_cast<float>(0.3 * tone * std::exp(-2.5 * t));
     }
-    return engine::AudioClip::fromSamples(std::move(samples), 1, kRate, "piano-like");
+    if (rate == kRate)
+        return engine::AudioClip::fromSamples(std::move(samples), 1, rate, "piano-like");
+    return engine::AudioClip::decodeWav(
+        engine::AudioClip::encodeWav(samples.data(), samples.size(), 1, rate), "piano-like");
 }
 
 void mixOneSecond(benchmark::State& state) {
     const int voices = static_cast<int>(state.range(0));
     const std::unique_ptr<engine::AudioSystem> audio = engine::AudioSystem::createOffline();
-    const auto clip = pianoLikeClip();
+    const int rate = static_cast<int>(state.range(1));
+    const auto clip = pianoLikeClip(rate);
     for (int i = 0; i < voices; ++i) {
         engine::VoiceSettings settings;
-        settings.pitch = 0.9f + 0.2f * static_cast<float>(i) / static_cast<float>(voices);
+        if (rate == kRate)
+            settings.pitch = 0.9f + 0.2f * static_cast<float>(i) / static_cast<float>(voices);
         settings.volume = 0.05f;
         settings.loop = true;  // every voice keeps sounding for the whole measurement
         settings.group = engine::MixerGroup::Game;
@@ -62,10 +68,13 @@ void mixOneSecond(benchmark::State& state) {
     // One iteration mixes one second of sound, so its time in seconds is the share of a core.
     state.counters["core_%"] = 100.0 * seconds / static_cast<double>(state.iterations());
     state.counters["voices"] = voices;
+    state.counters["clip_Hz"] = rate;
 }
 
 }  // namespace
 
-BENCHMARK(mixOneSecond)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(mixOneSecond)
+    ->ArgsProduct({{64, 256}, {kRate, 24000, 32000}})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
