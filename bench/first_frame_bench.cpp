@@ -3,8 +3,10 @@
 // through a small library preloaded into it (probe/first_present_probe.cpp). Each launch is
 // timed from just before the fork; the data folder has launched once before. Needs a display
 // (Xvfb will do). Goal: at most 200 ms, with the software renderer and through OpenGL. With
-// --against, another build is launched in turn with this one, so both meet the same load.
-//   DISPLAY=:1 first_frame_bench [runs=20] [--program PATH] [--against PATH]
+// --against, another build is launched in turn with this one, so both meet the same load; on a
+// machine others keep busy, --nice -20 (as root) gives the game the cores it would have alone.
+//   DISPLAY=:1 first_frame_bench [runs=20] [--program PATH] [--against PATH] [--nice N]
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +31,8 @@ long long monotonicNanoseconds() {
 }
 
 // Milliseconds from the fork to the first present; below 0 when the game showed none.
+int niceness = 0;
+
 double launch(const fs::path& program, const fs::path& probe, const fs::path& data,
               const fs::path& mark, bool software) {
     std::vector<std::string> args = {program.string(), "--data-dir", data.string(), "--seconds",
@@ -43,6 +47,7 @@ double launch(const fs::path& program, const fs::path& probe, const fs::path& da
     const long long begin = monotonicNanoseconds();
     const pid_t child = ::fork();
     if (child == 0) {
+        if (niceness != 0) ::setpriority(PRIO_PROCESS, 0, niceness);
         ::setenv("LD_PRELOAD", probe.c_str(), 1);
         ::setenv("FIRST_PRESENT_FILE", mark.c_str(), 1);
         std::freopen("/dev/null", "w", stdout);
@@ -67,6 +72,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc) {
             programs.front() = fs::absolute(argv[++i]);
+        } else if (std::strcmp(argv[i], "--nice") == 0 && i + 1 < argc) {
+            niceness = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--against") == 0 && i + 1 < argc) {
             programs.push_back(fs::absolute(argv[++i]));
         } else {
