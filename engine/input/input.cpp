@@ -34,7 +34,8 @@ Touch* Input::findTouch(int fingerId) {
 }
 
 bool Input::isKeyEvent(const Event& event) {
-    return event.kind == EventKind::KeyDown || event.kind == EventKind::KeyUp;
+    return event.kind == EventKind::KeyDown || event.kind == EventKind::KeyUp ||
+           event.kind == EventKind::KeyRepeat;
 }
 
 void Input::Waiting::release() {
@@ -68,7 +69,10 @@ void Input::beginFrame() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {0.0f, 0.0f};
     }
-    for (KeyState& k : keys_) k.down = k.up = false;
+    for (KeyState& k : keys_) {
+        k.down = k.up = false;
+        k.presses = 0;
+    }
     keyChangedThisFrame_.fill(false);
 
     // Events held back go first, each finger's and key's in its own order, until one must wait
@@ -154,7 +158,13 @@ bool Input::apply(const Event& event) {
             keyChangedThisFrame_[i] = true;
             k.held = press;
             (press ? k.down : k.up) = true;
+            if (press) ++k.presses;
             k.timestamp = event.timestamp;
+            return true;
+        }
+        case EventKind::KeyRepeat: {
+            KeyState& k = keys_[static_cast<std::size_t>(event.id)];
+            if (k.held) ++k.presses;
             return true;
         }
     }
@@ -185,6 +195,11 @@ void Input::pressKey(Key key, double timestamp) {
 void Input::releaseKey(Key key, double timestamp) {
     if (key == Key::Unknown || key == Key::Count) return;
     queue_.push_back({EventKind::KeyUp, static_cast<int>(key), {0.0f, 0.0f}, timestamp});
+}
+
+void Input::repeatKey(Key key, double timestamp) {
+    if (key == Key::Unknown || key == Key::Count) return;
+    queue_.push_back({EventKind::KeyRepeat, static_cast<int>(key), {0.0f, 0.0f}, timestamp});
 }
 
 void Input::typeText(std::string_view utf8) { typingQueue_.append(utf8); }

@@ -45,6 +45,9 @@ public:
     bool getKey(Key key) const { return keys_[index(key)].held; }
     bool getKeyDown(Key key) const { return keys_[index(key)].down; }
     bool getKeyUp(Key key) const { return keys_[index(key)].up; }
+    // Times the key went down this frame, the system's repeats of a held key included: editing
+    // keys act on each, as a burst of presses can reach the window as one press and its repeats.
+    int getKeyPresses(Key key) const { return keys_[index(key)].presses; }
     // Escape stands for the phone's back key; Backspace stays free for editing text.
     bool backKeyDown() const { return getKeyDown(Key::Escape); }
     bool backKeyUp() const { return getKeyUp(Key::Escape); }
@@ -63,6 +66,8 @@ public:
     void cancelTouch(int fingerId, double timestamp);
     void pressKey(Key key, double timestamp);
     void releaseKey(Key key, double timestamp);
+    // The system repeated a held key.
+    void repeatKey(Key key, double timestamp);
     void typeText(std::string_view utf8);
     void turnWheel(Vec2 position, Vec2 notches);
     // Drops every touch and held key (focus lost).
@@ -71,7 +76,7 @@ public:
     Vec2 screenSize{540.0f, 960.0f};
 
 private:
-    enum class EventKind : std::uint8_t { Press, Move, Release, Cancel, KeyDown, KeyUp };
+    enum class EventKind : std::uint8_t { Press, Move, Release, Cancel, KeyDown, KeyUp, KeyRepeat };
     struct Event {
         EventKind kind;
         int id;  // finger id or key
@@ -82,6 +87,7 @@ private:
         bool held = false;
         bool down = false;
         bool up = false;
+        int presses = 0;
         double timestamp = 0.0;
     };
 

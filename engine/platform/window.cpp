@@ -294,8 +294,12 @@ void Window::lose(Engine& engine) {
 }
 
 void Window::handleKey(const SDL_Event& event, Input& input) {
-    if (event.key.repeat) return;
     const Key key = keyFromSdl(event.key.keysym.sym);
+    // Presses in quick succession can come as one press and its repeats.
+    if (event.key.repeat) {
+        if (event.type == SDL_KEYDOWN) input.repeatKey(key, secondsOf(event));
+        return;
+    }
     const bool press = event.type == SDL_KEYDOWN;
     if (key == Key::F11 && press) setFullscreen(!fullscreen());
     if (key == Key::Unknown) return;

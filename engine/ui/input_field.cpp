@@ -172,9 +172,9 @@ void InputField::update() {
     const Input& input = engine().input();
     bool changed = false;
     if (!input.typedText().empty()) changed |= insertTyped(input.typedText());
-    if (input.getKeyDown(Key::Backspace)) changed |= deleteBeforeCaret();
-    if (input.getKeyDown(Key::Left)) moveCaret(-1);
-    if (input.getKeyDown(Key::Right)) moveCaret(1);
+    for (int i = input.getKeyPresses(Key::Backspace); i > 0; --i) changed |= deleteBeforeCaret();
+    for (int i = input.getKeyPresses(Key::Left); i > 0; --i) moveCaret(-1);
+    for (int i = input.getKeyPresses(Key::Right); i > 0; --i) moveCaret(1);
     if (changed) {
         showText();
         onValueChanged.invoke(text_);

@@ -94,6 +94,24 @@ TEST_F(UiInputFieldTest, BackspaceRemovesWholeCharactersOfMultiByteText) {
     EXPECT_EQ(field->caretPosition(), 3);
 }
 
+TEST_F(UiInputFieldTest, EveryPressOfABurstWithinOneFrameActs) {
+    focus();
+    type("lamb");
+    // Three quick presses reach the window as one press and two repeats, all before a frame.
+    input().pressKey(Key::Backspace, now());
+    input().repeatKey(Key::Backspace, now());
+    input().repeatKey(Key::Backspace, now());
+    input().releaseKey(Key::Backspace, now());
+    frame();
+    frame();
+    EXPECT_EQ(field->text(), "l");
+    type("ove");
+    input().pressKey(Key::Left, now());
+    input().repeatKey(Key::Left, now());
+    frame();
+    EXPECT_EQ(field->caretPosition(), 2);
+}
+
 TEST_F(UiInputFieldTest, TheLimitCountsCharactersNotBytes) {
     field->characterLimit = 4;
     focus();

@@ -206,6 +206,23 @@ TEST_F(WindowEventsTest, KeysMapToEngineKeys) {
     EXPECT_TRUE(input().backKeyDown());
 }
 
+TEST_F(WindowEventsTest, ARepeatOfAHeldKeyCountsAsAPress) {
+    key(SDL_KEYDOWN, SDLK_BACKSPACE);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = windowId_;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = 1;
+    e.key.keysym.sym = SDLK_BACKSPACE;
+    push(e);
+    push(e);
+    frame();
+    EXPECT_EQ(input().getKeyPresses(Key::Backspace), 3);
+    EXPECT_TRUE(input().getKeyDown(Key::Backspace)) << "down once, as the lanes see it";
+    frame();
+    EXPECT_EQ(input().getKeyPresses(Key::Backspace), 0);
+}
+
 TEST_F(WindowEventsTest, F11TogglesFullscreen) {
     ASSERT_FALSE(window_->fullscreen());
     key(SDL_KEYDOWN, SDLK_F11);
