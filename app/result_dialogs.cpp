@@ -29,7 +29,6 @@ constexpr Vec2 kBottom = Look::kBottom;
 constexpr Color kWhite = Look::kWhite;
 constexpr Color kGold = Look::kGold;
 constexpr Color kDimStar{1.0f, 1.0f, 1.0f, 0.14f};
-constexpr Color kInk = Look::kInk;
 
 // Stars are the font's own glyph, so they need no picture.
 engine::GameObject& star(engine::GameObject& parent, const char* name, Vec2 at, float size,

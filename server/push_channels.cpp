@@ -40,10 +40,9 @@ HttpResponse PushChannels::answer(const std::vector<PushRecord>& messages) {
 }
 
 void PushChannels::poll(int64_t accountId, int64_t ackId, int waitSeconds, HttpResponder respond) {
-    const int limit = protocol::kMaxPushMessages;
     if (waitSeconds <= 0) {
-        return context_.workers.post([this, accountId, ackId, limit, respond = std::move(respond)] {
-            auto messages = context_.store.takePush(accountId, ackId, limit);
+        return context_.workers.post([this, accountId, ackId, respond = std::move(respond)] {
+            auto messages = context_.store.takePush(accountId, ackId, protocol::kMaxPushMessages);
             respond(messages ? answer(*messages) : storeFailed());
         });
     }
@@ -140,7 +139,8 @@ void PushChannels::watch() {
         seenThrough_.push_back(newest);
         if (seenThrough_.size() > kLookBack) seenThrough_.pop_front();
         for (auto [account, ticket] : wakeFor(queued))
-            context_.workers.post([this, account, ticket] { check(account, ticket, 0); });
+            context_.workers.post(
+                [this, account = account, ticket = ticket] { check(account, ticket, 0); });
     }
 }
 
