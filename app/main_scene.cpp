@@ -168,6 +168,11 @@ void MainScene::setupHub(GameDataManager& hub) {
             adPanel->close();
             return;
         }
+        // The rating sheet slides over the result: the key closes it as its "later".
+        if (rating.prompt && rating.prompt->isShow()) {
+            rating.prompt->RemindLater();
+            return;
+        }
         // During a play it pauses; on the pause panel it resumes.
         if (playModes && playModes->handleBackKey()) return;
         // An open promotion, shop or ranks screen closes first.

@@ -7,6 +7,7 @@
 #include "app/song_menu_panel.h"
 #include "engagement/house_ad_panel.h"
 #include "engagement/house_ads.h"
+#include "engagement/rating_prompt.h"
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "screens/ball_shop_controller.h"
@@ -91,6 +92,17 @@ TEST_F(MenuScreensTest, TheBackKeyOverAnAdClosesItOnceItMayInsteadOfQuitting) {
     runFor(panel->timings.interstitialCloseAfter);
     back();
     EXPECT_FALSE(panel->isShowing());
+    EXPECT_FALSE(main->quitRequested);
+    back();
+    EXPECT_TRUE(main->quitRequested);
+}
+
+TEST_F(MenuScreensTest, TheBackKeyClosesTheRatingSheetBeforeTheScreenUnderIt) {
+    tonkerel::RatingPrompt* sheet = main->rating.prompt;
+    sheet->ShowLikeQuestion();
+    sheet->showPopup();
+    back();
+    EXPECT_FALSE(sheet->isShow());
     EXPECT_FALSE(main->quitRequested);
     back();
     EXPECT_TRUE(main->quitRequested);
