@@ -1,11 +1,12 @@
 // A list that moves the keyboard focus through its own rows: KeyboardFocus treats it as one
 // stop among the screen's controls, hands it Up and Down while it has the focus, and lets it
-// say which row the ring goes around and what Space or Return does. The controls inside the
-// list are the list's own, never stops of their own. It sits on the list's viewport object.
-// Depends on engine/core.
+// say which row the ring goes around, what Space or Return does and what its own row key does.
+// The controls inside the list are the list's own, never stops of their own. It sits on the
+// list's viewport object. Depends on engine/core.
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/input/key.h"
 
 namespace engine {
 class GameObject;
@@ -26,6 +27,10 @@ public:
     virtual engine::GameObject* focusedRow() = 0;
     // The pointer pressed `pressed`, inside the list: the row under it takes the focus.
     virtual void focusRowAt(const engine::GameObject& pressed) = 0;
+    // A key of the list's own for the focused row's second control (the song list's heart),
+    // Unknown for none, and what it does; false when nothing happened.
+    virtual engine::Key rowKey() const { return engine::Key::Unknown; }
+    virtual bool pressRowKey() { return false; }
 };
 
 }  // namespace tonkerel

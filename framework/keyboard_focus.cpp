@@ -94,7 +94,8 @@ void KeyboardFocus::update() {
     int vertical =
         static_cast<int>(input.getKeyDown(Key::Down)) - static_cast<int>(input.getKeyDown(Key::Up));
     vertical = repeatHeld(input, vertical);
-    if (!tab && !press && vertical == 0) return;
+    const bool rowKey = rowKeyStop(input) >= 0;
+    if (!tab && !press && vertical == 0 && !rowKey) return;
     engine::EventSystem* events = engine::EventSystem::current();
     if (!events || !events->eventsEnabled()) return;
     // The keys of a frame that began with a field being typed in are the text's (its Return
@@ -117,10 +118,23 @@ void KeyboardFocus::update() {
         step(shift ? -1 : 1, at);
     } else if (vertical != 0) {
         moveVertically(vertical, at);
-    } else {
+    } else if (press) {
         pressStop(at);
+    } else if (const int list = rowKeyStop(input); list >= 0) {
+        // Looked over again: only a list on the front screen takes its key.
+        focusStop(list);
+        static_cast<FocusList*>(focused_.get())->pressRowKey();
     }
     showRing();
+}
+
+int KeyboardFocus::rowKeyStop(const engine::Input& input) const {
+    for (std::size_t i = 0; i < stops_.size(); ++i) {
+        const auto* list = dynamic_cast<const FocusList*>(stops_[i].control);
+        if (list && list->rowKey() != engine::Key::Unknown && input.getKeyDown(list->rowKey()))
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 int KeyboardFocus::repeatHeld(const engine::Input& input, int pressed) {

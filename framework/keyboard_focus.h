@@ -87,6 +87,8 @@ private:
     void focusStop(int index);
     void step(int by, int from);
     void pressStop(int index);
+    // The list on the front screen whose row key went down this frame, by its stop.
+    int rowKeyStop(const engine::Input& input) const;
     // Up or Down: the focused list's rows, else into the screen's list, else the next control.
     void moveVertically(int by, int from);
     // This frame's step of Up or Down: `pressed`, or a repeat while the key is held.

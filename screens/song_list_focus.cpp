@@ -5,7 +5,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/recycling_list_view.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_image.h"
+#include "framework/keyboard_focus.h"
 #include "progress/game_data_manager.h"
 #include "screens/song_cell_view.h"
 #include "screens/song_list_controller.h"
@@ -141,6 +143,17 @@ bool SongListFocus::pressFocused() {
     if (!canPress(control)) return false;
     control->click();
     return true;
+}
+
+bool SongListFocus::pressRowKey() {
+    const int row = focusedRowIndex();
+    if (row < 0) return false;
+    focusRow(row);
+    bringIntoSight(row);
+    const SongCellView* cell = cellOf(row);
+    engine::Toggle* heart = cell ? cell->parts().favourite : nullptr;
+    return heart && heart->gameObject().activeInHierarchy() &&
+           KeyboardFocus::press(heart->gameObject());
 }
 
 engine::GameObject* SongListFocus::focusedRow() {

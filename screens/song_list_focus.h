@@ -1,11 +1,12 @@
 // The song list's rows under the keyboard: one song row has the focus at a time (the notice row
 // is passed over), Up and Down move it and bring it into sight, and Space or Return do what a
 // tap on its play control does: play the song, or for a locked one watch the ad towards its
-// unlock. The focus stays on a song while its row is in sight; once the list is scrolled away
-// from it (the wheel, a drag, a new list), the first song fully in sight has it. Shown again,
-// the list starts on the song played last. It sits on the list view's object.
-// Depends on FocusList, the recycling list view, SongListController, SongCellView and
-// GameDataManager (the song played last).
+// unlock; F sets or clears its favourite mark. The focus stays on a song while its row is in
+// sight; once the list is scrolled away from it (the wheel, a drag, a new list), the first song
+// fully in sight has it. Shown again, the list starts on the song played last. It sits on the
+// list view's object.
+// Depends on FocusList, KeyboardFocus, the recycling list view, SongListController, SongCellView
+// and GameDataManager (the song played last).
 #pragma once
 
 #include <string>
@@ -35,6 +36,9 @@ public:
     bool pressFocused() override;
     engine::GameObject* focusedRow() override;
     void focusRowAt(const engine::GameObject& pressed) override;
+    // F turns the focused song's heart on or off, as a click on it does.
+    engine::Key rowKey() const override { return engine::Key::F; }
+    bool pressRowKey() override;
 
 protected:
     void onEnable() override;

@@ -10,6 +10,8 @@
 #include "engagement/rating_prompt.h"
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
+#include "progress/game_data_manager.h"
 #include "screens/ball_shop_controller.h"
 #include "screens/main_menu_controller.h"
 #include "screens/menu_navigator.h"
@@ -106,6 +108,34 @@ TEST_F(MenuScreensTest, TheBackKeyClosesTheRatingSheetBeforeTheScreenUnderIt) {
     EXPECT_FALSE(main->quitRequested);
     back();
     EXPECT_TRUE(main->quitRequested);
+}
+
+TEST_F(MenuScreensTest, FSetsAndClearsTheFocusedSongsHeartUnlessTextIsTyped) {
+    const std::vector<std::string>& songs = main->songData.builtInSongIds();
+    const auto favourites = [&] {
+        int count = 0;
+        for (const std::string& id : songs) count += main->field.hub->isFavoriteSong(id) ? 1 : 0;
+        return count;
+    };
+    const auto press = [&](engine::Key key) {
+        const double now = engine->time().realtimeSinceStartup();
+        engine->input().pressKey(key, now);
+        frame();
+        engine->input().releaseKey(key, now);
+        frame();
+    };
+    runFor(0.2);
+    press(engine::Key::Down);
+    press(engine::Key::F);
+    EXPECT_EQ(favourites(), 1);
+    press(engine::Key::F);
+    EXPECT_EQ(favourites(), 0);
+
+    main->songMenu->searchField()->activate();
+    frame();
+    press(engine::Key::F);
+    EXPECT_EQ(favourites(), 0) << "an f typed into the search is text";
+    EXPECT_FALSE(main->quitRequested);
 }
 
 }  // namespace
