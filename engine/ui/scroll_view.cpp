@@ -261,6 +261,10 @@ void ScrollView::onDisable() {
 void ScrollView::lateUpdate() {
     const float dt = engine().time().unscaledDeltaTime();
     if (dt <= 0.0f || !contentIsChildOfViewport()) return;
+    // With nothing hidden the bar has nothing to show or drag.
+    if (Slider* slider = slider_.get()) {
+        slider->gameObject().setActive(content()->size().y > viewSize().y + kEdgeTolerance);
+    }
     if (!dragging_) settle(dt);
     const Vec2 position = contentPosition();
     if (dragging_ && inertia) {

@@ -4,8 +4,9 @@
 // (unrestricted). The normalised position runs from 0 to 1 along each axis, with 1 at the top
 // for vertical like the usual convention (0 at the left for horizontal); content that fits in
 // the view reads as at the top and the left. A linked vertical slider follows the position and
-// moves it. Positions are in the viewport's own units; the content must be a direct child of
-// the viewport (the scroll view's own object by default). Movement runs on real time.
+// moves it, and hides while the content fits in the view. Positions are in the viewport's own
+// units; the content must be a direct child of the viewport (the scroll view's own object by
+// default). Movement runs on real time.
 // Depends on engine/core, PointerHandler, UiEvent, RectTransform and Slider.
 #pragma once
 

@@ -155,6 +155,13 @@ TEST_F(UiScrollViewTest, ALinkedSliderFollowsAndDrives) {
     release({440, 450});
     frames(10);
     EXPECT_NEAR(offset(), 350.0f, 1e-2f) << "no glide after the slider let go";
+
+    setContentHeight(600.0f);
+    frame();
+    EXPECT_FALSE(bar.activeSelf()) << "content that fits leaves nothing for the bar to show";
+    setContentHeight(601.0f);
+    frame();
+    EXPECT_TRUE(bar.activeSelf());
 }
 
 TEST_F(UiScrollViewTest, ARowsButtonGivesWayToADrag) {
