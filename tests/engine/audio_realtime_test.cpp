@@ -129,9 +129,9 @@ TEST(AudioRealtime, CommandsCrossToAThreadRenderingAtTheSameTime) {
     std::atomic<long> blocks{0};
     std::atomic<long> badSamples{0};
     std::thread audioThread([&] {
-        std::vector<float> out(256 * 2);
+        std::vector<float> out(64 * 2);
         while (running.load()) {
-            mixer.render(out.data(), 256);
+            mixer.render(out.data(), 64);
             for (const float sample : out) {
                 if (!std::isfinite(sample) || std::fabs(sample) > 1.0f) ++badSamples;
             }
@@ -144,9 +144,12 @@ TEST(AudioRealtime, CommandsCrossToAThreadRenderingAtTheSameTime) {
         sineClip(220.0, 0.05), sineClip(440.0, 0.2), constantClip(0.3f, 2400, 24000, 2)};
     engine::Random random(7);
     std::vector<VoiceHandle> voices;
-    const auto deadline = std::chrono::steady_clock::now() + 500ms;
+    // Half a second of commands, and on until the mixer has rendered enough blocks beside them:
+    // an unoptimised sanitizer build filters a full mix of pitched voices many times slower.
+    const auto start = std::chrono::steady_clock::now();
     long plays = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
+    for (auto now = start; (now < start + 500ms || blocks.load() <= 100) && now < start + 10s;
+         now = std::chrono::steady_clock::now()) {
         for (int i = 0; i < 8; ++i) {
             const auto& clip = clips[static_cast<std::size_t>(random.range(0, 3))];
             const VoiceHandle voice =
