@@ -111,17 +111,18 @@ engine::Text& buildLock(GameObject& lock) {
                                    kInk);
 }
 
-// The glowing frame and the tick of the ball in use.
+// The glowing frame and the tick of the ball in use, in gold: the keyboard's focus ring is cyan
+// and lies just where this frame does, so a cyan frame would hide it.
 GameObject& buildSelectedFrame(GameObject& card) {
     GameObject& frame = engine::UiBuilder::object(card, "SelectedFrame");
     engine::RectTransform::of(frame)->stretchToFill(-5.0f);
     engine::UiImage& glow = decoration(
-        engine::UiBuilder::gradient(frame, clear(kCyan), clear(kCyan), kCardRadius + 5.0f));
-    glow.outlineColor = kCyan;
+        engine::UiBuilder::gradient(frame, clear(kGold), clear(kGold), kCardRadius + 5.0f));
+    glow.outlineColor = kGold;
     glow.outlineThickness = 4.0f;
     GameObject& tick =
         engine::UiBuilder::place(frame, "Tick", {1.0f, 1.0f}, {-22.0f, -22.0f}, {40.0f, 40.0f});
-    engine::UiImage& disc = decoration(engine::UiBuilder::gradient(tick, kCyan, kCyanDeep, 20.0f));
+    engine::UiImage& disc = decoration(engine::UiBuilder::gradient(tick, kGold, kGoldDeep, 20.0f));
     disc.outlineColor = rgb(255, 255, 255, 0.85f);
     disc.outlineThickness = 2.0f;
     engine::UiBuilder::text(tick, "Mark", {0.5f, 0.5f}, {0.0f, 0.0f}, {40.0f, 40.0f}, 26.0f, kInk,

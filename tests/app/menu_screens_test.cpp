@@ -3,6 +3,8 @@
 // their close control) and hide once their close animation is over, the list staying up.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/main_scene.h"
 #include "app/song_menu_panel.h"
 #include "engagement/house_ad_panel.h"
@@ -11,7 +13,11 @@
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/ui_image.h"
+#include "framework/focus_ring.h"
+#include "framework/keyboard_focus.h"
 #include "progress/game_data_manager.h"
+#include "screens/ball_item_view.h"
 #include "screens/ball_shop_controller.h"
 #include "screens/main_menu_controller.h"
 #include "screens/menu_navigator.h"
@@ -136,6 +142,29 @@ TEST_F(MenuScreensTest, FSetsAndClearsTheFocusedSongsHeartUnlessTextIsTyped) {
     press(engine::Key::F);
     EXPECT_EQ(favourites(), 0) << "an f typed into the search is text";
     EXPECT_FALSE(main->quitRequested);
+}
+
+TEST_F(MenuScreensTest, TheFocusRingOnTheBallInUseStandsApartFromItsFrame) {
+    main->menuLayout.shopButton->click();
+    runFor(0.4);
+    tonkerel::BallItemView* inUse = main->ballShop.shop->item(main->ballShop.shop->selectedBall());
+    ASSERT_NE(inUse, nullptr);
+    engine::GameObject* card = inUse->parts().selectedFrame->parent();
+    const auto ring = [this] { return main->keyboardFocus->ring(); };
+    for (int i = 0; i < 30 && !(ring() && ring()->target() == card); ++i) {
+        const double now = engine->time().realtimeSinceStartup();
+        engine->input().pressKey(engine::Key::Tab, now);
+        frame();
+        engine->input().releaseKey(engine::Key::Tab, now);
+        frame();
+    }
+    ASSERT_TRUE(ring() && ring()->target() == card) << "Tab reaches the ball in use";
+    const engine::UiImage* frameLine = inUse->parts().selectedFrame->getComponent<engine::UiImage>();
+    ASSERT_NE(frameLine, nullptr);
+    const engine::Color a = ring()->look().color;
+    const engine::Color b = frameLine->outlineColor;
+    EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 0.5f)
+        << "the ring must not melt into the frame of the ball in use";
 }
 
 }  // namespace
