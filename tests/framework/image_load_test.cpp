@@ -85,7 +85,7 @@ TEST_F(ImageLoadTest, AnAddressWithoutAPictureCallsTheFailureAndLeavesTheImage) 
     // Gone before the answer: no callback, and nothing touches the freed image.
     test.engine().routines().start(UIFactory::ImageLoad(
         *image, server.url("/picture"), [this] { ++succeeded; }, nullptr, false));
-    test.scene().destroy(image->gameObject());
+    test.scene().destroyImmediate(image->gameObject());
     for (int i = 0; i < 200; ++i) {
         test.frame();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
