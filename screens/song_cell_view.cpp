@@ -78,6 +78,8 @@ constexpr float kSingerY = -2.0f;
 constexpr float kStarsY = -38.0f;
 constexpr float kStarStep = 30.0f;
 constexpr float kTitleFont = 32.0f;
+constexpr float kTitleSmallestFont = 22.0f;
+constexpr float kTitleShrinkStep = 2.0f;
 constexpr float kSingerFont = 23.0f;
 // The difficulty dots, just under the play control.
 constexpr float kDifficultyY = -kPlaySize * 0.5f - 13.0f;
@@ -572,12 +574,23 @@ void SongCellView::fitTexts() {
     static const engine::ApproxTextMetrics approx;
     const engine::TextMetrics& metrics = metrics_ ? *metrics_ : approx;
     fittedWidth_ = textWidth();
-    for (auto [text, full] :
-         {std::pair{parts_.title, &fullTitle_}, std::pair{parts_.singer, &fullSinger_}}) {
-        if (!text) continue;
-        engine::TextFit::fit(*full, text->fontSize, fittedWidth_, 0.0f, metrics, fitBuffer_);
-        text->setText(fitBuffer_);
+    if (parts_.title) fitTitle(metrics);
+    if (parts_.singer) {
+        engine::TextFit::fit(fullSinger_, parts_.singer->fontSize, fittedWidth_, 0.0f, metrics,
+                             fitBuffer_);
+        parts_.singer->setText(fitBuffer_);
     }
+}
+
+// A title a little too long for its row is set smaller rather than cut: most titles then show
+// whole; only the longest lose their end.
+void SongCellView::fitTitle(const engine::TextMetrics& metrics) {
+    float size = kTitleFont;
+    while (!engine::TextFit::fit(fullTitle_, size, fittedWidth_, 0.0f, metrics, fitBuffer_) &&
+           size - kTitleShrinkStep >= kTitleSmallestFont)
+        size -= kTitleShrinkStep;
+    parts_.title->fontSize = size;
+    parts_.title->setText(fitBuffer_);
 }
 
 // A cell made before its row was placed, or a window that changed size, fits again.

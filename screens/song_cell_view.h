@@ -171,6 +171,7 @@ private:
     // Makes room for the controls that show and cuts the texts to fit.
     void layOutTexts();
     void fitTexts();
+    void fitTitle(const engine::TextMetrics& metrics);
     float textWidth() const;
 
     Parts parts_;

@@ -368,4 +368,27 @@ TEST_F(SongCellViewTest, ALongTitleIsCutWithAnEllipsisToItsRoom) {
     EXPECT_EQ(parts().singer->text(), "Someone");
 }
 
+TEST_F(SongCellViewTest, ATitleALittleTooLongIsSetSmallerAndShowsWhole) {
+    const engine::ApproxTextMetrics metrics;
+    Song song{"s3", "s3", "Twinkle", "Someone", true};
+    cell.updateInfo(song, *hub, 3);
+    frame();
+    const float full = parts().title->fontSize;
+    const float room = engine::RectTransform::of(parts().title->gameObject())->size().x;
+    // Longer than the room at the full size by a tenth.
+    std::string title = "Twinkle";
+    while (metrics.measure(title, full, 0.0f).x < room * 1.1f)
+        title += title.size() % 8 == 7 ? ' ' : 't';
+    song.songName = title;
+    cell.updateInfo(song, *hub, 3);
+    frame();
+    EXPECT_EQ(parts().title->text(), title);
+    EXPECT_LT(parts().title->fontSize, full);
+    EXPECT_LE(metrics.measure(title, parts().title->fontSize, 0.0f).x, room);
+    song.songName = "Twinkle";
+    cell.updateInfo(song, *hub, 3);
+    frame();
+    EXPECT_EQ(parts().title->fontSize, full) << "a reused cell sets a short title at full size";
+}
+
 }  // namespace
